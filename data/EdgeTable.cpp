@@ -1,0 +1,161 @@
+#include "data/EdgeTable.h"
+
+#include "data/Elements.h"
+#include "data/FileError.h"
+
+#include <charconv>
+#include <cstddef>
+
+namespace vortela {
+
+namespace {
+
+constexpr int EndOfData = 26;
+constexpr std::size_t IntegerTextLimit = 32;
+constexpr std::size_t RealTextLimit = 64;
+
+// A forward reader over the text that knows its line number and treats CR LF, LF and CR
+// alike as one line end.
+class EdgeTableReader {
+public:
+    EdgeTableReader(std::istream& in, std::string fileName)
+        : in_(in), fileName_(std::move(fileName)) {}
+
+    bool atEnd() { return peek() == std::char_traits<char>::eof(); }
+
+    // Up to two characters of the current line, with trailing blanks and control characters
+    // removed so that "U " names uranium.
+    std::string symbolField() {
+        std::string field;
+        while (field.size() < 2 && !atEnd() && !atLineEnd()) {
+            field.push_back(static_cast<char>(in_.get()));
+        }
+        while (!field.empty() && static_cast<unsigned char>(field.back()) <= 32) {
+            field.pop_back();
+        }
+        return field;
+    }
+
+    Real readInteger() {
+        const std::string text = token(IntegerTextLimit);
+        if (text.empty()) {
+            return 0;
+        }
+        long long value = 0;
+        const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+        const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            throw unreadable(text);
+        }
+        return static_cast<Real>(value);
+    }
+
+    Real readReal() {
+        const std::string text = token(RealTextLimit);
+        if (text.empty()) {
+            return 0;
+        }
+        double value = 0;
+        const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+        const auto [end, error] =
+            std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
+        if (error != std::errc() || end != text.data() + text.size() || !isPlainNumber(text)) {
+            throw unreadable(text);
+        }
+        return value;
+    }
+
+    void skipRestOfLine() {
+        while (!atEnd() && !atLineEnd()) {
+            in_.get();
+        }
+        consumeLineEnd();
+    }
+
+private:
+    int peek() {
+        const int c = in_.peek();
+        return c == EndOfData ? std::char_traits<char>::eof() : c;
+    }
+
+    bool atLineEnd() {
+        const int c = peek();
+        return c == '\r' || c == '\n';
+    }
+
+    void consumeLineEnd() {
+        const int c = peek();
+        if (c == '\r') {
+            in_.get();
+            if (peek() == '\n') {
+                in_.get();
+            }
+            ++line_;
+        } else if (c == '\n') {
+            in_.get();
+            ++line_;
+        }
+    }
+
+    // Passes over characters 0 to 32, line ends included, then takes the following run of
+    // characters above 32, at most limit of them. Empty at the end of the data.
+    std::string token(std::size_t limit) {
+        while (!atEnd() && static_cast<unsigned char>(peek()) <= 32) {
+            if (atLineEnd()) {
+                consumeLineEnd();
+            } else {
+                in_.get();
+            }
+        }
+        std::string text;
+        while (text.size() < limit && !atEnd() && static_cast<unsigned char>(peek()) > 32) {
+            text.push_back(static_cast<char>(in_.get()));
+        }
+        return text;
+    }
+
+    // from_chars also takes "inf", "nan" and hexadecimal forms; the table holds decimals only.
+    static bool isPlainNumber(const std::string& text) {
+        for (char c : text) {
+            const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' ||
+                                 c == 'e' || c == 'E';
+            if (!allowed) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    FileFormatError unreadable(const std::string& text) const {
+        return FileFormatError(fileName_ + ": line " + std::to_string(line_) +
+                               ": cannot read \"" + text + "\" as a number");
+    }
+
+    std::istream& in_;
+    std::string fileName_;
+    int line_ = 1;
+};
+
+} // namespace
+
+std::array<Real, EdgeCount> ReadEdgeEnergies(std::istream& in, const std::string& fileName,
+                                             const std::string& symbol) {
+    std::array<Real, EdgeCount> energies{};
+    EdgeTableReader reader(in, fileName);
+    while (!reader.atEnd()) {
+        const std::string field = reader.symbolField();
+        reader.readInteger(); // the atomic number, not used
+        reader.readReal();    // the atomic mass, not used
+        if (AsciiUpper(field) == symbol) {
+            for (Real& energy : energies) {
+                energy = reader.readReal();
+            }
+            reader.skipRestOfLine();
+            break;
+        }
+        reader.skipRestOfLine();
+    }
+    return energies;
+}
+
+} // namespace vortela

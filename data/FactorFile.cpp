@@ -1,0 +1,147 @@
+#include "data/FactorFile.h"
+
+#include "data/Elements.h"
+#include "data/FileError.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace vortela {
+
+namespace {
+
+constexpr std::int64_t PointRecordSize = 12;
+constexpr std::int64_t RecordHeaderSize = 6;
+
+std::int32_t littleEndianInt32(const unsigned char* bytes) {
+    const std::uint32_t value = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
+                                (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
+    return static_cast<std::int32_t>(value);
+}
+
+float littleEndianFloat(const unsigned char* bytes) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(littleEndianInt32(bytes)));
+}
+
+// The symbol field with bytes 0 to 32 removed at both ends, in upper case.
+std::string recordSymbol(const unsigned char* field) {
+    std::string symbol(reinterpret_cast<const char*>(field), 2);
+    const auto isPadding = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!symbol.empty() && isPadding(symbol.back())) {
+        symbol.pop_back();
+    }
+    while (!symbol.empty() && isPadding(symbol.front())) {
+        symbol.erase(symbol.begin());
+    }
+    return AsciiUpper(symbol);
+}
+
+std::string cutShort(const std::string& fileName, const std::string& symbol, std::int64_t at) {
+    return fileName + ": record for " + symbol + " cut short at byte " + std::to_string(at);
+}
+
+} // namespace
+
+bool ReadFactorRecord(std::istream& in, const std::string& fileName,
+                      const std::string& searchSymbol, CurveSlot& slot, PlotRange& range) {
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::int64_t fileSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+
+    std::int64_t position = 0;
+    while (position < fileSize) {
+        std::array<unsigned char, RecordHeaderSize> header{};
+        if (fileSize - position < RecordHeaderSize) {
+            throw FileFormatError(fileName + ": record header cut short at byte " +
+                                  std::to_string(fileSize));
+        }
+        in.read(reinterpret_cast<char*>(header.data()), header.size());
+        position += RecordHeaderSize;
+        const std::string symbol = recordSymbol(header.data());
+        const std::int64_t count = littleEndianInt32(header.data() + 2);
+        const std::int64_t pointBytes = count > 0 ? count * PointRecordSize : 0;
+        if (fileSize - position < pointBytes) {
+            throw FileFormatError(cutShort(fileName, symbol, fileSize));
+        }
+        if (symbol != searchSymbol) {
+            position += pointBytes;
+            in.seekg(position, std::ios::beg);
+            continue;
+        }
+
+        // Read and check the kept points before touching the store, so a refused record
+        // leaves the slot and the range as they were.
+        const auto kept = static_cast<std::size_t>(std::min<std::int64_t>(count > 0 ? count : 0,
+                                                                          MaxPoints));
+        std::vector<unsigned char> bytes(kept * PointRecordSize);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
+            throw FileFormatError(cutShort(fileName, symbol, position + in.gcount()));
+        }
+        for (std::size_t k = 0; k < kept * 3; ++k) {
+            if (!std::isfinite(littleEndianFloat(bytes.data() + 4 * k))) {
+                throw FileFormatError(fileName + ": record for " + symbol + " holds a value " +
+                                      "that is not a finite number at point " +
+                                      std::to_string(k / 3 + 1));
+            }
+        }
+
+        slot.PointCount = static_cast<std::int32_t>(count);
+        if (count > MaxPoints) {
+            slot.PointCount = MaxPoints;
+        }
+        for (std::size_t k = 0; k < kept; ++k) {
+            const unsigned char* point = bytes.data() + k * PointRecordSize;
+            const Real e = littleEndianFloat(point);
+            const Real a = littleEndianFloat(point + 4);
+            const Real b = littleEndianFloat(point + 8);
+            const auto number = static_cast<std::int32_t>(k + 1);
+            slot.Energy[k] = e;
+            slot.F1[k] = a;
+            slot.F2[k] = b;
+            if (e > range.EnergyMax) {
+                range.EnergyMax = e;
+            }
+            if (e < range.EnergyMin) {
+                range.EnergyMin = e;
+            }
+            if (a < range.F1Min) {
+                range.F1Min = a;
+            }
+            if (a > range.F1Max) {
+                range.F1Max = a;
+            }
+            if (b < range.F2Min) {
+                range.F2Min = b;
+            }
+            if (b > range.F2Max) {
+                range.F2Max = b;
+            }
+            if (a > slot.F1Max) {
+                slot.F1Max = a;
+                slot.F1MaxIndex = number;
+            }
+            if (a < slot.F1Min) {
+                slot.F1Min = a;
+                slot.F1MinIndex = number;
+            }
+            if (b > slot.F2Max) {
+                slot.F2Max = b;
+                slot.F2MaxIndex = number;
+            }
+            if (b < slot.F2Min) {
+                slot.F2Min = b;
+                slot.F2MinIndex = number;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace vortela

@@ -1,0 +1,82 @@
+#include "data/Loader.h"
+
+#include "data/DataSet.h"
+#include "data/EdgeTable.h"
+#include "data/Elements.h"
+#include "data/FactorFile.h"
+#include "data/FileError.h"
+
+#include <filesystem>
+
+namespace vortela {
+
+namespace {
+
+// Start values that any real point replaces.
+constexpr Real SlotFactorStart = 10000;
+constexpr Real RangeFactorStart = 1000;
+constexpr Real RangeEnergyStart = 100000;
+
+std::string inDirectory(const std::string& directory, const std::string& name) {
+    return directory.empty() ? name : (std::filesystem::path(directory) / name).string();
+}
+
+void resetForLoad(ProgramState& state) {
+    for (CurveSlot& slot : state.Curves.Slots) {
+        slot.PointCount = 0;
+        slot.F1Min = SlotFactorStart;
+        slot.F1Max = -SlotFactorStart;
+        slot.F2Min = SlotFactorStart;
+        slot.F2Max = -SlotFactorStart;
+    }
+    state.Plot = PlotRange{RangeEnergyStart,  -RangeEnergyStart, RangeFactorStart,
+                           -RangeFactorStart, RangeFactorStart,  -RangeFactorStart};
+}
+
+} // namespace
+
+LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callbacks,
+                                 const std::string& directory) {
+    const int count = state.selection.SelectionCount;
+    if (count == 0) {
+        return LoadOutcome::NothingSelected;
+    }
+    resetForLoad(state);
+
+    for (int k = 1; k <= count; ++k) {
+        state.SearchSymbol = ElementSymbol(state.selection.element(k));
+        CurveSlot& slot = state.Curves.slot(k);
+        slot.Symbol = state.SearchSymbol;
+
+        const auto dataSet = DataSetOfItem(state.DataSetItem);
+        if (!dataSet) {
+            callbacks.warn("No file!");
+            return LoadOutcome::Stopped;
+        }
+        const std::string factorFile = FactorFileName(*dataSet);
+        bool found = false;
+        {
+            std::ifstream in = OpenForReading(inDirectory(directory, factorFile), factorFile);
+            found = ReadFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
+            state.FullRange = state.Plot;
+        }
+        if (!found) {
+            callbacks.warn("erreur:" + state.SearchSymbol + " not found" +
+                           DataSetLabel(*dataSet) + "!");
+            return LoadOutcome::Stopped;
+        }
+
+        std::ifstream edges =
+            OpenForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
+        state.Edges.slot(k) = {};
+        state.Edges.slot(k) = ReadEdgeEnergies(edges, EdgeTableFileName, slot.Symbol);
+        callbacks.edgesRead();
+    }
+
+    for (int k = 1; k <= count; ++k) {
+        state.Curves.slot(k).Symbol = SpellSymbol(state.Curves.slot(k).Symbol);
+    }
+    return LoadOutcome::Complete;
+}
+
+} // namespace vortela
