@@ -127,9 +127,7 @@ TEST_F(LoaderTest, FileSystemErrorsCarryThePlatformText) {
 // The real file made from the public Sasaki table, checked against the table itself.
 TEST(RealData, IronAndUraniumFromSasaki) {
     const fs::path data = VORTELA_DATA_DIR;
-    if (!fs::exists(data / "sasaki.an")) {
-        GTEST_SKIP() << "data files not built";
-    }
+    ASSERT_TRUE(fs::exists(data / "sasaki.an")) << "the build makes the data files first";
     ProgramState state;
     state.DataSetItem = 1;
     state.selection.SelectedElements = {26, 92};
