@@ -1,0 +1,223 @@
+#include "tools/DataFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vortela::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+/// Small but complete DABAX tables: two factor blocks each, and edges and masses for all 92
+/// elements, so that the tool succeeds on them unless a case spoils one.
+struct DabaxTables {
+    std::string brennanCowan = "#S  3 Li\n#L  Energy[eV]  f1  f2\n"
+                               "  1004.2  0.50270E-01  0.34096E-01\n"
+                               "  4000.0  0.50270E-01  0.34096E-01\n"
+                               "#S  92 U \n  5000.0  1.5  2.5\n";
+    std::string sasaki = "#S  4 Be\n#L PhotonEnergy[eV]  f1  f2\n"
+                         "4290.12  0.0124  0.0056\n"
+                         "4305.01  0.0123  0.0056\n"
+                         "#S  26 Fe\n"
+                         "7112.0  -8.0  0.5\n";
+    std::string edges;
+    std::string masses;
+
+    DabaxTables() {
+        for (int z = 1; z <= 92; ++z) {
+            edges += "#S " + std::to_string(z) + " Xx\n#N 2\n#L K(1s1/2)  L1(2s1/2)\n  " +
+                     std::to_string(1000 + z) + "  " + std::to_string(10 + z) + ".5\n";
+            masses += "#S  " + std::to_string(z) + "  Xx\n#L AtomicRadius[A]  " +
+                      "CovalentRadius[A]  AtomicMass\n1.0  2.0 " + std::to_string(2 * z) +
+                      ".25 99\n";
+        }
+    }
+
+    void Write(const fs::path& dir) const {
+        WriteFile(dir / BrennanCowanTable, brennanCowan);
+        WriteFile(dir / SasakiTable, sasaki);
+        WriteFile(dir / BindingEnergyTable, edges);
+        WriteFile(dir / AtomicConstantsTable, masses);
+    }
+};
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t position = text.find(from);
+    ASSERT_NE(position, std::string::npos) << from;
+    text.replace(position, from.size(), to);
+}
+
+class DataFilesTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vortela-data-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        root_ = pattern;
+        fs::create_directory(dabax());
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path dabax() const { return root_ / "dabax"; }
+    fs::path out() const { return root_ / "out"; }
+
+    /// Runs the real tool; returns its exit status and fills errors with its stderr.
+    int RunTool(std::string& errors) const {
+        const fs::path errorFile = root_ / "stderr.txt";
+        const std::string command = std::string("'") + VORTELA_DATA_TOOL + "' --dabax '" +
+                                    dabax().string() + "' --out '" + out().string() + "' 2>'" +
+                                    errorFile.string() + "'";
+        const int status = std::system(command.c_str());
+        errors = ReadFile(errorFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<std::string> OutFiles() const {
+        std::vector<std::string> names;
+        if (fs::exists(out())) {
+            for (const auto& entry : fs::directory_iterator(out())) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(DataFilesTool, WritesTheThreeFilesAndNothingElse) {
+    DabaxTables().Write(dabax());
+    std::string errors;
+    ASSERT_EQ(RunTool(errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"brcow.an", "sasaki.an", "wedges.txt"}));
+    EXPECT_EQ(ReadFile(out() / "brcow.an").size(), 2 * 6 + 2 * 12u);
+    EXPECT_EQ(ReadFile(out() / "sasaki.an").size(), 2 * 6 + 3 * 12u);
+    const std::string edges = ReadFile(out() / "wedges.txt");
+    EXPECT_EQ(edges.substr(0, edges.find('\n') + 1), "H  1 2.25 1001.0 11.5 0.0 0.0 0.0 0.0\r\n");
+}
+
+TEST_F(DataFilesTool, StopsOnBadInputNamingFileAndLineAndLeavesNoFile) {
+    struct Case {
+        const char* name;
+        std::function<void(DabaxTables&)> spoil;
+        const char* missingTable; // removed after writing, or nullptr
+        std::string message;      // expected on stderr after the table's folder
+    };
+    const Case cases[] = {
+        {"missing table", [](DabaxTables&) {}, SasakiTable,
+         "f1f2_Sasaki.dat: No such file or directory"},
+        {"non-number f' of a kept point", [](DabaxTables& t) { Replace(t.sasaki, "-8.0", "1.2x"); },
+         nullptr, "f1f2_Sasaki.dat:6: cannot read \"1.2x\" as a number"},
+        {"non-number energy", [](DabaxTables& t) { Replace(t.brennanCowan, "5000.0", "5OOO.0"); },
+         nullptr, "f1f2_BrennanCowan.dat:6: cannot read \"5OOO.0\" as a number"},
+        {"non-number K edge", [](DabaxTables& t) { Replace(t.edges, "1026", "1O26"); }, nullptr,
+         "EBindEner.dat:104: cannot read \"1O26\" as a number"},
+        {"non-number atomic mass", [](DabaxTables& t) { Replace(t.masses, "4.25 99", "4,25 99"); },
+         nullptr, "AtomicConstants.dat:6: cannot read \"4,25\" as a number"},
+        {"atomic mass missing",
+         [](DabaxTables& t) { Replace(t.masses, "1.0  2.0 6.25 99", "1.0  2.0"); }, nullptr,
+         "AtomicConstants.dat:9: no atomic mass in column 3 for LI"},
+        {"element missing from the edge table",
+         [](DabaxTables& t) { Replace(t.edges, "#S 43 Xx", "#S 143 Xx"); }, nullptr,
+         "EBindEner.dat: no entry for element 43 (TC)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out());
+        DabaxTables tables;
+        c.spoil(tables);
+        tables.Write(dabax());
+        if (c.missingTable != nullptr) {
+            fs::remove(dabax() / c.missingTable);
+        }
+
+        std::string errors;
+        EXPECT_EQ(RunTool(errors), 1);
+        EXPECT_EQ(errors, "vortela-data: " + (dabax() / "").string() + c.message + "\n");
+        EXPECT_EQ(OutFiles(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(DataFilesTool, LeavesNoTemporaryWhenAnOutputCannotBeWritten) {
+    DabaxTables().Write(dabax());
+    fs::create_directories(out() / "sasaki.an"); // a folder where the file should go
+    EXPECT_THROW(MakeDataFiles(dabax(), out()), std::runtime_error);
+    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"brcow.an", "sasaki.an"}));
+    EXPECT_TRUE(fs::is_directory(out() / "sasaki.an"));
+}
+
+std::vector<std::int32_t> RecordCounts(const std::string& bytes) {
+    std::vector<std::int32_t> counts;
+    std::size_t position = 0;
+    while (position + 6 <= bytes.size()) {
+        std::uint32_t count = 0;
+        for (int i = 3; i >= 0; --i) {
+            count = (count << 8) | static_cast<unsigned char>(bytes[position + 2 + i]);
+        }
+        counts.push_back(static_cast<std::int32_t>(count));
+        position += 6 + 12 * std::size_t{count};
+    }
+    EXPECT_EQ(position, bytes.size()) << "records do not end with the file";
+    return counts;
+}
+
+TEST(GeneratedDataFiles, HoldTheExpectedRecordsAndEdges) {
+    const fs::path dir = VORTELA_GENERATED_DATA_DIR;
+    if (!fs::exists(dir / BrennanCowanFile) || !fs::exists(dir / SasakiFile) ||
+        !fs::exists(dir / EdgeFile)) {
+        GTEST_SKIP() << "no generated data files in " << dir;
+    }
+    const std::vector<std::int32_t> brennanCowan = RecordCounts(ReadFile(dir / BrennanCowanFile));
+    EXPECT_EQ(brennanCowan.size(), 90u);
+    EXPECT_EQ(brennanCowan, std::vector<std::int32_t>(90, 555));
+    EXPECT_EQ(RecordCounts(ReadFile(dir / SasakiFile)).size(), 81u);
+
+    std::istringstream edges(ReadFile(dir / EdgeFile));
+    std::string line;
+    int lines = 0;
+    bool ironFound = false;
+    while (std::getline(edges, line)) {
+        ++lines;
+        EXPECT_TRUE(line.ends_with('\r')) << line;
+        if (line.starts_with("FE ")) {
+            std::istringstream fields(line.substr(2));
+            int z = 0;
+            double mass = 0;
+            double k = 0;
+            fields >> z >> mass >> k;
+            EXPECT_EQ(z, 26);
+            EXPECT_EQ(k, 7112.0);
+            ironFound = true;
+        }
+    }
+    EXPECT_EQ(lines, 92);
+    EXPECT_TRUE(ironFound);
+}
+
+} // namespace
+} // namespace vortela::tools

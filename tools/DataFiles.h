@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+namespace vortela::tools {
+
+inline constexpr const char* BrennanCowanTable = "f1f2_BrennanCowan.dat";
+inline constexpr const char* SasakiTable = "f1f2_Sasaki.dat";
+inline constexpr const char* BindingEnergyTable = "EBindEner.dat";
+inline constexpr const char* AtomicConstantsTable = "AtomicConstants.dat";
+
+inline constexpr const char* BrennanCowanFile = "brcow.an";
+inline constexpr const char* SasakiFile = "sasaki.an";
+inline constexpr const char* EdgeFile = "wedges.txt";
+
+/// Reads the four DABAX tables in dabaxDir and writes brcow.an, sasaki.an and wedges.txt
+/// (elements 1..92) into outDir, creating it when needed. All tables are converted before
+/// anything is written, so bad input changes no output file. Throws InputError for a missing,
+/// unreadable or faulty table and std::runtime_error when an output cannot be written; no
+/// partial or temporary file is left behind either way.
+void MakeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& outDir);
+
+} // namespace vortela::tools

@@ -1,0 +1,46 @@
+// vortela-data: turns the public DABAX tables into the data files the program reads.
+
+#include "tools/DataFiles.h"
+
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view Usage = "usage: vortela-data --dabax DIR --out DIR\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::string_view> dabaxDir;
+    std::optional<std::string_view> outDir;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view option = argv[index];
+        if (option == "--dabax" || option == "--out") {
+            if (index + 1 == argc) {
+                std::cerr << "vortela-data: " << option << " needs a folder\n" << Usage;
+                return 2;
+            }
+            (option == "--dabax" ? dabaxDir : outDir) = argv[++index];
+        } else if (option == "--help" || option == "-h") {
+            std::cout << Usage;
+            return 0;
+        } else {
+            std::cerr << "vortela-data: unexpected argument \"" << option << "\"\n" << Usage;
+            return 2;
+        }
+    }
+    if (!dabaxDir || !outDir) {
+        std::cerr << "vortela-data: both --dabax and --out are needed\n" << Usage;
+        return 2;
+    }
+    try {
+        vortela::tools::MakeDataFiles(*dabaxDir, *outDir);
+    } catch (const std::exception& error) {
+        std::cerr << "vortela-data: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
