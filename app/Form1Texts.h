@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vortela {
+
+// The main window's fixed texts, exactly as the user sees them.
+
+inline constexpr const char* Form1Caption =
+    "VORTELA V2: Anomalous scattering factors display (Nov. 99)";
+
+/// The notice at the top left; leading blanks centre the lines.
+inline const std::vector<std::string> Memo1Lines = {
+    "     Values of anomalous coefficients extracted ",
+    "             from DABAX   (ESRF Grenoble) ",
+    "",
+    "Two sets of data can be dispayed  acoording to",
+    "            Brenann and Cowan:  2 < Z  < 92,",
+    "             or  Sasaki :  2 < Z < 83 and  Z=92",
+    "            Energy range limited to [4 - 40 Kev]",
+    "",
+    " Two elements maximum can be selected together",
+    "              Click left mouse button to select",
+    " ",
+};
+
+/// The notice of the query panel.
+inline const std::vector<std::string> Memo2Lines = {
+    std::string(23, ' ') + "To display the anomalous factors, enter",
+    "   the energy or the wavelength and press the \"Tab\" or \"Enter key   ",
+    "    ",
+    std::string(43, ' ') + "Warning: ",
+    "The values of the nearest energy listed in the *.ano file are displayed",
+    "  (not interpolated). Edit the result file for more accurate information.",
+    "",
+};
+
+inline constexpr const char* RadioGroupCaption = "Select the author";
+inline const std::vector<std::string> RadioGroupItems = {"Brenann and Cowan data", "Sasaki data"};
+
+inline constexpr const char* DeleteSelectionCaption = "Del. Selection";
+inline constexpr const char* DrawCaption = "Draw";
+inline constexpr const char* DisplayDifferencesCaption = "Display Differences";
+inline constexpr const char* MousePositionCaption = "Mouse position";
+inline constexpr const char* EdgePanelCaption =
+    "Absorption edges energies  (Bearden and Burr. 1967)";
+
+inline constexpr const char* EnterValueCaption = "Enter a value of";
+/// A Greek small lambda, a blank and a colon.
+inline constexpr const char* LambdaCaption = "\u03BB :";
+inline constexpr const char* AngstromCaption = "\u00C5";
+inline constexpr const char* OrEnergyCaption = "or energy:";
+inline constexpr const char* ElectronVoltCaption = "Ev.";
+
+inline constexpr const char* ResultsMenuCaption = "&Results";
+inline constexpr const char* EditResultsCaption = "&Edit the results file";
+inline constexpr const char* PrintDiagramCaption = "&Print the diagram";
+inline constexpr const char* PrintScreenCaption = "Print &Sreen";
+inline constexpr const char* SaveImageCaption = "&Save the image (*.bmp)";
+inline constexpr const char* QuitCaption = "&Quit";
+inline constexpr const char* AboutCaption = "&About";
+
+inline constexpr const char* NoSelectedElementMessage = "No selected element!";
+inline constexpr const char* SasakiMissingMessage = "The file Sasaki.an was not found";
+inline constexpr const char* BrennanCowanMissingMessage = "The file brcow.an was not found";
+
+/// Headers of the edge grid.
+inline const std::vector<std::string> EdgeGridHeaders = {"Elem.", "K",  "L1", "L2",
+                                                         "L3",    "M1", "M2"};
+
+} // namespace vortela

@@ -1,0 +1,9 @@
+#include "app/Program.h"
+#include "toolkit/Application.h"
+
+int main(int argc, char** argv) {
+    toolkit::Application application(argc, argv);
+    vortela::Program program;
+    program.form1.show();
+    return application.Run();
+}

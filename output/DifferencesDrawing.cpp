@@ -1,0 +1,68 @@
+#include "output/DifferencesDrawing.h"
+
+#include "plot/Axes.h"
+#include "plot/Palette.h"
+#include "plot/SurfaceMapping.h"
+
+#include <cstddef>
+
+namespace vortela {
+
+namespace {
+
+void DrawPolyline(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
+                  const GridValues& energies, const GridValues& values) {
+    const toolkit::Point start = mapping.world_to_pixel_f1(energies[0], values[0]);
+    canvas.MoveTo(start.x, start.y);
+    for (std::size_t g = 0; g < energies.size(); ++g) {
+        const toolkit::Point to = mapping.world_to_pixel_f1(energies[g], values[g]);
+        canvas.LineTo(to.x, to.y);
+    }
+}
+
+} // namespace
+
+std::string DifferencesLegend(const std::string& symbol1, const std::string& symbol2) {
+    return "Green: f'(" + symbol2 + ")- f'(" + symbol1 + ")  Maroon: f\"  (" + symbol2 + ")- f\"(" +
+           symbol1 + ")";
+}
+
+void ClearDifferencesImage(toolkit::Canvas& canvas, int imageWidth, int imageHeight) {
+    canvas.brush = toolkit::Brush{palette::White, true};
+    canvas.Rectangle(0, 0, imageWidth, imageHeight);
+}
+
+void DrawDifferences(toolkit::Canvas& canvas, int imageWidth, int imageHeight, int formWidth,
+                     const ProgramState& state, const DifferenceGrid& grid) {
+    const Real energyMin = state.Plot.EnergyMin;
+    const Real energyMax = state.Plot.EnergyMax;
+    // Equal extremes (no point in the window, or identical curves) and a zero-width energy
+    // window are widened around their value by the mapping, so nothing divides by zero.
+    const SurfaceMapping mapping = DifferencesSurfaceMapping(
+        imageWidth, imageHeight, energyMin, energyMax, grid.DeltaMin, grid.DeltaMax);
+
+    // Before any font is set: the legend keeps whatever the canvas holds.
+    canvas.TextOut(formWidth / 2 - DifferencesLegendLeftOfMiddle, DifferencesLegendRow,
+                   DifferencesLegend(state.Curves.slot(1).Symbol, state.Curves.slot(2).Symbol));
+
+    canvas.pen.width = 1;
+    canvas.pen.style = toolkit::PenStyle::Solid;
+    canvas.font.size = AxisFontSize;
+    draw_factor_axis(canvas, mapping, DifferencesAxisLayout(), grid.DeltaMin, grid.DeltaMax);
+
+    canvas.pen.colour = palette::DifferenceF1Green;
+    canvas.font.colour = palette::DifferenceF1Green;
+    DrawPolyline(canvas, mapping, grid.Energy, grid.DeltaF1);
+
+    canvas.pen.colour = palette::DifferenceF2Maroon;
+    canvas.font.colour = palette::DifferenceF2Maroon;
+    DrawPolyline(canvas, mapping, grid.Energy, grid.DeltaF2);
+
+    canvas.pen.colour = palette::DifferenceF1Green;
+    const toolkit::Point zeroFrom = mapping.world_to_pixel_f1(energyMin, 0);
+    const toolkit::Point zeroTo = mapping.world_to_pixel_f1(energyMax, 0);
+    canvas.MoveTo(zeroFrom.x, zeroFrom.y);
+    canvas.LineTo(zeroTo.x, zeroTo.y);
+}
+
+} // namespace vortela

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/CurveStore.h"
+#include "data/EdgeEnergies.h"
+#include "data/ProgramState.h"
+#include "data/Real.h"
+#include "plot/DiagramState.h"
+#include "toolkit/Canvas.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace vortela {
+
+/// The help line the window shows under the main diagram once it is drawn.
+inline constexpr const char* ZoomHelpText =
+    "Move the mouse with the left button down to \"zoom\". Click with the right button to "
+    "\"unzoom\"";
+
+// Layout of the main diagram, in image pixels.
+inline constexpr int MainTitleY = 10;
+inline constexpr int MainTitleFontSize = 10;
+inline constexpr int MainUnitFontSize = 14;
+inline constexpr int MainLabelFontSize = 8;
+inline constexpr int CurveMarkerRadius = 2;
+/// Edges mapped beyond this column (or left of column 0) get no marker; a fixed bound from the
+/// image's designed width, not derived from the actual one.
+inline constexpr int EdgeMarkerMaxColumn = 1003;
+
+/// How a curve reaches one of its points.
+enum class CurveAction { StartPolyline, LineTo };
+
+struct CurveStep {
+    int Index = 0; // array index of the point (point number − 1)
+    CurveAction Action = CurveAction::StartPolyline;
+    friend bool operator==(const CurveStep&, const CurveStep&) = default;
+};
+
+/// The order in which a curve of the slot is drawn inside the energy window [energyMin,
+/// energyMax] (bounds included; points outside are skipped and change nothing). The points
+/// of a run are joined; an edge strictly between two consecutive points of a run still lets
+/// the crossing segment be drawn but makes the point after it start a new run, so the segment
+/// from the first to the second point above an edge is left out. The same for f' and f''.
+std::vector<CurveStep> WalkCurve(const CurveSlot& slot, Real energyMin, Real energyMax,
+                                 const std::array<Real, EdgeCount>& edges);
+
+/// The diagram title: "Element :Fe" with one element, "Elements :Fe (Blue) + Ni (red)" with
+/// two, followed by the data set's label (nothing when none is chosen).
+std::string DiagramTitle(const ProgramState& state);
+
+/// The title's column on a diagram `width` pixels wide: width div 2 − 120 with two elements,
+/// − 100 with one.
+int MainTitleX(int width, int selectionCount);
+
+/// Draws the whole main diagram on a width × height image: the mapping, a white background
+/// with a black outline, the title, both axes, the units, then per selected slot its f' and
+/// f'' curves, its dotted edge markers and the redraw of the segments at its f' minimum;
+/// finally the font is left black at size 8. Sets the mapping, YTop, YBottom and DiagramShown
+/// of `diagram`.
+///
+/// The main diagram does not name its curves: the slot colours and the title tell them apart,
+/// and the printed page names them.
+void DrawMainDiagram(toolkit::Canvas& canvas, int width, int height, const ProgramState& state,
+                     DiagramState& diagram);
+
+} // namespace vortela

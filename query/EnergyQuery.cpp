@@ -1,0 +1,127 @@
+#include "query/EnergyQuery.h"
+
+#include "data/NumberText.h"
+#include "query/NumberReading.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vortela {
+
+namespace {
+
+/// Rounds to the nearest integer with a half going to the even neighbour, whatever the
+/// floating-point rounding mode in force.
+double RoundHalfToEven(double value) {
+    double rounded = std::round(value); // halves away from zero
+    if (std::fabs(rounded - value) == 0.5 && std::fmod(rounded, 2.0) != 0.0) {
+        rounded -= std::copysign(1.0, value);
+    }
+    return rounded + 0.0; // a negative zero shows as "0"
+}
+
+/// The point of a slot chosen for E: the first point at or above E, or the one before it when
+/// that one is strictly nearer. None when the slot has no point at or above E.
+std::optional<int> ChosenPoint(const CurveSlot& slot, Real energy) {
+    const int count = std::min(slot.count(), MaxPoints);
+    for (int j = 1; j <= count; ++j) {
+        if (slot.Energy[static_cast<std::size_t>(j - 1)] >= energy) {
+            if (j == 1) {
+                return j;
+            }
+            const Real down = energy - slot.Energy[static_cast<std::size_t>(j - 2)];
+            const Real up = slot.Energy[static_cast<std::size_t>(j - 1)] - energy;
+            return down >= up ? j : j - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+QueryOutcome Warn(std::string_view message) {
+    QueryOutcome outcome;
+    outcome.Warning = std::string(message);
+    return outcome;
+}
+
+} // namespace
+
+std::string EnergyBoxText(Real energy) {
+    return FormatFixed(RoundHalfToEven(energy), 0, 0);
+}
+
+std::string WavelengthBoxText(Real wavelength) {
+    return FormatFixed(wavelength, 8, 5);
+}
+
+QueryOutcome LookUpEnergy(const ProgramState& state, Real energy) {
+    QueryOutcome outcome;
+    if (energy < state.Plot.EnergyMin || energy > state.Plot.EnergyMax) {
+        outcome.EmptyBothBoxes = true;
+        outcome.Edit1Text = std::string();
+        outcome.Edit2Text = std::string();
+        outcome.Warning = std::string(EnergyOutOfRangeMessage);
+        return outcome;
+    }
+    const int selectionCount = std::clamp(state.selection.SelectionCount, 0, 2);
+    if (selectionCount == 0) {
+        return outcome; // no values exist to show: the grid keeps what it had
+    }
+    std::array<SlotValues, 2> values{};
+    Real shownEnergy = energy;
+    for (int k = 1; k <= selectionCount; ++k) {
+        const CurveSlot& slot = state.Curves.slot(k);
+        const auto point = ChosenPoint(slot, energy);
+        if (!point) {
+            return Warn(EnergyOutOfRangeMessage);
+        }
+        const auto index = static_cast<std::size_t>(*point - 1);
+        values[static_cast<std::size_t>(k - 1)] = SlotValues{slot.F1[index], slot.F2[index]};
+        shownEnergy = slot.Energy[index];
+    }
+    outcome.Grid =
+        MakeValueGridCells(state.Curves, selectionCount, shownEnergy, values[0], values[1], 2);
+    return outcome;
+}
+
+QueryOutcome ReadWavelengthBox(const ProgramState& state, std::string_view edit1Text) {
+    if (edit1Text.empty()) {
+        return {};
+    }
+    const auto wavelength = ReadTypedNumber(edit1Text);
+    // A zero has no energy, and a wavelength below about 1e-305 gives one beyond the doubles.
+    if (!wavelength || *wavelength == 0 || !std::isfinite(*wavelength)) {
+        return Warn(LambdaErrorMessage);
+    }
+    const Real energy = WavelengthEnergyProduct / *wavelength;
+    if (!std::isfinite(energy)) {
+        return Warn(LambdaErrorMessage);
+    }
+    // Edit2 shows the rounded energy before the lookup, which may empty it again.
+    QueryOutcome outcome = LookUpEnergy(state, energy);
+    if (!outcome.EmptyBothBoxes) {
+        outcome.Edit2Text = EnergyBoxText(energy);
+    }
+    return outcome;
+}
+
+QueryOutcome ReadEnergyBox(const ProgramState& state, std::string_view edit2Text) {
+    if (edit2Text.empty()) {
+        return {};
+    }
+    const auto energy = ReadTypedNumber(edit2Text);
+    if (!energy || *energy == 0 || !std::isfinite(*energy)) {
+        return Warn(EnergyErrorMessage);
+    }
+    const Real wavelength = WavelengthEnergyProduct / *energy;
+    if (!std::isfinite(wavelength)) {
+        return Warn(EnergyErrorMessage);
+    }
+    QueryOutcome outcome = LookUpEnergy(state, *energy);
+    if (!outcome.EmptyBothBoxes) {
+        outcome.Edit1Text = WavelengthBoxText(wavelength);
+    }
+    return outcome;
+}
+
+} // namespace vortela

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/ProgramState.h"
+#include "data/Real.h"
+#include "plot/ValueGrid.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vortela {
+
+/// Warnings of the query, shown through ShowWarning.
+inline constexpr std::string_view LambdaErrorMessage = "Lambda error!";
+inline constexpr std::string_view EnergyErrorMessage = "Energy error!";
+inline constexpr std::string_view EnergyOutOfRangeMessage = "The energy is out of range!";
+
+/// What a query asks of the query panel. Every field left empty leaves its control as it is,
+/// so the outcome of an empty box changes nothing at all.
+struct QueryOutcome {
+    /// The text Edit1 (wavelength) and Edit2 (energy) end with.
+    std::optional<std::string> Edit1Text;
+    std::optional<std::string> Edit2Text;
+    /// The energy fell outside the plot range: both boxes end empty (Edit1Text and Edit2Text
+    /// are then both set to the empty text as well).
+    bool EmptyBothBoxes = false;
+    /// The cells StringGrid3 shows from now on; none leaves the grid as it is.
+    std::optional<ValueGridCells> Grid;
+    /// The warning to show once the controls are updated; none for no warning.
+    std::optional<std::string> Warning;
+};
+
+/// The text of Edit2 for an energy in eV: the nearest integer, a half going to the even
+/// neighbour, written as a plain integer of any size. E must be finite.
+std::string EnergyBoxText(Real energy);
+
+/// The text of Edit1 for a wavelength in Å: 5 decimals, right-aligned in at least 8 characters.
+std::string WavelengthBoxText(Real wavelength);
+
+/// The lookup behind both boxes (cherche_energie): E must lie within the plot range, both
+/// bounds included, else both boxes are emptied with "The energy is out of range!". Each
+/// selected slot then takes the tabulated point nearest E, searching upward from point 1 and
+/// giving a tie to the higher point; a slot with no point at or above E warns "The energy is
+/// out of range!" and leaves the grid. The grid shows the energy of the point chosen for the
+/// last slot, row 1 with two decimals. With no element selected nothing is searched and the
+/// grid is left as it was, without a warning.
+QueryOutcome LookUpEnergy(const ProgramState& state, Real energy);
+
+/// The wavelength reading of Edit1 (lit_lambda, and onkey_press1 on Enter): nothing for an
+/// empty text; "Lambda error!" with no other change when the text is no number, or a number
+/// that has no energy (zero, or one so small the energy overflows); otherwise Edit2 shows
+/// E = 12398.0 / λ rounded, and E, unrounded, is looked up.
+QueryOutcome ReadWavelengthBox(const ProgramState& state, std::string_view edit1Text);
+
+/// The energy reading of Edit2 (lit_energie, and onkeypress2 on Enter): nothing for an empty
+/// text; "Energy error!" with no other change when the text is no number, or a number that has
+/// no wavelength (zero, or one so small the wavelength overflows); otherwise Edit1 shows
+/// λ = 12398.0 / E and E is looked up.
+QueryOutcome ReadEnergyBox(const ProgramState& state, std::string_view edit2Text);
+
+} // namespace vortela

@@ -1,0 +1,138 @@
+#include "query/ResultsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace vortela {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResultsFileFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CurveSlot& fe = state->Curves.slot(1);
+        fe.Symbol = "Fe";
+        fe.PointCount = 2;
+        fe.Energy[0] = 8000;
+        fe.F1[0] = -1.5;
+        fe.F2[0] = 3.25;
+        fe.Energy[1] = 40000;
+        fe.F1[1] = -12.125;
+        fe.F2[1] = 12.5;
+        CurveSlot& cu = state->Curves.slot(2);
+        cu.Symbol = "Cu";
+        cu.PointCount = 1;
+        cu.Energy[0] = 4000.25;
+        cu.F1[0] = 0.0;
+        cu.F2[0] = 0.0004;
+        state->DataSetItem = 1;
+    }
+
+    std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
+};
+
+TEST_F(ResultsFileFormatTest, OneBlockPerSelectedSlotByteForByte) {
+    const std::string feBlock = "\r\n"
+                                "Anomalous scattering factor for Fe (Sasaki)\r\n"
+                                "\r\n"
+                                "    Ev       f'      f\"  \r\n"
+                                "  8000.0  -1.500   3.250  \r\n"
+                                " 40000.0 -12.125  12.500  \r\n";
+    state->selection.SelectionCount = 1;
+    EXPECT_EQ(FormatResultsFile(*state), feBlock);
+
+    // The second block follows the first's last line directly, with its own point count and
+    // the data set chosen now.
+    state->selection.SelectionCount = 2;
+    state->DataSetItem = 0;
+    const std::string expected = "\r\n"
+                                 "Anomalous scattering factor for Fe (Brenann and Cowan)\r\n"
+                                 "\r\n"
+                                 "    Ev       f'      f\"  \r\n"
+                                 "  8000.0  -1.500   3.250  \r\n"
+                                 " 40000.0 -12.125  12.500  \r\n"
+                                 "\r\n"
+                                 "Anomalous scattering factor for Cu (Brenann and Cowan)\r\n"
+                                 "\r\n"
+                                 "    Ev       f'      f\"  \r\n"
+                                 "  4000.2   0.000   0.000  \r\n";
+    EXPECT_EQ(FormatResultsFile(*state), expected);
+}
+
+TEST_F(ResultsFileFormatTest, NoSelectionGivesAnEmptyFile) {
+    state->selection.SelectionCount = 0;
+    EXPECT_EQ(FormatResultsFile(*state), "");
+}
+
+/// A fresh folder of its own for each test, removed afterwards.
+class ResultsFileWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() /
+                 ("vortela_query_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::size_t EntryCount() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+
+    fs::path folder;
+};
+
+TEST_F(ResultsFileWriteTest, ASecondWriteReplacesTheFirst) {
+    const fs::path target = folder / ResultsFileName();
+    WriteResultsFile(target.string(), "first run, the longer of the two\r\n");
+    WriteResultsFile(target.string(), "second\r\n");
+    EXPECT_EQ(ReadFile(target), "second\r\n");
+    EXPECT_EQ(EntryCount(), 1u) << "no temporary file is left beside the results";
+}
+
+TEST_F(ResultsFileWriteTest, ATargetThatIsADirectoryThrowsNamingTheFile) {
+    const fs::path target = folder / ResultsFileName();
+    fs::create_directory(target);
+    try {
+        WriteResultsFile(target.string(), "content\r\n");
+        FAIL() << "writing over a directory must fail";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(std::string(error.what()), target.string() + ": Is a directory");
+    }
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(EntryCount(), 1u) << "the temporary file is removed";
+}
+
+TEST_F(ResultsFileWriteTest, AMissingFolderThrowsNamingTheFile) {
+    const fs::path target = folder / "missing" / ResultsFileName();
+    try {
+        WriteResultsFile(target.string(), "content\r\n");
+        FAIL() << "writing into a missing folder must fail";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(std::string(error.what()), target.string() + ": No such file or directory");
+    }
+}
+
+TEST(ResultsFileTextsTest, NamesAndEditorWarning) {
+    EXPECT_EQ(ResultsFileName(), "ano.out");
+    EXPECT_EQ(EditorFailedMessage("/home/user/ano.out"),
+              "No text editor could be started; the results are in /home/user/ano.out.");
+}
+
+} // namespace
+} // namespace vortela

@@ -1,0 +1,107 @@
+#include "toolkit/PainterCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace toolkit {
+namespace {
+
+constexpr QRgb White = 0xffffffffu;
+constexpr Colour Red{255, 0, 0};
+constexpr Colour Green{0, 128, 0};
+
+/// A canvas over a painter on a white image, as a grid cell is painted.
+class PainterCanvasTest : public ::testing::Test {
+protected:
+    PainterCanvasTest() : image_(40, 30, QImage::Format_RGB32) { start(); }
+
+    /// Starts painting on a white image.
+    void start() {
+        if (painter_.isActive()) {
+            painter_.end();
+        }
+        image_.fill(White);
+        painter_.begin(&image_);
+    }
+
+    /// Ends painting and gives the box of the pixels that are no longer white, right and
+    /// bottom exclusive.
+    Rect inkedBox() {
+        if (painter_.isActive()) {
+            painter_.end();
+        }
+        Rect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (int y = 0; y < image_.height(); ++y) {
+            for (int x = 0; x < image_.width(); ++x) {
+                if (image_.pixel(x, y) != White) {
+                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+                }
+            }
+        }
+        return box;
+    }
+
+    QImage image_;
+    QPainter painter_;
+    PainterCanvas canvas_{painter_, 96};
+};
+
+TEST_F(PainterCanvasTest, ShapesStayInsideTheirBox) {
+    struct Case {
+        const char* name;
+        int penWidth;
+        bool ellipse;
+    };
+    const Case cases[] = {{"rectangle", 1, false},
+                          {"rectangle, wide pen", 3, false},
+                          {"ellipse", 1, true},
+                          {"ellipse, wide pen", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        canvas_.pen.width = c.penWidth;
+        canvas_.pen.colour = Red;
+        canvas_.brush.colour = Green;
+        if (c.ellipse) {
+            canvas_.Ellipse(5, 4, 25, 20);
+        } else {
+            canvas_.Rectangle(5, 4, 25, 20);
+        }
+        EXPECT_EQ(inkedBox(), (Rect{5, 4, 25, 20}));
+        EXPECT_EQ(image_.pixelColor(15, 12), QColor(0, 128, 0)) << "filled with the brush";
+    }
+}
+
+TEST_F(PainterCanvasTest, TextOutFillsItsBoxAndEndsAtItsRight) {
+    canvas_.font = {"Arial", 10, Red};
+    canvas_.brush.colour = Green;
+    const int width = canvas_.TextWidth("Hg");
+    canvas_.TextOut(3, 4, "Hg");
+    EXPECT_EQ(canvas_.PenPos(), (Point{3 + width, 4}));
+    EXPECT_EQ(inkedBox(), (Rect{3, 4, 3 + width, 4 + canvas_.TextHeight("Hg")}));
+}
+
+TEST_F(PainterCanvasTest, LinesMoveThePositionAndFarAwayShapesAreSafe) {
+    canvas_.MoveTo(2, 10);
+    canvas_.LineTo(30, 10);
+    EXPECT_EQ(canvas_.PenPos(), (Point{30, 10}));
+    canvas_.pen.style = PenStyle::Dotted;
+    canvas_.brush.solid = false;
+    canvas_.LineTo(INT_MIN, INT_MAX);
+    canvas_.LineTo(INT_MAX, 20);
+    canvas_.Rectangle(INT_MIN, INT_MIN, INT_MAX, 2);
+    canvas_.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    canvas_.TextOut(INT_MAX - 2, INT_MIN, "far away");
+    EXPECT_EQ(canvas_.PenPos(), (Point{INT_MAX, INT_MIN}));
+    canvas_.TextRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MIN, 0, "far away");
+    painter_.end();
+    EXPECT_EQ(image_.pixelColor(10, 10), QColor(Qt::black));
+}
+
+} // namespace
+} // namespace toolkit

@@ -1,0 +1,120 @@
+#include "toolkit/BusyCursor.h"
+#include "toolkit/EventDispatch.h"
+#include "toolkit/MainMenu.h"
+#include "toolkit/Messages.h"
+#include "toolkit/PushButton.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+using toolkit::CapturedMessages;
+using toolkit::Dispatch;
+
+TEST(DispatchTest, ShowsWhatEscapesAHandlerAndGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> handler;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"file system error",
+         [] { throw std::system_error(ENOENT, std::generic_category(), "brcow.an"); },
+         {"brcow.an: No such file or directory"}},
+        {"other standard exception",
+         [] { throw std::runtime_error("wedges.txt: cut short"); },
+         {"wedges.txt: cut short"}},
+        {"exception of no standard type", [] { throw 42; }, {"An unknown error occurred"}},
+        {"handler that ends normally", [] {}, {}},
+        {"no handler", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedMessages messages;
+        bool wentOn = false;
+        Dispatch(c.handler);
+        Dispatch([&] { wentOn = true; });
+        EXPECT_EQ(messages.errors, c.errors);
+        EXPECT_TRUE(messages.warnings.empty());
+        EXPECT_TRUE(wentOn);
+    }
+}
+
+TEST(DispatchTest, ControlEventsGoThroughIt) {
+    CapturedMessages messages;
+    QWidget window;
+    toolkit::PushButton button(&window);
+    button.onClick = [] { throw std::system_error(ENOENT, std::generic_category(), "ano.out"); };
+    static_cast<QPushButton*>(button.widget())->click();
+
+    toolkit::MainMenu menu(new QMenuBar(&window));
+    int quits = 0;
+    menu.addMenu("&Results").addItem("&Print the diagram", [] {
+        throw std::runtime_error("no printer");
+    });
+    menu.addCommand("&Quit", [&] { ++quits; });
+    EXPECT_TRUE(menu.trigger("&Print the diagram"));
+    EXPECT_TRUE(menu.trigger("&Quit"));
+    EXPECT_FALSE(menu.trigger("Quit"));
+
+    EXPECT_EQ(messages.errors,
+              (std::vector<std::string>{"ano.out: No such file or directory", "no printer"}));
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(MessagesTest, CaptureKeepsTheOrderAndRestoresTheSinkBefore) {
+    CapturedMessages outer;
+    {
+        CapturedMessages inner;
+        toolkit::Beep();
+        toolkit::ShowWarning("No selected element!");
+        EXPECT_EQ(inner.log, (std::vector<std::string>{"beep", "warning: No selected element!"}));
+    }
+    toolkit::ShowWarning("Lambda error!");
+    EXPECT_EQ(outer.warnings, std::vector<std::string>{"Lambda error!"});
+    EXPECT_EQ(outer.beeps, 0);
+}
+
+bool WaitCursorShown() {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
+TEST(BusyCursorTest, RestoresThePointerHoweverTheWorkEnds) {
+    const auto workThatReturnsEarly = [](bool early) {
+        toolkit::BusyCursor busy;
+        EXPECT_TRUE(WaitCursorShown());
+        if (early) {
+            return;
+        }
+        toolkit::BusyCursor nested;
+        EXPECT_TRUE(WaitCursorShown());
+    };
+    workThatReturnsEarly(true);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    workThatReturnsEarly(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    CapturedMessages messages;
+    Dispatch([] {
+        toolkit::BusyCursor busy;
+        throw std::runtime_error("sasaki.an: cut short");
+    });
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(messages.errors.size(), 1u);
+}
+
+} // namespace

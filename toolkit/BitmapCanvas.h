@@ -1,0 +1,61 @@
+#pragma once
+
+#include "toolkit/Canvas.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+namespace toolkit {
+
+/// A canvas over a pixel buffer of its own (RGB32), with exact raster rules.
+///
+/// Lines, rectangles and ellipses are rasterised here, pixel by pixel, so every pixel of a
+/// picture is defined whatever the platform; every write is clipped to the buffer, and any int
+/// coordinates are accepted. Text goes through Qt's font engine into the same buffer, with fonts
+/// sized at 96 dpi and no antialiasing.
+class BitmapCanvas : public Canvas {
+public:
+    /// A white buffer of width × height pixels (a negative size counts as 0).
+    BitmapCanvas(int width, int height);
+
+    const QImage& image() const { return image_; }
+    QImage& image() { return image_; }
+    /// The colour at (x, y); a point outside the buffer reads as white.
+    Colour pixel(int x, int y) const;
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    /// Makes the buffer width × height pixels, all white; pen, brush, font and position stay.
+    void resize(int width, int height);
+
+    /// Bresenham from the current position, end pixel excluded. A dotted pen draws 3 pixels on,
+    /// 3 off, its gaps painted with a solid brush; a pen of width w paints a w × w square at
+    /// each pixel of the path (w is capped at MaxPenWidth).
+    void LineTo(int x, int y) override;
+    /// Outline on columns x1..x2-1 and rows y1..y2-1, a wider pen growing inwards; the interior
+    /// filled with a solid brush.
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    /// The ellipse inscribed in the box of Rectangle, symmetric, outlined and filled alike.
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void FillRect(const Rect& rect) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    void TextRect(const Rect& rect, int x, int y, const std::string& text) override;
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+
+    /// The widest line pen drawn; wider pens are drawn this wide.
+    static constexpr int MaxPenWidth = 64;
+
+private:
+    using Long = std::int64_t;
+
+    /// Paints the pixels (x, y) with left <= x <= right and top <= y <= bottom, clipped.
+    void fill(Long left, Long top, Long right, Long bottom, QRgb colour);
+    void drawSegment(Point from, Point to);
+    void drawText(Long x, Long y, const std::string& text, const Rect* clip);
+
+    QImage image_;
+};
+
+} // namespace toolkit

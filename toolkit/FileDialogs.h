@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QPrinter;
+
+namespace toolkit {
+
+/// One entry of a file-type list: its description and its patterns separated by ';'.
+using FileFilter = std::pair<std::string, std::string>;
+
+/// The save-picture dialog: the filters in order, the first one selected, no default
+/// extension and no question before replacing a file. Returns the chosen name with its
+/// folder, or nothing when the user cancels.
+std::optional<std::string> ExecuteSavePictureDialog(const std::vector<FileFilter>& filters);
+
+/// The printer setup dialog on the program's printer; true when the user confirms, and the
+/// printer then keeps the choices made.
+bool ExecutePrinterSetup(QPrinter& printer);
+
+using SavePictureDialog =
+    std::function<std::optional<std::string>(const std::vector<FileFilter>& filters)>;
+using PrinterSetupDialog = std::function<bool(QPrinter& printer)>;
+
+/// While it lives, ExecuteSavePictureDialog answers with the given function, no dialog opens.
+class SavePictureDialogOverride {
+public:
+    explicit SavePictureDialogOverride(SavePictureDialog dialog);
+    ~SavePictureDialogOverride();
+    SavePictureDialogOverride(const SavePictureDialogOverride&) = delete;
+    SavePictureDialogOverride& operator=(const SavePictureDialogOverride&) = delete;
+
+private:
+    SavePictureDialog previous_;
+};
+
+/// While it lives, ExecutePrinterSetup answers with the given function, no dialog opens.
+class PrinterSetupOverride {
+public:
+    explicit PrinterSetupOverride(PrinterSetupDialog dialog);
+    ~PrinterSetupOverride();
+    PrinterSetupOverride(const PrinterSetupOverride&) = delete;
+    PrinterSetupOverride& operator=(const PrinterSetupOverride&) = delete;
+
+private:
+    PrinterSetupDialog previous_;
+};
+
+} // namespace toolkit

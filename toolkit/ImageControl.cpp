@@ -1,0 +1,180 @@
+#include "toolkit/ImageControl.h"
+
+#include "toolkit/Clipboard.h"
+#include "toolkit/EventDispatch.h"
+
+#include <QFile>
+#include <stdexcept>
+
+#include <QCursor>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <cmath>
+#include <optional>
+
+namespace toolkit {
+
+namespace {
+
+std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+QPoint Pixel(const QMouseEvent& event) {
+    const QPointF at = event.position();
+    return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+}
+
+} // namespace
+
+// Qt grabs the mouse for the widget a button was pressed on until every button is up, which
+// gives the capture the handlers rely on.
+class ImageControl::View : public QWidget {
+public:
+    View(ImageControl& control, QWidget* parent) : QWidget(parent), control_(control) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        control_.fitToControl();
+        QPainter painter(this);
+        painter.drawImage(0, 0, control_.canvas_.image());
+    }
+
+    void mousePressEvent(QMouseEvent* event) override { press(*event); }
+    // The second press of a double click is a press like any other.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { press(*event); }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint at = Pixel(*event);
+        Dispatch([this, at] {
+            if (control_.onMouseMove) {
+                control_.onMouseMove(at.x(), at.y());
+            }
+        });
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const auto button = ToMouseButton(event->button());
+        if (!button) {
+            return;
+        }
+        const QPoint at = Pixel(*event);
+        Dispatch([this, button, at] {
+            if (control_.onMouseUp) {
+                control_.onMouseUp(*button, at.x(), at.y());
+            }
+        });
+    }
+
+private:
+    void press(const QMouseEvent& event) {
+        const auto button = ToMouseButton(event.button());
+        if (!button) {
+            return;
+        }
+        const QPoint at = Pixel(event);
+        Dispatch([this, button, at] {
+            if (control_.onMouseDown) {
+                control_.onMouseDown(*button, at.x(), at.y());
+            }
+        });
+    }
+
+    ImageControl& control_;
+};
+
+ImageControl::ImageControl(QWidget* parent) : Control(new View(*this, parent)) {
+    view_ = static_cast<View*>(widget());
+    showWidget();
+}
+
+ImageControl::~ImageControl() {
+    deleteWidget();
+}
+
+BitmapCanvas& ImageControl::canvas() {
+    fitToControl();
+    used_ = true;
+    view_->update();
+    return canvas_;
+}
+
+QImage ImageControl::picture() const {
+    fitToControl();
+    return canvas_.image().copy();
+}
+
+void ImageControl::setPicture(const QImage& image) {
+    canvas_.image() = image.convertToFormat(QImage::Format_RGB32);
+    canvas_.pen = Pen{};
+    canvas_.brush = Brush{};
+    canvas_.font = Font{};
+    canvas_.MoveTo(0, 0);
+    sizedForWidth_ = view_->width();
+    sizedForHeight_ = view_->height();
+    view_->update();
+}
+
+void ImageControl::refresh() {
+    view_->update();
+}
+
+void ImageControl::keepCleanCopy() {
+    fitToControl();
+    cleanCopy_ = std::make_unique<QImage>(canvas_.image());
+}
+
+void ImageControl::restoreCleanCopy() {
+    if (cleanCopy_) {
+        setPicture(*cleanCopy_);
+    }
+}
+
+void ImageControl::copyToClipboard() const {
+    fitToControl();
+    PutImageOnClipboard(canvas_.image());
+}
+
+void ImageControl::saveBitmap(const std::string& path) const {
+    fitToControl();
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw std::runtime_error(path + ": " + file.errorString().toStdString());
+    }
+    if (!canvas_.image().save(&file, "BMP")) {
+        throw std::runtime_error(path + ": the picture could not be written");
+    }
+}
+
+void ImageControl::setCrossHairCursor(bool crossHair) {
+    if (crossHair) {
+        view_->setCursor(Qt::CrossCursor);
+    } else {
+        view_->unsetCursor();
+    }
+}
+
+void ImageControl::fitToControl() const {
+    if (view_->width() != sizedForWidth_ || view_->height() != sizedForHeight_) {
+        sizedForWidth_ = view_->width();
+        sizedForHeight_ = view_->height();
+        canvas_.resize(sizedForWidth_, sizedForHeight_);
+    }
+}
+
+} // namespace toolkit

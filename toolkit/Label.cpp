@@ -1,0 +1,34 @@
+#include "toolkit/Label.h"
+
+#include "toolkit/Fonts.h"
+#include "toolkit/QtConversion.h"
+
+#include <QLabel>
+#include <QPalette>
+
+namespace toolkit {
+
+Label::Label(QWidget* parent) : Control(new QLabel(parent)) {
+    label_ = static_cast<QLabel*>(widget());
+    label_->setTextFormat(Qt::PlainText);
+    showWidget();
+}
+
+void Label::setText(const std::string& text) {
+    label_->setText(qt::ToQString(text));
+    label_->adjustSize();
+}
+
+std::string Label::text() const {
+    return qt::ToStdString(label_->text());
+}
+
+void Label::setFont(const Font& font) {
+    label_->setFont(MakeQFont(font, ScreenDotsPerInch));
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, qt::ToQColor(font.colour));
+    label_->setPalette(palette);
+    label_->adjustSize();
+}
+
+} // namespace toolkit

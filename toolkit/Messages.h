@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+/// Where warnings, error reports and beeps go. The default shows modal boxes and beeps;
+/// tests install one that records them instead.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void Warning(const std::string& text) = 0;
+    virtual void Error(const std::string& text) = 0;
+    virtual void Beep() = 0;
+};
+
+/// A modal box with the text, the warning icon, the caption "Warning" and one OK button;
+/// returns when the user closes it.
+void ShowWarning(const std::string& text);
+/// The application's error report: a modal box with the text and the error icon.
+void ShowError(const std::string& text);
+/// The system beep.
+void Beep();
+
+/// Sends all messages to the sink from now on (nullptr: back to boxes); returns the one
+/// that was installed before.
+MessageSink* InstallMessageSink(MessageSink* sink);
+
+/// Records every message while it lives instead of opening boxes; the sink that was
+/// installed before comes back when it ends.
+class CapturedMessages : public MessageSink {
+public:
+    CapturedMessages();
+    ~CapturedMessages() override;
+    CapturedMessages(const CapturedMessages&) = delete;
+    CapturedMessages& operator=(const CapturedMessages&) = delete;
+
+    void Warning(const std::string& text) override;
+    void Error(const std::string& text) override;
+    void Beep() override;
+
+    std::vector<std::string> warnings;
+    std::vector<std::string> errors;
+    int beeps = 0;
+    /// Everything in the order it came: "beep", "warning: <text>", "error: <text>".
+    std::vector<std::string> log;
+
+private:
+    MessageSink* previous_;
+};
+
+} // namespace toolkit

@@ -1,0 +1,224 @@
+#include "toolkit/PainterCanvas.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFontMetrics>
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace toolkit {
+
+namespace {
+
+using Long = std::int64_t;
+
+// Qt keeps coordinates in fixed point inside its engines; far-away shapes are cut to this
+// range first, which no page or widget comes near.
+constexpr double SafeCoordinate = 1 << 24;
+
+QColor ToQColor(Colour colour) {
+    return QColor(colour.r, colour.g, colour.b);
+}
+
+double Bound(Long value) {
+    return std::clamp(static_cast<double>(value), -SafeCoordinate, SafeCoordinate);
+}
+
+/// The part of a segment inside the safe square (Liang–Barsky), or nothing.
+std::optional<QLineF> ClipToSafeRange(QPointF from, QPointF to) {
+    double enter = 0.0;
+    double leave = 1.0;
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {from.x() + SafeCoordinate, SafeCoordinate - from.x(),
+                        from.y() + SafeCoordinate, SafeCoordinate - from.y()};
+    for (int edge = 0; edge < 4; ++edge) {
+        if (p[edge] == 0.0) {
+            if (q[edge] < 0.0) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const double t = q[edge] / p[edge];
+        if (p[edge] < 0.0) {
+            enter = std::max(enter, t);
+        } else {
+            leave = std::min(leave, t);
+        }
+    }
+    if (enter > leave) {
+        return std::nullopt;
+    }
+    return QLineF(from + enter * QPointF(dx, dy), from + leave * QPointF(dx, dy));
+}
+
+int Saturate(Long value) {
+    return static_cast<int>(
+        std::clamp<Long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+PainterCanvas::PainterCanvas(double dotsPerInch) : dotsPerInch_(dotsPerInch) {}
+
+PainterCanvas::PainterCanvas(QPainter& painter, double dotsPerInch)
+    : painter_(&painter), dotsPerInch_(dotsPerInch) {}
+
+void PainterCanvas::setPainter(QPainter* painter, double dotsPerInch) {
+    painter_ = painter;
+    dotsPerInch_ = dotsPerInch;
+}
+
+void PainterCanvas::LineTo(int x, int y) {
+    const Point from = position_;
+    position_ = {x, y};
+    if (!ready() || (from.x == x && from.y == y)) {
+        return;
+    }
+    const std::optional<QLineF> line = ClipToSafeRange(QPointF(from.x, from.y), QPointF(x, y));
+    if (!line) {
+        return;
+    }
+    painter_->save();
+    const bool dotted = pen.style == PenStyle::Dotted;
+    painter_->setPen(QPen(QBrush(ToQColor(pen.colour)), std::max(pen.width, 1),
+                          dotted ? Qt::DotLine : Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    if (dotted && brush.solid) {
+        painter_->setBackgroundMode(Qt::OpaqueMode);
+        painter_->setBackground(QBrush(ToQColor(brush.colour)));
+    } else {
+        painter_->setBackgroundMode(Qt::TransparentMode);
+    }
+    painter_->drawLine(*line);
+    painter_->restore();
+}
+
+void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    const double left = Bound(std::min(x1, x2));
+    const double right = Bound(std::max(x1, x2));
+    const double top = Bound(std::min(y1, y2));
+    const double bottom = Bound(std::max(y1, y2));
+    if (!ready() || right <= left || bottom <= top) {
+        return;
+    }
+    const double penWidth = std::max(pen.width, 1);
+    const QColor ink = ToQColor(pen.colour);
+    painter_->save();
+    if (brush.solid) {
+        painter_->fillRect(QRectF(left, top, right - left, bottom - top), ToQColor(brush.colour));
+    }
+    if (pen.style == PenStyle::Dotted) {
+        // A dotted outline is stroked along the centres of its edge pixels.
+        painter_->setPen(QPen(QBrush(ink), 1, Qt::DotLine, Qt::SquareCap, Qt::MiterJoin));
+        painter_->setBrush(Qt::NoBrush);
+        painter_->drawRect(QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1));
+    } else {
+        const double across = std::min(penWidth, right - left);
+        const double down = std::min(penWidth, bottom - top);
+        painter_->fillRect(QRectF(left, top, right - left, down), ink);
+        painter_->fillRect(QRectF(left, bottom - down, right - left, down), ink);
+        painter_->fillRect(QRectF(left, top, across, bottom - top), ink);
+        painter_->fillRect(QRectF(right - across, top, across, bottom - top), ink);
+    }
+    painter_->restore();
+}
+
+void PainterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    const double left = Bound(std::min(x1, x2));
+    const double right = Bound(std::max(x1, x2));
+    const double top = Bound(std::min(y1, y2));
+    const double bottom = Bound(std::max(y1, y2));
+    if (!ready() || right <= left || bottom <= top) {
+        return;
+    }
+    // The stroke is centred on the path, so the path runs half a pen inside the box.
+    const double penWidth = std::min({double(std::max(pen.width, 1)), right - left, bottom - top});
+    const double half = penWidth / 2.0;
+    painter_->save();
+    painter_->setPen(QPen(QBrush(ToQColor(pen.colour)), penWidth,
+                          pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine,
+                          Qt::SquareCap, Qt::MiterJoin));
+    painter_->setBrush(brush.solid ? QBrush(ToQColor(brush.colour)) : QBrush(Qt::NoBrush));
+    painter_->setBackgroundMode(Qt::TransparentMode);
+    painter_->drawEllipse(
+        QRectF(left + half, top + half, right - left - penWidth, bottom - top - penWidth));
+    painter_->restore();
+}
+
+void PainterCanvas::FillRect(const Rect& rect) {
+    const double left = Bound(rect.left);
+    const double right = Bound(rect.right);
+    const double top = Bound(rect.top);
+    const double bottom = Bound(rect.bottom);
+    if (!ready() || right <= left || bottom <= top) {
+        return;
+    }
+    painter_->fillRect(QRectF(left, top, right - left, bottom - top), ToQColor(brush.colour));
+}
+
+void PainterCanvas::drawText(int x, int y, const std::string& text, const Rect* clip) {
+    if (!ready() || text.empty() || std::abs(Bound(x)) >= SafeCoordinate ||
+        std::abs(Bound(y)) >= SafeCoordinate) {
+        return;
+    }
+    const QFont qfont = MakeQFont(font, dotsPerInch_);
+    const int ascent = metrics().ascent();
+    painter_->save();
+    if (clip != nullptr) {
+        painter_->setClipRect(QRectF(Bound(clip->left), Bound(clip->top),
+                                     Bound(clip->right) - Bound(clip->left),
+                                     Bound(clip->bottom) - Bound(clip->top)),
+                              Qt::IntersectClip);
+    }
+    painter_->setFont(qfont);
+    painter_->setPen(ToQColor(font.colour));
+    painter_->setBackgroundMode(Qt::TransparentMode);
+    painter_->drawText(QPoint(x, y + ascent), QString::fromStdString(text));
+    painter_->restore();
+}
+
+void PainterCanvas::TextOut(int x, int y, const std::string& text) {
+    const Long advance = TextWidth(text);
+    if (brush.solid) {
+        FillRect(Rect{x, y, Saturate(x + advance), Saturate(Long{y} + TextHeight(text))});
+    }
+    drawText(x, y, text, nullptr);
+    position_ = {Saturate(x + advance), y};
+}
+
+void PainterCanvas::TextRect(const Rect& rect, int x, int y, const std::string& text) {
+    if (brush.solid) {
+        FillRect(rect);
+    }
+    drawText(x, y, text, &rect);
+}
+
+int PainterCanvas::TextWidth(const std::string& text) {
+    return metrics().horizontalAdvance(QString::fromStdString(text));
+}
+
+int PainterCanvas::TextHeight(const std::string&) {
+    return metrics().height();
+}
+
+bool PainterCanvas::ready() const {
+    return painter_ != nullptr && painter_->isActive();
+}
+
+QFontMetrics PainterCanvas::metrics() const {
+    const QFont qfont = MakeQFont(font, dotsPerInch_);
+    return ready() ? QFontMetrics(qfont, painter_->device()) : QFontMetrics(qfont);
+}
+
+} // namespace toolkit

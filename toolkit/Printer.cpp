@@ -1,0 +1,68 @@
+#include "toolkit/Printer.h"
+
+#include "toolkit/FileDialogs.h"
+#include "toolkit/Form.h"
+#include "toolkit/PrinterDocument.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace toolkit {
+
+namespace {
+constexpr double LayoutDotsPerInch = 96.0;
+} // namespace
+
+Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+Printer::~Printer() = default;
+
+bool Printer::Setup() { return ExecutePrinterSetup(*printer_); }
+
+void Printer::setOutputFile(const std::string& path) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(QString::fromStdString(path));
+}
+
+void Printer::requirePrinter() const {
+    const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat &&
+                        !printer_->outputFileName().isEmpty();
+    if (!toFile && QPrinterInfo::availablePrinters().isEmpty()) {
+        throw std::runtime_error(NoPrinterMessage);
+    }
+}
+
+void Printer::PrintPage(const std::function<void(Canvas& page)>& draw) {
+    requirePrinter();
+    PrinterDocument document;
+    draw(document.BeginDoc(*printer_));
+    document.EndDoc();
+}
+
+void Printer::PrintForm(const Form& form) {
+    requirePrinter();
+    printer_->setFullPage(true);
+    printer_->setPageOrientation(QPageLayout::Landscape);
+    printer_->setDocName(QString());
+    QPainter painter;
+    if (!painter.begin(printer_.get())) {
+        throw std::runtime_error("printer " + printer_->printerName().toStdString() +
+                                 ": cannot start a document");
+    }
+    const double scale = printer_->resolution() / LayoutDotsPerInch;
+    painter.scale(scale, scale);
+    // Rendering the widget tree draws the window's own controls, so other windows lying
+    // over it on the screen do not appear.
+    form.client()->render(&painter, QPoint(0, 0), QRegion(),
+                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (!painter.end()) {
+        throw std::runtime_error("printer: the document could not be finished");
+    }
+}
+
+} // namespace toolkit
