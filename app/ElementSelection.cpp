@@ -21,7 +21,9 @@ bool ApplyColumnRelease(ProgramState& state, ColumnButton button) {
     }
     Selection& selection = state.selection;
     if (state.LastGridButton == AddAction) {
-        if (IsUnavailable(state.CurrentElement, state.UnavailableCount)) {
+        // No row of the column is current before the first press or key: nothing to add.
+        const bool noElement = state.CurrentElement < 1 || state.CurrentElement > ElementCount;
+        if (noElement || IsUnavailable(state.CurrentElement, state.UnavailableCount)) {
             return false;
         }
         state.LastAddedElement = state.CurrentElement;

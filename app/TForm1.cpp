@@ -64,6 +64,8 @@ void TForm1::init_crea() {
     diagram_.Mapping.YScaleF2 = 1;
     toolkit::ClearClipboard();
     FillElementGrid();
+    // The column opens with its first row current, so a click on it names that element.
+    state_.CurrentElement = StringGrid1.row() + 1;
     for (int col = 1; col < 5; ++col) {
         StringGrid2.setCell(col, 0, ValueGridHeaders()[static_cast<std::size_t>(col)]);
     }
