@@ -101,7 +101,8 @@ void TForm1::layOut() {
     Label2.setText(EnterValueCaption);
     place(Label3, layout::Label3);
     Label3.setText(LambdaCaption);
-    Label3.setFont(toolkit::Font{"Symbol", 10, palette::Black});
+    // Any face with a Greek lambda will do; 10 points is the 13 pixels the caption needs.
+    Label3.setFont(toolkit::Font{"MS Sans Serif", 10, palette::Black});
     place(Edit1, layout::Edit1);
     place(Label8, layout::Label8);
     Label8.setText(AngstromCaption);
