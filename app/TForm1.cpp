@@ -43,8 +43,9 @@ TForm1::TForm1(ProgramState& state, DiagramState& diagram, std::string workingDi
       StringGrid3(Panel3.widget()), Memo2(Panel3.widget()), Image1(Form1.client()),
       Panel4(Form1.client()), Color95Button1(Panel4.widget()), state_(state), diagram_(diagram),
       workingDirectory_(std::move(workingDirectory)) {
-    layOut();
+    // The menu first: the window's client size counts the height of a filled menu bar.
     buildMenu();
+    layOut();
     wire();
     init_crea();
 }

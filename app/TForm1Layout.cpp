@@ -47,9 +47,10 @@ void panel(toolkit::Panel& panel, const layout::Box& box, toolkit::PanelBorder b
 
 void TForm1::layOut() {
     Form1.setCaption(Form1Caption);
+    // The font before the size: the menu bar's height, counted in the size, follows it.
+    Form1.setDefaultFont("MS Sans Serif", layout::FontPixels);
     Form1.setClientSize(layout::ClientWidth, layout::ClientHeight);
     Form1.setColour(palette::WindowGrey);
-    Form1.setDefaultFont("MS Sans Serif", layout::FontPixels);
     Form1.setCentredOnFirstShow(true);
     Form1.setEndsProgramOnClose(true);
 

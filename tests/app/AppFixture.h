@@ -1,0 +1,253 @@
+#pragma once
+
+#include "app/Program.h"
+#include "data/Elements.h"
+#include "toolkit/MainMenu.h"
+#include "toolkit/Messages.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vortela::test {
+
+namespace fs = std::filesystem;
+
+inline constexpr int Li = 3;
+inline constexpr int Fe = 26;
+inline constexpr int Ni = 28;
+inline constexpr int Cu = 29;
+inline constexpr int Zn = 30;
+
+inline constexpr int BrennanCowanItem = 0;
+inline constexpr int SasakiItem = 1;
+
+/// One point of a hand-made factor file: energy, f', f''.
+using Point = std::array<float, 3>;
+
+/// Appends a factor-file record: the two-byte symbol, the count, then the points as
+/// little-endian single-precision words.
+inline void AppendRecord(std::string& bytes, const std::string& symbol,
+                         const std::vector<Point>& points) {
+    bytes.append(symbol.substr(0, 2));
+    const auto word = [&](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+        }
+    };
+    word(static_cast<std::uint32_t>(points.size()));
+    for (const Point& point : points) {
+        for (float value : point) {
+            word(std::bit_cast<std::uint32_t>(value));
+        }
+    }
+}
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline toolkit::Colour PixelColour(const QImage& image, int x, int y) {
+    const QColor colour = image.pixelColor(x, y);
+    return toolkit::Colour{static_cast<std::uint8_t>(colour.red()),
+                           static_cast<std::uint8_t>(colour.green()),
+                           static_cast<std::uint8_t>(colour.blue())};
+}
+
+/// How many pixels of the rectangle [left, right) × [top, bottom) have exactly this colour.
+inline int CountColour(const QImage& image, toolkit::Colour colour, int left, int top, int right,
+                       int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            count += PixelColour(image, x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+inline int CountColour(const QImage& image, toolkit::Colour colour) {
+    return CountColour(image, colour, 0, 0, image.width(), image.height());
+}
+
+/// The darkest channel value met in the rectangle: text in black goes near 0, text in the
+/// unavailable grey stays near 128, an empty cell shows only its background.
+inline int DarkestChannel(const QImage& image, const toolkit::Rect& rect) {
+    int darkest = 255;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            darkest = std::min({darkest, colour.red(), colour.green(), colour.blue()});
+        }
+    }
+    return darkest;
+}
+
+inline bool AllWhite(const QImage& image) {
+    return CountColour(image, toolkit::Colour{255, 255, 255}) == image.width() * image.height();
+}
+
+/// A fresh working directory with copies of the built data files, and the program started
+/// on it. Messages are captured for the whole life of the program, so no modal box opens.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() {
+        EXPECT_TRUE(workDir_.isValid());
+        dir = fs::path(workDir_.path().toStdString());
+        for (const char* name : {"brcow.an", "sasaki.an", "wedges.txt"}) {
+            fs::copy_file(fs::path(VORTELA_DATA_DIR) / name, dir / name);
+        }
+    }
+
+    ~AppTest() override {
+        // The windows go before the directory and the captured messages.
+        program.reset();
+    }
+
+    /// Builds the program on the working directory, as the program's start does.
+    Program& start() {
+        program = std::make_unique<Program>(dir.string());
+        return *program;
+    }
+
+    /// Starts the program and shows the main window as the program does, waiting until it is
+    /// the active window (its activation sets the unavailable elements).
+    Program& startShown() {
+        start();
+        showMain();
+        return *program;
+    }
+
+    void showMain() {
+        form1().show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form1().Form1.widget()));
+    }
+
+    TForm1& form1() { return program->form1; }
+    ProgramState& state() { return program->state; }
+
+    QWidget* topLevel() const { return program->form1.Form1.widget()->window(); }
+    QWindow* windowHandle() const { return topLevel()->windowHandle(); }
+    /// A point of a control's widget in the coordinates of the main window's native window,
+    /// where the window system's mouse events arrive.
+    QPoint inWindow(const QWidget* widget, QPoint point) const {
+        return widget->mapTo(topLevel(), point);
+    }
+
+    // The element column, clicked as a user would: scrolled with its scroll bar until the
+    // element's row is in view, then clicked in the middle of the row.
+    QPoint elementRowCentre(int atomicNumber) {
+        toolkit::StringGrid& grid = form1().StringGrid1;
+        auto* view = static_cast<QAbstractScrollArea*>(grid.widget());
+        const int row = atomicNumber - 1;
+        if (row < grid.topRow() || row >= grid.topRow() + 14) {
+            view->verticalScrollBar()->setValue(row);
+        }
+        const toolkit::Rect cell = grid.cellRect(0, row);
+        return inWindow(view->viewport(),
+                        QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    }
+    void clickElement(int atomicNumber, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(windowHandle(), button, {}, elementRowCentre(atomicNumber));
+    }
+    void doubleClickElement(int atomicNumber) {
+        QTest::mouseDClick(windowHandle(), Qt::LeftButton, {}, elementRowCentre(atomicNumber));
+    }
+    void clickElements(std::initializer_list<int> atomicNumbers) {
+        for (int z : atomicNumbers) {
+            clickElement(z);
+        }
+    }
+
+    /// The element column as painted now, and the rectangle of an element's cell in it.
+    QImage elementColumnImage() { return form1().StringGrid1.render(); }
+    toolkit::Rect elementCell(int atomicNumber) {
+        elementRowCentre(atomicNumber); // scrolls it into view
+        return form1().StringGrid1.cellRect(0, atomicNumber - 1);
+    }
+
+    void chooseDataSet(int item) {
+        auto* button = form1().RadioGroup1.widget()->findChildren<QRadioButton*>().at(item);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect target =
+            button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, button);
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, inWindow(button, target.center()));
+    }
+
+    void click(toolkit::PushButton& button) {
+        ASSERT_TRUE(button.widget()->isVisible());
+        QTest::mouseClick(windowHandle(), Qt::LeftButton, {},
+                          inWindow(button.widget(), button.widget()->rect().center()));
+    }
+
+    /// Selects the elements in the column and presses "Draw".
+    void selectAndDraw(std::initializer_list<int> atomicNumbers) {
+        clickElements(atomicNumbers);
+        click(form1().Color95Button3);
+    }
+
+    /// Types the text into an edit box and presses Enter.
+    void typeAndEnter(toolkit::EditBox& box, const std::string& text) {
+        box.setText("");
+        QTest::keyClicks(box.widget(), QString::fromStdString(text));
+        QTest::keyClick(box.widget(), Qt::Key_Return);
+    }
+
+    // The mouse over the diagram, in image pixels.
+    QPoint onImage(int x, int y) { return inWindow(form1().Image1.widget(), QPoint(x, y)); }
+    void dragOnImage(Qt::MouseButton button, QPoint from, QPoint to) {
+        QTest::mouseMove(windowHandle(), onImage(from.x(), from.y()));
+        QTest::mousePress(windowHandle(), button, {}, onImage(from.x(), from.y()));
+        QTest::mouseMove(windowHandle(), onImage((from.x() + to.x()) / 2, (from.y() + to.y()) / 2));
+        QTest::mouseMove(windowHandle(), onImage(to.x(), to.y()));
+        QTest::mouseRelease(windowHandle(), button, {}, onImage(to.x(), to.y()));
+    }
+    void moveOnImage(int x, int y) { QTest::mouseMove(windowHandle(), onImage(x, y)); }
+
+    bool triggerMenu(const std::string& caption) { return form1().Form1.menu().trigger(caption); }
+
+    std::vector<std::string> gridRow(const toolkit::StringGrid& grid, int row) const {
+        std::vector<std::string> cells;
+        for (int col = 0; col < grid.colCount(); ++col) {
+            cells.push_back(grid.cell(col, row));
+        }
+        return cells;
+    }
+
+    toolkit::CapturedMessages messages;
+    fs::path dir;
+    std::unique_ptr<Program> program;
+
+private:
+    QTemporaryDir workDir_;
+};
+
+} // namespace vortela::test

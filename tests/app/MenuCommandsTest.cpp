@@ -1,0 +1,295 @@
+// The menu commands and the secondary windows: the results file, About, Differences, the
+// image save and the prints.
+#include "tests/app/AppFixture.h"
+
+#include "output/PrintedDiagram.h"
+#include "plot/Palette.h"
+#include "toolkit/ExternalProgram.h"
+#include "toolkit/FileDialogs.h"
+
+#include <QApplication>
+
+#include <optional>
+#include <regex>
+
+namespace vortela::test {
+namespace {
+
+struct StartedProgram {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string workingDirectory;
+};
+
+/// Records the programs the window starts; `starts` says whether a start succeeds.
+class EditorStarts {
+public:
+    explicit EditorStarts(bool starts)
+        : override_([this, starts](const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& workingDirectory) {
+              started.push_back({program, arguments, workingDirectory});
+              return starts;
+          }) {}
+
+    std::vector<StartedProgram> started;
+
+private:
+    toolkit::ProgramStarterOverride override_;
+};
+
+int CountLines(const std::string& text, const std::string& ending) {
+    int count = 0;
+    for (std::size_t at = text.find(ending); at != std::string::npos;
+         at = text.find(ending, at + ending.size())) {
+        ++count;
+    }
+    return count;
+}
+
+using ResultsFileTest = AppTest;
+
+TEST_F(ResultsFileTest, NothingSelectedBeepsAndWarns) {
+    startShown();
+    EditorStarts editor(true);
+    ASSERT_TRUE(triggerMenu("&Edit the results file"));
+    EXPECT_EQ(messages.log, (std::vector<std::string>{"beep", "warning: No selected element!"}));
+    EXPECT_FALSE(fs::exists(dir / "ano.out"));
+    EXPECT_TRUE(editor.started.empty());
+}
+
+TEST_F(ResultsFileTest, WritesTheLoadedCurvesAndOpensTheEditorOnThem) {
+    startShown();
+    selectAndDraw({Fe});
+    EditorStarts editor(true);
+    ASSERT_TRUE(triggerMenu("&Edit the results file"));
+    EXPECT_TRUE(messages.log.empty());
+    const std::string text = ReadFile(dir / "ano.out");
+    const std::string header = "\r\nAnomalous scattering factor for Fe (Sasaki)\r\n\r\n"
+                               "    Ev       f'      f\"  \r\n";
+    EXPECT_EQ(text.substr(0, header.size()), header);
+    EXPECT_EQ(CountLines(text, "\r\n"), 4 + state().Curves.slot(1).PointCount);
+    ASSERT_EQ(editor.started.size(), 1u);
+    EXPECT_EQ(editor.started[0].program, "xdg-open");
+    EXPECT_EQ(editor.started[0].arguments, std::vector<std::string>{"ano.out"});
+    EXPECT_EQ(fs::path(editor.started[0].workingDirectory), dir);
+}
+
+TEST_F(ResultsFileTest, AnEditorThatDoesNotStartIsReportedWithTheFilesPath) {
+    startShown();
+    selectAndDraw({Fe});
+    EditorStarts editor(false);
+    ASSERT_TRUE(triggerMenu("&Edit the results file"));
+    ASSERT_EQ(messages.warnings.size(), 1u);
+    EXPECT_NE(messages.warnings[0].find(fs::absolute(dir / "ano.out").string()), std::string::npos)
+        << messages.warnings[0];
+    EXPECT_TRUE(fs::exists(dir / "ano.out"));
+}
+
+TEST_F(ResultsFileTest, AFileThatCannotBeWrittenGoesToTheErrorReport) {
+    startShown();
+    selectAndDraw({Fe});
+    fs::create_directory(dir / "ano.out");
+    EditorStarts editor(true);
+    ASSERT_TRUE(triggerMenu("&Edit the results file"));
+    ASSERT_EQ(messages.errors.size(), 1u);
+    const std::string expectedEnd = "ano.out: Is a directory";
+    EXPECT_TRUE(messages.errors[0].ends_with(expectedEnd)) << messages.errors[0];
+    EXPECT_TRUE(editor.started.empty());
+    EXPECT_TRUE(fs::is_directory(dir / "ano.out"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "ano.out"), fs::directory_iterator()), 0)
+        << "nothing left inside";
+}
+
+using AboutTest = AppTest;
+
+TEST_F(AboutTest, OpensBesideTheMainWindowAndClosesWithOk) {
+    startShown();
+    TForm3& about = program->form3;
+    EXPECT_FALSE(about.Form3.visible());
+    ASSERT_TRUE(triggerMenu("&About"));
+    EXPECT_TRUE(about.Form3.visible());
+    EXPECT_EQ(about.Form3.caption(), "About VORTELA");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(about.Memo1.lines(),
+              (std::vector<std::string>{std::string(32, ' ') + "VORTELA", "",
+                                        "Program to display the anomalous scattering factors",
+                                        "                         according to DABAX",
+                                        " (Data Base for X-Rays Project, ILL Grenoble, France) ",
+                                        std::string(24, ' ')}));
+    // The main window stays usable meanwhile.
+    clickElement(Fe);
+    EXPECT_EQ(state().selection.SelectionCount, 1);
+
+    QTest::mouseClick(about.BitBtn1.widget(), Qt::LeftButton);
+    EXPECT_FALSE(about.Form3.visible());
+    EXPECT_TRUE(form1().Form1.visible());
+}
+
+using DifferencesTest = AppTest;
+
+TEST_F(DifferencesTest, TwoElementsOpenTheWindowAndANewDrawingClosesIt) {
+    startShown();
+    selectAndDraw({Fe, Cu});
+    TForm4& differences = program->form4;
+    click(form1().Color95Button1);
+    ASSERT_TRUE(differences.Form4.visible());
+    EXPECT_EQ(differences.Form4.caption(), "Vortela. Differences");
+    // Its activation computes and draws the differences.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(differences.Form4.widget()));
+    const QImage image = differences.Image1.picture();
+    EXPECT_GT(CountColour(image, palette::DifferenceF1Green), 500);
+    EXPECT_GT(CountColour(image, palette::DifferenceF2Maroon), 500);
+    EXPECT_EQ(differences.Form4.left(), form1().Form1.left());
+    EXPECT_TRUE(messages.log.empty());
+
+    click(form1().Color95Button3);
+    EXPECT_FALSE(differences.Form4.visible());
+}
+
+TEST_F(DifferencesTest, TheButtonDoesNothingOnceOneElementIsLeft) {
+    startShown();
+    selectAndDraw({Fe, Cu});
+    clickElement(Cu, Qt::RightButton);
+    // The button stays until the diagram is drawn again.
+    click(form1().Color95Button1);
+    EXPECT_FALSE(program->form4.Form4.visible());
+    EXPECT_TRUE(messages.log.empty());
+}
+
+/// Answers the save-picture dialog with a name, or cancels it, and counts its openings.
+class SaveDialog {
+public:
+    explicit SaveDialog(std::optional<std::string> answer)
+        : override_([this, answer](const std::vector<toolkit::FileFilter>&) {
+              ++opened;
+              return answer;
+          }) {}
+    int opened = 0;
+
+private:
+    toolkit::SavePictureDialogOverride override_;
+};
+
+using SaveImageTest = AppTest;
+
+TEST_F(SaveImageTest, SavesTheImageAsABitmapWhateverTheName) {
+    startShown();
+    selectAndDraw({Fe});
+    const QImage clean = form1().Image1.picture();
+    moveOnImage(400, 200); // leaves the readout's dotted line
+    const QImage shown = form1().Image1.picture();
+    ASSERT_NE(shown, clean);
+
+    struct Case {
+        const char* name;
+        fs::path chosen;
+        fs::path written;
+    };
+    ASSERT_EQ(dir.string().find('.'), std::string::npos) << "the cases count the dots";
+    fs::create_directory(dir / "fold.er");
+    const Case cases[] = {
+        {"no dot", dir / "diagram", dir / "diagram.bmp"},
+        {"jpg name", dir / "diagram.jpg", dir / "diagram.jpg"},
+        {"dot only in the folder", dir / "fold.er" / "diagram", dir / "fold.er" / "diagram"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDialog dialog(c.chosen.string());
+        ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
+        EXPECT_EQ(dialog.opened, 1);
+        ASSERT_TRUE(fs::exists(c.written));
+        EXPECT_EQ(ReadFile(c.written).substr(0, 2), "BM");
+        const QImage saved(QString::fromStdString(c.written.string()), "BMP");
+        ASSERT_FALSE(saved.isNull());
+        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+                  shown.convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(SaveImageTest, NothingSelectedOrACancelledDialogWritesNothing) {
+    startShown();
+    {
+        SaveDialog dialog((dir / "diagram.bmp").string());
+        ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
+        EXPECT_EQ(dialog.opened, 0);
+        EXPECT_EQ(messages.log,
+                  (std::vector<std::string>{"beep", "warning: No selected element!"}));
+    }
+    selectAndDraw({Fe});
+    SaveDialog cancelled(std::nullopt);
+    ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
+    EXPECT_EQ(cancelled.opened, 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3)
+        << "only the data files";
+}
+
+int PdfPageCount(const std::string& pdf) {
+    static const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+using PrintTest = AppTest;
+
+TEST_F(PrintTest, PrintsTheDiagramOnOnePage) {
+    startShown();
+    selectAndDraw({Fe, Cu});
+    const fs::path pdf = dir / "diagram.pdf";
+    form1().printer().setOutputFile(pdf.string());
+    ASSERT_TRUE(triggerMenu("&Print the diagram"));
+    EXPECT_TRUE(messages.log.empty());
+    const std::string content = ReadFile(pdf);
+    EXPECT_EQ(content.substr(0, 5), "%PDF-");
+    EXPECT_EQ(PdfPageCount(content), 1);
+}
+
+TEST_F(PrintTest, AWindowOfOneEnergyIsNotPrinted) {
+    std::string bytes;
+    AppendRecord(bytes, "FE", {{8000, -1.5f, 3.25f}});
+    WriteFile(dir / "sasaki.an", bytes);
+    startShown();
+    selectAndDraw({Fe});
+    ASSERT_EQ(state().Plot.EnergyMin, state().Plot.EnergyMax);
+    const fs::path pdf = dir / "diagram.pdf";
+    form1().printer().setOutputFile(pdf.string());
+    ASSERT_TRUE(triggerMenu("&Print the diagram"));
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{NothingToPrintWarning});
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(PrintTest, NothingSelectedPrintsNothing) {
+    startShown();
+    const fs::path pdf = dir / "diagram.pdf";
+    form1().printer().setOutputFile(pdf.string());
+    int setups = 0;
+    toolkit::PrinterSetupOverride setup([&](QPrinter&) {
+        ++setups;
+        return true;
+    });
+    ASSERT_TRUE(triggerMenu("&Print the diagram"));
+    EXPECT_EQ(messages.log, (std::vector<std::string>{"beep", "warning: No selected element!"}));
+    ASSERT_TRUE(triggerMenu("Print &Sreen"));
+    EXPECT_EQ(setups, 0) << "the screen print is silent";
+    EXPECT_EQ(messages.log.size(), 2u);
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(PrintTest, PrintsTheWindowAfterTheSetupIsConfirmed) {
+    startShown();
+    selectAndDraw({Fe});
+    const fs::path pdf = dir / "window.pdf";
+    form1().printer().setOutputFile(pdf.string());
+    bool confirm = false;
+    toolkit::PrinterSetupOverride setup([&](QPrinter&) { return confirm; });
+    ASSERT_TRUE(triggerMenu("Print &Sreen"));
+    EXPECT_FALSE(fs::exists(pdf)) << "cancelled";
+    confirm = true;
+    ASSERT_TRUE(triggerMenu("Print &Sreen"));
+    EXPECT_EQ(PdfPageCount(ReadFile(pdf)), 1);
+    EXPECT_TRUE(messages.log.empty());
+}
+
+} // namespace
+} // namespace vortela::test

@@ -1,0 +1,194 @@
+#include "tests/app/AppFixture.h"
+
+#include "plot/Palette.h"
+
+namespace vortela::test {
+namespace {
+
+using SelectionTest = AppTest;
+
+std::array<std::int32_t, 2> Slots(const ProgramState& state) {
+    return state.selection.SelectedElements;
+}
+
+// The background of an element's cell, away from its centred text.
+toolkit::Colour CellBackground(const QImage& image, const toolkit::Rect& cell) {
+    return PixelColour(image, cell.left + 1, cell.top + 1);
+}
+
+TEST_F(SelectionTest, LeftClicksFillTheSlotsInOrderAndTheThirdReplacesSlotTwo) {
+    struct Case {
+        const char* name;
+        int dataSet;
+        std::vector<int> clicks;
+        std::array<std::int32_t, 2> filled;
+        int count;
+    };
+    const Case cases[] = {
+        {"lithium is missing from Sasaki", SasakiItem, {Li}, {-1, -1}, 0},
+        {"lithium is in Brennan and Cowan", BrennanCowanItem, {Li}, {Li, -1}, 1},
+        {"iron, copper, zinc", SasakiItem, {Fe, Cu, Zn}, {Fe, Zn}, 2},
+        {"iron twice", SasakiItem, {Fe, Fe}, {Fe, Fe}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reset();
+        startShown();
+        if (c.dataSet != SasakiItem) {
+            chooseDataSet(c.dataSet);
+            ASSERT_EQ(form1().RadioGroup1.itemIndex(), c.dataSet);
+        }
+        for (int z : c.clicks) {
+            clickElement(z);
+        }
+        EXPECT_EQ(Slots(state()), c.filled);
+        EXPECT_EQ(state().selection.SelectionCount, c.count);
+        EXPECT_TRUE(messages.log.empty());
+    }
+}
+
+TEST_F(SelectionTest, SelectedAndUnavailableRowsArePaintedInTheirColours) {
+    startShown();
+    clickElements({Fe, Cu, Zn});
+    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
+    // Zinc is the current row, painted with its slot colour rather than the platform's marking.
+    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Zn)), palette::SlotColour2);
+    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Cu)), palette::WindowGrey);
+    EXPECT_LT(DarkestChannel(elementColumnImage(), elementCell(Cu)), 64) << "black text";
+
+    // Iron in both slots shows slot 1's colour.
+    form1().Color95Button2Click();
+    clickElements({Fe, Fe});
+    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
+
+    // Lithium, unavailable with Sasaki, keeps its grey even as the current row, its text grey.
+    clickElement(Li);
+    const toolkit::Rect li = elementCell(Li);
+    ASSERT_EQ(form1().StringGrid1.row(), Li - 1);
+    EXPECT_EQ(CellBackground(elementColumnImage(), li), palette::UnavailableBackground);
+    EXPECT_GE(DarkestChannel(elementColumnImage(), li), 100) << "grey text";
+    EXPECT_LT(DarkestChannel(elementColumnImage(), li), 180) << "some text";
+    // With Brennan and Cowan lithium is an ordinary row again.
+    chooseDataSet(BrennanCowanItem);
+    EXPECT_LT(DarkestChannel(elementColumnImage(), li), 64);
+}
+
+TEST_F(SelectionTest, RightAndOtherButtonsRemoveOrRepeat) {
+    startShown();
+    clickElements({Fe, Cu});
+    // The highest slot goes, whatever row the pointer is on.
+    clickElement(Fe, Qt::RightButton);
+    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{Fe, -1}));
+    clickElement(Zn, Qt::RightButton);
+    clickElement(Zn, Qt::RightButton);
+    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{-1, -1}));
+    EXPECT_EQ(state().selection.SelectionCount, 0);
+
+    // The middle button repeats the last left or right action.
+    clickElement(Fe);
+    clickElement(Cu, Qt::MiddleButton);
+    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{Fe, Fe}))
+        << "a middle press does not move the current row";
+    clickElement(Cu, Qt::RightButton);
+    clickElement(Cu, Qt::MiddleButton);
+    EXPECT_EQ(state().selection.SelectionCount, 0);
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(SelectionTest, AMiddleClickBeforeAnyOtherRemoves) {
+    startShown();
+    // The arrow keys make beryllium, an available element, the current row.
+    QWidget* column = form1().StringGrid1.widget();
+    column->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(column, Qt::Key_Down);
+    }
+    ASSERT_EQ(state().CurrentElement, 4);
+    clickElement(4, Qt::MiddleButton);
+    EXPECT_EQ(state().selection.SelectionCount, 0);
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(SelectionTest, ADoubleClickFillsBothSlots) {
+    startShown();
+    doubleClickElement(Cu);
+    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{Cu, Cu}));
+}
+
+TEST_F(SelectionTest, ClickingTheColumnClearsTheQueryAndBlanksTheDiagram) {
+    startShown();
+    selectAndDraw({Fe});
+    moveOnImage(400, 200);
+    typeAndEnter(form1().Edit2, "8000");
+    ASSERT_FALSE(form1().StringGrid2.cell(0, 1).empty());
+    ASSERT_FALSE(form1().StringGrid3.cell(0, 1).empty());
+    ASSERT_FALSE(AllWhite(form1().Image1.picture()));
+
+    clickElement(Li); // refused with Sasaki, the fields are cleared all the same
+    EXPECT_EQ(state().selection.SelectionCount, 1);
+    EXPECT_EQ(gridRow(form1().StringGrid2, 1), std::vector<std::string>(5));
+    EXPECT_EQ(gridRow(form1().StringGrid3, 1), std::vector<std::string>(5));
+    EXPECT_EQ(form1().StringGrid2.cell(1, 0), "E (Ev)") << "headers stay";
+    EXPECT_EQ(form1().Edit1.text(), "");
+    EXPECT_EQ(form1().Edit2.text(), "");
+    EXPECT_TRUE(AllWhite(form1().Image1.picture()));
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(SelectionTest, ADataSetLackingTheLastAddedElementBlanksAndKeepsTheSelection) {
+    startShown();
+    chooseDataSet(BrennanCowanItem);
+    selectAndDraw({Fe, Li});
+    ASSERT_TRUE(form1().Panel3.visible());
+    const CurveStore loaded = state().Curves;
+    ASSERT_FALSE(AllWhite(form1().Image1.picture()));
+    typeAndEnter(form1().Edit2, "8000");
+
+    chooseDataSet(SasakiItem);
+    EXPECT_TRUE(AllWhite(form1().Image1.picture()));
+    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{Fe, Li}));
+    EXPECT_EQ(state().LastAddedElement, 0);
+    EXPECT_EQ(state().Curves.slot(1).Symbol, loaded.slot(1).Symbol);
+    EXPECT_EQ(state().Curves.slot(2).PointCount, loaded.slot(2).PointCount) << "nothing loaded";
+    EXPECT_EQ(form1().Edit2.text(), "");
+    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Li)), palette::SlotColour2);
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(SelectionTest, ADataSetHoldingTheSelectionLoadsItAgain) {
+    startShown();
+    selectAndDraw({Fe});
+    const int sasakiPoints = state().Curves.slot(1).PointCount;
+    chooseDataSet(BrennanCowanItem);
+    EXPECT_EQ(state().Curves.slot(1).Symbol, "Fe");
+    EXPECT_NE(state().Curves.slot(1).PointCount, sasakiPoints);
+    EXPECT_FALSE(AllWhite(form1().Image1.picture()));
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(SelectionTest, ADataSetChangeWithNothingSelectedOnlyClearsTheQuery) {
+    startShown();
+    chooseDataSet(BrennanCowanItem);
+    EXPECT_EQ(state().UnavailableCount, 2);
+    EXPECT_FALSE(form1().Image1.visible());
+    EXPECT_EQ(state().selection.SelectionCount, 0);
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(SelectionTest, DeleteSelectionEmptiesTheSlotsAndKeepsTheEdgeGrid) {
+    startShown();
+    selectAndDraw({Fe});
+    click(form1().Color95Button2);
+    EXPECT_EQ(state().selection.SelectionCount, 0);
+    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{-1, -1}));
+    EXPECT_EQ(form1().StringGrid4.cell(0, 1), "Fe");
+    EXPECT_EQ(form1().StringGrid4.cell(1, 1), "  7112.0");
+    EXPECT_TRUE(AllWhite(form1().Image1.picture()));
+    EXPECT_TRUE(form1().Panel3.visible());
+    EXPECT_TRUE(form1().Panel4.visible());
+    EXPECT_EQ(state().LastAddedElement, Fe);
+    EXPECT_NE(CellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
+}
+
+} // namespace
+} // namespace vortela::test
