@@ -4,6 +4,7 @@
 #include "data/FileError.h"
 
 #include <charconv>
+#include <iterator>
 #include <cstddef>
 
 namespace vortela {
@@ -18,8 +19,10 @@ constexpr std::size_t RealTextLimit = 64;
 // alike as one line end.
 class EdgeTableReader {
 public:
+    // The table is small; reading it whole spares a stream call per character.
     EdgeTableReader(std::istream& in, std::string fileName)
-        : in_(in), fileName_(std::move(fileName)) {}
+        : text_(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+          fileName_(std::move(fileName)) {}
 
     bool atEnd() { return peek() == std::char_traits<char>::eof(); }
 
@@ -28,7 +31,7 @@ public:
     std::string symbolField() {
         std::string field;
         while (field.size() < 2 && !atEnd() && !atLineEnd()) {
-            field.push_back(static_cast<char>(in_.get()));
+            field.push_back(static_cast<char>(get()));
         }
         while (!field.empty() && static_cast<unsigned char>(field.back()) <= 32) {
             field.pop_back();
@@ -67,16 +70,21 @@ public:
 
     void skipRestOfLine() {
         while (!atEnd() && !atLineEnd()) {
-            in_.get();
+            get();
         }
         consumeLineEnd();
     }
 
 private:
-    int peek() {
-        const int c = in_.peek();
+    int peek() const {
+        if (next_ >= text_.size()) {
+            return std::char_traits<char>::eof();
+        }
+        const int c = static_cast<unsigned char>(text_[next_]);
         return c == EndOfData ? std::char_traits<char>::eof() : c;
     }
+
+    int get() { return static_cast<unsigned char>(text_[next_++]); }
 
     bool atLineEnd() {
         const int c = peek();
@@ -86,13 +94,13 @@ private:
     void consumeLineEnd() {
         const int c = peek();
         if (c == '\r') {
-            in_.get();
+            get();
             if (peek() == '\n') {
-                in_.get();
+                get();
             }
             ++line_;
         } else if (c == '\n') {
-            in_.get();
+            get();
             ++line_;
         }
     }
@@ -104,12 +112,12 @@ private:
             if (atLineEnd()) {
                 consumeLineEnd();
             } else {
-                in_.get();
+                get();
             }
         }
         std::string text;
         while (text.size() < limit && !atEnd() && static_cast<unsigned char>(peek()) > 32) {
-            text.push_back(static_cast<char>(in_.get()));
+            text.push_back(static_cast<char>(get()));
         }
         return text;
     }
@@ -131,7 +139,8 @@ private:
                                ": cannot read \"" + text + "\" as a number");
     }
 
-    std::istream& in_;
+    std::string text_;
+    std::size_t next_ = 0;
     std::string fileName_;
     int line_ = 1;
 };

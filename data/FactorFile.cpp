@@ -48,43 +48,44 @@ std::string cutShort(const std::string& fileName, const std::string& symbol, std
 
 bool ReadFactorRecord(std::istream& in, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range) {
+    // The whole file in one read: passing over records in memory is far cheaper than a seek
+    // per record, and the files are well under a megabyte.
     in.clear();
     in.seekg(0, std::ios::end);
     const std::int64_t fileSize = in.tellg();
     in.seekg(0, std::ios::beg);
+    std::vector<unsigned char> file(static_cast<std::size_t>(fileSize > 0 ? fileSize : 0));
+    in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    if (in.gcount() != static_cast<std::streamsize>(file.size())) {
+        throw FileFormatError(fileName + ": could not be read to its end");
+    }
 
     std::int64_t position = 0;
     while (position < fileSize) {
-        std::array<unsigned char, RecordHeaderSize> header{};
         if (fileSize - position < RecordHeaderSize) {
             throw FileFormatError(fileName + ": record header cut short at byte " +
                                   std::to_string(fileSize));
         }
-        in.read(reinterpret_cast<char*>(header.data()), header.size());
+        const unsigned char* header = file.data() + position;
         position += RecordHeaderSize;
-        const std::string symbol = recordSymbol(header.data());
-        const std::int64_t count = littleEndianInt32(header.data() + 2);
+        const std::string symbol = recordSymbol(header);
+        const std::int64_t count = littleEndianInt32(header + 2);
         const std::int64_t pointBytes = count > 0 ? count * PointRecordSize : 0;
         if (fileSize - position < pointBytes) {
             throw FileFormatError(cutShort(fileName, symbol, fileSize));
         }
         if (symbol != searchSymbol) {
             position += pointBytes;
-            in.seekg(position, std::ios::beg);
             continue;
         }
 
-        // Read and check the kept points before touching the store, so a refused record
-        // leaves the slot and the range as they were.
+        // Check the kept points before touching the store, so a refused record leaves the
+        // slot and the range as they were.
         const auto kept = static_cast<std::size_t>(std::min<std::int64_t>(count > 0 ? count : 0,
                                                                           MaxPoints));
-        std::vector<unsigned char> bytes(kept * PointRecordSize);
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
-            throw FileFormatError(cutShort(fileName, symbol, position + in.gcount()));
-        }
+        const unsigned char* points = file.data() + position;
         for (std::size_t k = 0; k < kept * 3; ++k) {
-            if (!std::isfinite(littleEndianFloat(bytes.data() + 4 * k))) {
+            if (!std::isfinite(littleEndianFloat(points + 4 * k))) {
                 throw FileFormatError(fileName + ": record for " + symbol + " holds a value " +
                                       "that is not a finite number at point " +
                                       std::to_string(k / 3 + 1));
@@ -96,7 +97,7 @@ bool ReadFactorRecord(std::istream& in, const std::string& fileName,
             slot.PointCount = MaxPoints;
         }
         for (std::size_t k = 0; k < kept; ++k) {
-            const unsigned char* point = bytes.data() + k * PointRecordSize;
+            const unsigned char* point = points + k * PointRecordSize;
             const Real e = littleEndianFloat(point);
             const Real a = littleEndianFloat(point + 4);
             const Real b = littleEndianFloat(point + 8);

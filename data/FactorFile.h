@@ -11,7 +11,7 @@ namespace vortela {
 /// Scans a factor file from its start for the first record whose symbol, trimmed of bytes 0 to
 /// 32 and upper-cased, equals searchSymbol. On a match the record's points go into slot (at
 /// most MaxPoints; further points are passed over), the slot's extremes and their point
-/// numbers are updated, and range is widened over the points; the rest of the file is not read.
+/// numbers are updated, and range is widened over the points; later records are not looked at.
 /// Returns false when no record matches.
 ///
 /// Throws FileFormatError naming fileName when a record runs past the end of the file or a

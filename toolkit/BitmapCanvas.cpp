@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace toolkit {
@@ -43,6 +44,42 @@ struct Bounds {
     Long right;
     Long bottom;
 };
+
+/// The pixels of an RGB32 image, taken for writing once for a whole drawing call: taking them
+/// checks whether the image must be detached, which is too slow to do for every pixel or span.
+class Raster {
+public:
+    explicit Raster(QImage& image)
+        : bits_(image.bits()), stride_(image.bytesPerLine()), lastColumn_(Long{image.width()} - 1),
+          lastRow_(Long{image.height()} - 1) {}
+
+    /// Paints the pixels (x, y) with left <= x <= right and top <= y <= bottom, clipped.
+    void fill(Long left, Long top, Long right, Long bottom, QRgb colour) const {
+        left = std::max<Long>(left, 0);
+        top = std::max<Long>(top, 0);
+        right = std::min(right, lastColumn_);
+        bottom = std::min(bottom, lastRow_);
+        for (Long y = top; y <= bottom && left <= right; ++y) {
+            QRgb* const line = row(y);
+            std::fill(line + left, line + right + 1, colour);
+        }
+    }
+
+    /// Paints one pixel that lies inside the image.
+    void set(Long x, Long y, QRgb colour) const { row(y)[x] = colour; }
+
+private:
+    QRgb* row(Long y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
+
+    uchar* bits_;
+    qsizetype stride_;
+    Long lastColumn_;
+    Long lastRow_;
+};
+
+bool Meets(const Bounds& a, const Bounds& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
 
 /// Visits the pixels of the Bresenham line from `from` to `to`, end pixel excluded, that lie
 /// inside `clip`, calling visit(x, y, step) with the step number counted from `from`.
@@ -233,6 +270,78 @@ BitmapCanvas::BitmapCanvas(int width, int height) {
 void BitmapCanvas::resize(int width, int height) {
     image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
     image_.fill(White);
+    changeAll();
+}
+
+void BitmapCanvas::forgetChanges() {
+    allChanged_ = false;
+    changeCount_ = 0;
+}
+
+void BitmapCanvas::changeAll() {
+    allChanged_ = true;
+    changeCount_ = 0;
+}
+
+void BitmapCanvas::noteChange(Long left, Long top, Long right, Long bottom) {
+    if (allChanged_) {
+        return;
+    }
+    const Long lastColumn = Long{width()} - 1;
+    const Long lastRow = Long{height()} - 1;
+    if (left <= 0 && top <= 0 && right >= lastColumn && bottom >= lastRow) {
+        changeAll();
+        return;
+    }
+    left = std::max<Long>(left, 0);
+    top = std::max<Long>(top, 0);
+    right = std::min(right, lastColumn);
+    bottom = std::min(bottom, lastRow);
+    if (left > right || top > bottom) {
+        return;
+    }
+    const Rect area{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right) + 1,
+                    static_cast<int>(bottom) + 1};
+    auto contains = [](const Rect& outer, const Rect& inner) {
+        return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+               outer.bottom >= inner.bottom;
+    };
+    for (std::size_t index = 0; index < changeCount_; ++index) {
+        if (contains(changes_[index], area)) {
+            return;
+        }
+    }
+    if (changeCount_ < MaxChangedRects) {
+        changes_[changeCount_++] = area;
+        return;
+    }
+    // Many small changes come from one shape drawn row by row, so the last rectangle is the
+    // nearest.
+    Rect& last = changes_[changeCount_ - 1];
+    last = {std::min(last.left, area.left), std::min(last.top, area.top),
+            std::max(last.right, area.right), std::max(last.bottom, area.bottom)};
+}
+
+void BitmapCanvas::restoreChangedArea(const QImage& original) {
+    if (allChanged_ || original.size() != image_.size() ||
+        original.format() != QImage::Format_RGB32) {
+        // Shares the original's pixels until the next drawing.
+        image_ = original.convertToFormat(QImage::Format_RGB32);
+    } else if (changeCount_ > 0) {
+        uchar* const target = image_.bits();
+        const uchar* const source = original.constBits();
+        const qsizetype targetStride = image_.bytesPerLine();
+        const qsizetype sourceStride = original.bytesPerLine();
+        for (const Rect& area : changedAreas()) {
+            const auto rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+            const auto offset = static_cast<qsizetype>(area.left) * qsizetype{sizeof(QRgb)};
+            for (qsizetype y = area.top; y < area.bottom; ++y) {
+                std::memcpy(target + y * targetStride + offset, source + y * sourceStride + offset,
+                            rowBytes);
+            }
+        }
+    }
+    forgetChanges();
 }
 
 Colour BitmapCanvas::pixel(int x, int y) const {
@@ -245,17 +354,11 @@ Colour BitmapCanvas::pixel(int x, int y) const {
 }
 
 void BitmapCanvas::fill(Long left, Long top, Long right, Long bottom, QRgb colour) {
-    left = std::max<Long>(left, 0);
-    top = std::max<Long>(top, 0);
-    right = std::min<Long>(right, Long{width()} - 1);
-    bottom = std::min<Long>(bottom, Long{height()} - 1);
-    if (left > right) {
+    if (!Meets({left, top, right, bottom}, {0, 0, Long{width()} - 1, Long{height()} - 1})) {
         return;
     }
-    for (Long y = top; y <= bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
-        std::fill(line + left, line + right + 1, colour);
-    }
+    noteChange(left, top, right, bottom);
+    Raster(image_).fill(left, top, right, bottom, colour);
 }
 
 void BitmapCanvas::drawSegment(Point from, Point to) {
@@ -267,11 +370,20 @@ void BitmapCanvas::drawSegment(Point from, Point to) {
     const Long before = (penWidth - 1) / 2;
     const Long after = penWidth / 2;
     const Bounds clip{-after, -after, Long{width()} - 1 + before, Long{height()} - 1 + before};
+    // The box of the whole segment, end pixel included, is recorded once.
+    const Bounds box{Long{std::min(from.x, to.x)} - before, Long{std::min(from.y, to.y)} - before,
+                     Long{std::max(from.x, to.x)} + after, Long{std::max(from.y, to.y)} + after};
+    if (!Meets(box, {0, 0, Long{width()} - 1, Long{height()} - 1})) {
+        return;
+    }
+    noteChange(box.left, box.top, box.right, box.bottom);
+    const Raster raster(image_);
+    // A thin pen's walk stays inside the buffer, whose clip is then the buffer itself.
     auto paint = [&](Long x, Long y, QRgb colour) {
         if (penWidth == 1) {
-            fill(x, y, x, y, colour);
+            raster.set(x, y, colour);
         } else {
-            fill(x - before, y - before, x + after, y + after, colour);
+            raster.fill(x - before, y - before, x + after, y + after, colour);
         }
     };
     auto isDot = [](Long step) { return step % 6 < 3; };
@@ -352,18 +464,23 @@ void BitmapCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     const QRgb paint = ToRgb(brush.colour);
     const Long firstRow = std::max<Long>(top, 0);
     const Long lastRow = std::min<Long>(bottom, Long{height()} - 1);
+    if (!Meets({left, top, right, bottom}, {0, 0, Long{width()} - 1, Long{height()} - 1})) {
+        return;
+    }
+    noteChange(left, top, right, bottom);
+    const Raster raster(image_);
     for (Long y = firstRow; y <= lastRow; ++y) {
         const EllipseRows::Row ring = outer.row(y);
         if (!hollow || y < inner.top() || y > inner.bottom()) {
-            fill(ring.outerLeft, y, ring.outerRight, y, ink);
+            raster.fill(ring.outerLeft, y, ring.outerRight, y, ink);
             continue;
         }
         // The pen covers the band between the outer outline and the inner one's interior.
         const EllipseRows::Row hole = inner.row(y);
-        fill(ring.outerLeft, y, hole.innerLeft - 1, y, ink);
-        fill(hole.innerRight + 1, y, ring.outerRight, y, ink);
+        raster.fill(ring.outerLeft, y, hole.innerLeft - 1, y, ink);
+        raster.fill(hole.innerRight + 1, y, ring.outerRight, y, ink);
         if (brush.solid) {
-            fill(hole.innerLeft, y, hole.innerRight, y, paint);
+            raster.fill(hole.innerLeft, y, hole.innerRight, y, paint);
         }
     }
 }
@@ -390,6 +507,12 @@ void BitmapCanvas::drawText(Long x, Long y, const std::string& text, const Rect*
         right < visible.left || x > visible.right || bottom < visible.top || y > visible.bottom) {
         return;
     }
+    // Glyphs may overhang the text box a little (italics, accents); a line height of room on
+    // every side holds them, and the clip keeps the changed area a true bound of what is written.
+    const Long room = metrics.height();
+    visible = {std::max(visible.left, x - room), std::max(visible.top, y - room),
+               std::min(visible.right, right + room), std::min(visible.bottom, bottom + room)};
+    noteChange(visible.left, visible.top, visible.right, visible.bottom);
     QPainter painter(&image_);
     painter.setClipRect(static_cast<int>(visible.left), static_cast<int>(visible.top),
                         static_cast<int>(visible.right - visible.left + 1),

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace toolkit {
 
@@ -52,7 +53,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         control_.fitToControl();
         QPainter painter(this);
-        painter.drawImage(0, 0, control_.canvas_.image());
+        painter.drawImage(0, 0, std::as_const(control_.canvas_).image());
     }
 
     void mousePressEvent(QMouseEvent* event) override { press(*event); }
@@ -116,11 +117,15 @@ BitmapCanvas& ImageControl::canvas() {
 
 QImage ImageControl::picture() const {
     fitToControl();
-    return canvas_.image().copy();
+    return std::as_const(canvas_).image().copy();
 }
 
 void ImageControl::setPicture(const QImage& image) {
     canvas_.image() = image.convertToFormat(QImage::Format_RGB32);
+    startAfresh();
+}
+
+void ImageControl::startAfresh() {
     canvas_.pen = Pen{};
     canvas_.brush = Brush{};
     canvas_.font = Font{};
@@ -136,18 +141,27 @@ void ImageControl::refresh() {
 
 void ImageControl::keepCleanCopy() {
     fitToControl();
-    cleanCopy_ = std::make_unique<QImage>(canvas_.image());
+    // A copy of its own now, so that overlays drawn on the bitmap never have to detach it.
+    cleanCopy_ = std::make_unique<QImage>(std::as_const(canvas_).image().copy());
+    canvas_.forgetChanges();
+}
+
+bool ImageControl::showsCleanCopy() const {
+    return cleanCopy_ && !canvas_.allChanged() && canvas_.changedAreas().empty();
 }
 
 void ImageControl::restoreCleanCopy() {
     if (cleanCopy_) {
-        setPicture(*cleanCopy_);
+        canvas_.restoreChangedArea(*cleanCopy_);
+        startAfresh();
     }
 }
 
 void ImageControl::copyToClipboard() const {
     fitToControl();
-    PutImageOnClipboard(canvas_.image());
+    // The clipboard shares the pixels it is given; sharing the clean copy's rather than the
+    // bitmap's spares the next overlay a copy of the whole bitmap.
+    PutImageOnClipboard(showsCleanCopy() ? *cleanCopy_ : std::as_const(canvas_).image());
 }
 
 void ImageControl::saveBitmap(const std::string& path) const {
@@ -156,7 +170,7 @@ void ImageControl::saveBitmap(const std::string& path) const {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw std::runtime_error(path + ": " + file.errorString().toStdString());
     }
-    if (!canvas_.image().save(&file, "BMP")) {
+    if (!std::as_const(canvas_).image().save(&file, "BMP")) {
         throw std::runtime_error(path + ": the picture could not be written");
     }
 }

@@ -26,7 +26,8 @@ public:
     /// The bitmap to draw on: white at first, with a white brush, a black pen of width 1 and
     /// the default font; made anew (white) at the control's size when it is first used after
     /// the control was resized. Asking for it schedules a repaint, so what is drawn on it
-    /// shows once the event is over.
+    /// shows once the event is over. The control keeps the canvas's record of changes, which
+    /// callers leave alone.
     BitmapCanvas& canvas();
     /// A copy of the bitmap.
     QImage picture() const;
@@ -37,7 +38,8 @@ public:
     /// Keeps a copy of the bitmap as it is now, the clean picture that overlays are drawn on.
     void keepCleanCopy();
     /// Puts the clean picture back, with the canvas settings of a fresh bitmap; nothing
-    /// happens when no clean picture was kept.
+    /// happens when no clean picture was kept. Only what was drawn since it was kept or last
+    /// put back is copied, so a small overlay costs little to undo.
     void restoreCleanCopy();
     /// Leaves a copy of the bitmap on the system clipboard.
     void copyToClipboard() const;
@@ -57,6 +59,11 @@ public:
 private:
     class View;
     void fitToControl() const;
+    /// Gives the canvas the settings of a fresh bitmap of the control's size and repaints.
+    void startAfresh();
+    /// Whether the bitmap holds the clean copy, nothing having been drawn since it was kept
+    /// or put back.
+    bool showsCleanCopy() const;
 
     View* view_;
     // Sized lazily, so that a control placed while hidden still gets a bitmap of its size.

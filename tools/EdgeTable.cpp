@@ -44,7 +44,7 @@ EdgeColumns ColumnsByName(const std::vector<std::string_view>& fields) {
 template <typename TakeLine>
 void ForEachElementLine(const std::vector<std::string>& lines, const std::string& source,
                         TakeLine takeLine) {
-    std::optional<int> currentZ;
+    int currentZ = 0; // the wanted block being read; 0 between blocks
     std::vector<std::string_view> labels;
     std::vector<bool> seen(LastAtomicNumber + 1, false);
     for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -55,7 +55,7 @@ void ForEachElementLine(const std::vector<std::string>& lines, const std::string
         }
         if (const std::optional<int> z = BlockAtomicNumber(fields, source, lineNumber)) {
             const bool wanted = !ElementSymbol(*z).empty() && !seen[static_cast<std::size_t>(*z)];
-            currentZ = wanted ? z : std::nullopt;
+            currentZ = wanted ? *z : 0;
             labels.clear();
             continue;
         }
@@ -63,12 +63,12 @@ void ForEachElementLine(const std::vector<std::string>& lines, const std::string
             labels = fields;
             continue;
         }
-        if (fields.front().starts_with('#') || !currentZ) {
+        if (fields.front().starts_with('#') || currentZ == 0) {
             continue;
         }
-        takeLine(*currentZ, fields, labels, lineNumber);
-        seen[static_cast<std::size_t>(*currentZ)] = true;
-        currentZ.reset();
+        takeLine(currentZ, fields, labels, lineNumber);
+        seen[static_cast<std::size_t>(currentZ)] = true;
+        currentZ = 0;
     }
 }
 

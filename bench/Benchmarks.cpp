@@ -1,0 +1,208 @@
+// The program's interactive operations, timed on the real data files and the main window's
+// bitmap: Sb (51) in slot 1 and U (92) in slot 2 from the Sasaki data set.
+
+#include "app/Program.h"
+#include "bench/WorkingDirectory.h"
+#include "data/Loader.h"
+#include "query/EnergyQuery.h"
+#include "query/ResultsFile.h"
+#include "toolkit/Messages.h"
+#include "toolkit/MouseButton.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using vortela::Program;
+using vortela::ProgramState;
+
+constexpr int Antimony = 51;
+constexpr int Uranium = 92;
+constexpr int SasakiItem = 1;
+// The main window's bitmap.
+constexpr int ImageWidth = 1008;
+constexpr int ImageHeight = 423;
+
+// Set up in main, once the application object exists.
+const vortela::bench::WorkingDirectory* directory = nullptr;
+Program* program = nullptr;
+
+void SelectAntimonyAndUranium(ProgramState& state) {
+    state.DataSetItem = SasakiItem;
+    state.selection.SelectedElements = {Antimony, Uranium};
+    state.selection.SelectionCount = 2;
+}
+
+// A column or row that sweeps back and forth over [low, high] as the iterations go on.
+int Sweep(long long iteration, int low, int high, int step) {
+    const long long span = high - low;
+    const long long position = (iteration * step) % (2 * span);
+    return low + static_cast<int>(position <= span ? position : 2 * span - position);
+}
+
+void BM_LoadTwoElements(benchmark::State& run) {
+    ProgramState state;
+    SelectAntimonyAndUranium(state);
+    std::string warning;
+    const vortela::LoadCallbacks callbacks{[&warning](const std::string& text) { warning = text; },
+                                           [] {}};
+    for (auto _ : run) {
+        const vortela::LoadOutcome outcome =
+            vortela::LoadSelectedElements(state, callbacks, directory->path());
+        benchmark::DoNotOptimize(outcome);
+    }
+    if (!warning.empty()) {
+        run.SkipWithError(warning.c_str());
+    }
+}
+
+void BM_DrawDiagram(benchmark::State& run) {
+    program->state.Plot = program->state.FullRange;
+    for (auto _ : run) {
+        program->form1.draw_diagram();
+    }
+}
+
+// The part of the drawing that leaves the finished diagram on the clipboard.
+void BM_ClipboardCopy(benchmark::State& run) {
+    program->form1.draw_diagram();
+    for (auto _ : run) {
+        program->form1.Image1.copyToClipboard();
+    }
+}
+
+// A move over the diagram, as the mouse sweeps across it: the readout grid, then the dotted line
+// over the clean picture. The repaint it schedules is not part of it.
+void BM_MouseMoveReadout(benchmark::State& run) {
+    program->form1.draw_diagram();
+    long long iteration = 0;
+    for (auto _ : run) {
+        program->form1.affiche_position(Sweep(iteration++, 0, ImageWidth, 7), ImageHeight / 2);
+    }
+}
+
+// A move while a zoom rectangle is dragged from near the top left corner, the rectangle growing
+// and shrinking over the whole diagram.
+void BM_ZoomDragMove(benchmark::State& run) {
+    program->form1.draw_diagram();
+    constexpr int PressX = 40;
+    constexpr int PressY = 30;
+    program->form1.onmousedown(toolkit::MouseButton::Left, PressX, PressY);
+    long long iteration = 0;
+    for (auto _ : run) {
+        program->form1.affiche_position(Sweep(iteration, 0, ImageWidth, 7),
+                                        Sweep(iteration, 0, ImageHeight, 3));
+        ++iteration;
+    }
+    // A release where the press was ends the drag without zooming.
+    program->form1.onmouseup(toolkit::MouseButton::Left, PressX, PressY);
+}
+
+// The Differences window's activation: both elements resampled, the differences drawn.
+void BM_Differences(benchmark::State& run) {
+    for (auto _ : run) {
+        program->form4.initialise();
+    }
+}
+
+// An energy typed into the query box: read, converted, looked up in both elements.
+void BM_Query(benchmark::State& run) {
+    for (auto _ : run) {
+        const vortela::QueryOutcome outcome = vortela::ReadEnergyBox(program->state, "12345");
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
+// The text alone, without the file: the part of the results file that is the program's own work
+// rather than the disk's.
+void BM_ResultsFileText(benchmark::State& run) {
+    for (auto _ : run) {
+        const std::string content = vortela::FormatResultsFile(program->state);
+        benchmark::DoNotOptimize(content);
+    }
+}
+
+void BM_ResultsFile(benchmark::State& run) {
+    const std::string path =
+        (std::filesystem::path(directory->path()) / vortela::ResultsFileName()).string();
+    for (auto _ : run) {
+        vortela::WriteResultsFile(path, vortela::FormatResultsFile(program->state));
+    }
+}
+
+// Medians of a few repetitions; each timed for long enough to steady it, the whole run well
+// under a minute.
+void Configure(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.2)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_LoadTwoElements)->Apply(Configure);
+BENCHMARK(BM_DrawDiagram)->Apply(Configure);
+BENCHMARK(BM_ClipboardCopy)->Apply(Configure);
+BENCHMARK(BM_MouseMoveReadout)->Apply(Configure);
+BENCHMARK(BM_ZoomDragMove)->Apply(Configure);
+BENCHMARK(BM_Differences)->Apply(Configure);
+BENCHMARK(BM_Query)->Apply(Configure);
+BENCHMARK(BM_ResultsFileText)->Apply(Configure);
+BENCHMARK(BM_ResultsFile)->Apply(Configure);
+
+// Loads and draws Sb and U as the "Draw" button does, and checks the picture is the one the
+// figures are meant for.
+bool Prepare(Program& shown, const toolkit::CapturedMessages& messages) {
+    SelectAntimonyAndUranium(shown.state);
+    shown.form1.RadioGroup1.setItemIndex(SasakiItem);
+    shown.form1.show();
+    shown.form1.lecture_f1f2();
+    if (!messages.log.empty()) {
+        std::fprintf(stderr, "vortela-bench: the program said: %s\n", messages.log[0].c_str());
+        return false;
+    }
+    const QImage picture = shown.form1.Image1.picture();
+    if (picture.width() != ImageWidth || picture.height() != ImageHeight ||
+        !shown.diagram.DiagramShown || shown.state.Curves.slot(2).PointCount == 0) {
+        std::fprintf(stderr,
+                     "vortela-bench: expected a diagram of Sb and U on %d x %d pixels, "
+                     "got %d x %d\n",
+                     ImageWidth, ImageHeight, picture.width(), picture.height());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    // No message box may open and wait for a click.
+    toolkit::CapturedMessages messages;
+    const vortela::bench::WorkingDirectory workingDirectory;
+    directory = &workingDirectory;
+    auto shown = std::make_unique<Program>(workingDirectory.path());
+    program = shown.get();
+    if (!Prepare(*shown, messages)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!messages.log.empty()) {
+        std::fprintf(stderr, "vortela-bench: the program said: %s\n", messages.log[0].c_str());
+        return 1;
+    }
+    return 0;
+}

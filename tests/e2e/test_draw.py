@@ -1,0 +1,67 @@
+"""Selecting elements and drawing them: the diagram, the edge grid and the clipboard."""
+
+import os
+import shutil
+import unittest
+
+import harness
+from drawing import CU_K_EDGE, FE_K_EDGE, edge_marker, energy_range, fe_and_cu
+from harness import BLUE, IMAGE1, RED, SLOT_COLOUR_1, SLOT_COLOUR_2, Scenario
+
+
+class DrawTest(unittest.TestCase):
+    def test_fe_and_cu(self):
+        with fe_and_cu("draw") as (scenario, main):
+            diagram = main.diagram()
+            energy_min, energy_max = energy_range("FE", "CU")
+
+            self.assertGreater(diagram.count(BLUE), 2000, "Fe's curves in blue")
+            self.assertGreater(diagram.count(RED), 2000, "Cu's curves in red")
+            for energy, colour, name in ((FE_K_EDGE, BLUE, "Fe K"), (CU_K_EDGE, RED, "Cu K")):
+                with self.subTest(name):
+                    _, share = edge_marker(diagram, energy, energy_min, energy_max, colour)
+                    self.assertGreater(share, 0.5, f"a dotted {name} edge marker")
+            # The title, from 120 pixels left of the middle, 10 pixels down.
+            title = (diagram.width // 2 - 120, 8, 260, 16)
+            self.assertGreater(diagram.count_where(harness.dark, title), 100, "a title")
+
+            # The edge grid: a row per element in its slot's colour, text in every cell.
+            grid = main.shot(harness.EDGE_GRID)
+            for colour, row_name in ((SLOT_COLOUR_1, "Fe"), (SLOT_COLOUR_2, "Cu")):
+                rows = [y for y in range(grid.height) if grid.pixel(40, y) == colour]
+                self.assertTrue(rows, f"the {row_name} row in its slot colour")
+                for column in range(7):
+                    # Column 0 is 30 pixels wide, the others 47, each with a line after it.
+                    left = 2 + (31 + 48 * (column - 1) if column else 0)
+                    cell = (left + 1, rows[0], 28 if column == 0 else 45, len(rows))
+                    with self.subTest(row=row_name, column=column):
+                        self.assertGreater(grid.count_where(harness.dark, cell), 8)
+
+            # The finished diagram is on the clipboard, as it shows.
+            copy = harness.clipboard_image()
+            self.assertIsNotNone(copy, "a picture on the clipboard")
+            self.assertLess(copy.mean_difference(diagram), 0.5)
+
+            harness.save_output(main.window.screenshot(), "main_fe_cu.png")
+            if os.environ.get("VORTELA_UPDATE_SCREENSHOT") == "1":
+                (harness.REPO / "docs").mkdir(exist_ok=True)
+                shutil.copyfile(harness.OUTPUT_DIR / "main_fe_cu.png",
+                                harness.REPO / "docs" / "screenshot.png")
+            harness.check_golden(self, diagram.scaled(4), "diagram_fe_cu_sasaki", threshold=0.5)
+
+    def test_unavailable_first_row_adds_nothing(self):
+        # Hydrogen, the first row and the current cell at start, has no Sasaki data: a click
+        # on it selects nothing, so Draw does nothing and says nothing.
+        with Scenario("hydrogen") as scenario:
+            main = scenario.start_main_window()
+            main.click_at(*main.element_row_centre(0))
+            main.click("Draw")
+            # Nothing is to happen: a bounded look for a box that must not come.
+            with self.assertRaises(TimeoutError):
+                main.program.message_box(timeout=2)
+            self.assertEqual(main.shot(IMAGE1).count(harness.WINDOW_GREY),
+                             IMAGE1[2] * IMAGE1[3], "the diagram stays hidden")
+
+
+if __name__ == "__main__":
+    unittest.main()
