@@ -2,6 +2,7 @@
 
 #include "toolkit/Clipboard.h"
 #include "toolkit/EventDispatch.h"
+#include "toolkit/QtConversion.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -19,19 +20,6 @@
 namespace toolkit {
 
 namespace {
-
-std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return MouseButton::Left;
-    case Qt::RightButton:
-        return MouseButton::Right;
-    case Qt::MiddleButton:
-        return MouseButton::Middle;
-    default:
-        return std::nullopt;
-    }
-}
 
 QPoint Pixel(const QMouseEvent& event) {
     const QPointF at = event.position();
@@ -70,7 +58,7 @@ protected:
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
-        const auto button = ToMouseButton(event->button());
+        const auto button = qt::ToMouseButton(event->button());
         if (!button) {
             return;
         }
@@ -84,7 +72,7 @@ protected:
 
 private:
     void press(const QMouseEvent& event) {
-        const auto button = ToMouseButton(event.button());
+        const auto button = qt::ToMouseButton(event.button());
         if (!button) {
             return;
         }

@@ -3,10 +3,12 @@
 // Conversions between the toolkit's plain types and Qt's, for the toolkit's own sources.
 
 #include "toolkit/Canvas.h"
+#include "toolkit/MouseButton.h"
 
 #include <QColor>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace toolkit::qt {
@@ -21,6 +23,20 @@ inline QString ToQString(const std::string& text) {
 
 inline std::string ToStdString(const QString& text) {
     return text.toStdString();
+}
+
+/// The button the windows tell apart; none for the others.
+inline std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace toolkit::qt

@@ -27,19 +27,6 @@ namespace {
 // Room between a cell's corner and the text the grid writes in it.
 constexpr int TextIndent = 2;
 
-std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return MouseButton::Left;
-    case Qt::RightButton:
-        return MouseButton::Right;
-    case Qt::MiddleButton:
-        return MouseButton::Middle;
-    default:
-        return std::nullopt;
-    }
-}
-
 Colour FromQColor(const QColor& colour) {
     return Colour{static_cast<std::uint8_t>(colour.red()),
                   static_cast<std::uint8_t>(colour.green()),
@@ -79,7 +66,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { press(event); }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (const auto button = ToMouseButton(event->button())) {
+        if (const auto button = qt::ToMouseButton(event->button())) {
             const QPoint at = pixel(*event);
             grid_.released(*button, at.x(), at.y());
         }
@@ -93,7 +80,7 @@ protected:
 
 private:
     void press(QMouseEvent* event) {
-        if (const auto button = ToMouseButton(event->button())) {
+        if (const auto button = qt::ToMouseButton(event->button())) {
             const QPoint at = pixel(*event);
             grid_.pressed(*button, at.x(), at.y());
         }
