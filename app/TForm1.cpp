@@ -73,8 +73,11 @@ void TForm1::init_crea() {
     StringGrid2.setColWidth(0, layout::ReadoutFirstColumnAtStart);
     state_.selection = Selection{};
     state_.SearchSymbol.clear();
+    // Only an old results file goes; a folder of that name is the user's.
     std::error_code ignored;
-    fs::remove(filePath(ResultsFileName()), ignored);
+    if (!fs::is_directory(filePath(ResultsFileName()), ignored)) {
+        fs::remove(filePath(ResultsFileName()), ignored);
+    }
     if (!fs::exists(filePath("sasaki.an"))) {
         toolkit::ShowWarning(SasakiMissingMessage);
     } else if (!fs::exists(filePath("brcow.an"))) {

@@ -56,6 +56,12 @@ TEST_F(StartupTest, DeletesAnOldResultsFile) {
     EXPECT_TRUE(messages.log.empty());
 }
 
+TEST_F(StartupTest, KeepsAFolderNamedLikeTheResultsFile) {
+    fs::create_directory(dir / "ano.out");
+    start();
+    EXPECT_TRUE(fs::is_directory(dir / "ano.out"));
+}
+
 TEST_F(StartupTest, WarnsOnceAboutAMissingFactorFile) {
     struct Case {
         const char* name;
