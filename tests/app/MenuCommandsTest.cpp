@@ -10,7 +10,7 @@
 #include <QApplication>
 
 #include <optional>
-#include <regex>
+#include <cctype>
 
 namespace vortela::test {
 namespace {
@@ -225,10 +225,20 @@ TEST_F(SaveImageTest, NothingSelectedOrACancelledDialogWritesNothing) {
         << "only the data files";
 }
 
+// Counts the page objects of a PDF: "/Type /Page" (any blanks between) not followed by "s".
 int PdfPageCount(const std::string& pdf) {
-    static const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+    int pages = 0;
+    for (std::size_t at = pdf.find("/Type"); at != std::string::npos;
+         at = pdf.find("/Type", at + 1)) {
+        std::size_t next = at + 5;
+        while (next < pdf.size() && std::isspace(static_cast<unsigned char>(pdf[next]))) {
+            ++next;
+        }
+        if (pdf.compare(next, 5, "/Page") == 0 && next + 5 < pdf.size() && pdf[next + 5] != 's') {
+            ++pages;
+        }
+    }
+    return pages;
 }
 
 using PrintTest = AppTest;
