@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/CurveFixture.h"
 #include "data/ProgramState.h"
 
 #include <algorithm>
@@ -10,11 +11,7 @@
 
 namespace vortela::testing {
 
-struct TablePoint {
-    Real energy;
-    Real f1;
-    Real f2;
-};
+using test::TablePoint;
 
 using Edges = std::array<Real, EdgeCount>;
 
@@ -22,13 +19,7 @@ using Edges = std::array<Real, EdgeCount>;
 inline void SetSlot(ProgramState& state, int k, const std::string& symbol,
                     const std::vector<TablePoint>& points, const Edges& edges = {}) {
     CurveSlot& slot = state.Curves.slot(k);
-    slot.Symbol = symbol;
-    slot.PointCount = static_cast<std::int32_t>(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        slot.Energy[i] = points[i].energy;
-        slot.F1[i] = points[i].f1;
-        slot.F2[i] = points[i].f2;
-    }
+    test::FillSlot(slot, symbol, points);
     const auto byF1 = [](const TablePoint& a, const TablePoint& b) { return a.f1 < b.f1; };
     const auto byF2 = [](const TablePoint& a, const TablePoint& b) { return a.f2 < b.f2; };
     slot.F1Min = std::min_element(points.begin(), points.end(), byF1)->f1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/CurveFixture.h"
 #include "data/ProgramState.h"
 
 #include <array>
@@ -9,23 +10,13 @@
 
 namespace vortela::printtest {
 
-struct Point3 {
-    Real energy;
-    Real f1;
-    Real f2;
-};
+using Point3 = test::TablePoint;
 
 inline void SetSlot(ProgramState& state, int k, const std::string& symbol,
                     const std::vector<Point3>& points, const std::array<Real, EdgeCount>& edges) {
     CurveSlot& slot = state.Curves.slot(k);
     slot = CurveSlot{};
-    slot.Symbol = symbol;
-    slot.PointCount = static_cast<std::int32_t>(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        slot.Energy[i] = points[i].energy;
-        slot.F1[i] = points[i].f1;
-        slot.F2[i] = points[i].f2;
-    }
+    test::FillSlot(slot, symbol, points);
     state.Edges.slot(k) = edges;
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/CurveFixture.h"
 #include "query/EnergyQuery.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,7 @@
 namespace vortela {
 namespace {
 
-struct Point {
-    Real energy;
-    Real f1;
-    Real f2;
-};
+using Point = test::TablePoint;
 
 /// A hand-made state: Fe in slot 1 on 8000, 8100, 8200, 8400 eV, a plot range of 7000 to
 /// 9000 eV, one element selected.
@@ -28,14 +25,7 @@ protected:
     }
 
     void SetSlot(int k, const std::string& symbol, const std::vector<Point>& points) {
-        CurveSlot& slot = state->Curves.slot(k);
-        slot.Symbol = symbol;
-        slot.PointCount = static_cast<std::int32_t>(points.size());
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            slot.Energy[i] = points[i].energy;
-            slot.F1[i] = points[i].f1;
-            slot.F2[i] = points[i].f2;
-        }
+        test::FillSlot(state->Curves.slot(k), symbol, points);
     }
 
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
