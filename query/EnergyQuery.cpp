@@ -1,6 +1,7 @@
 #include "query/EnergyQuery.h"
 
 #include "data/NumberText.h"
+#include "plot/SurfaceMapping.h"
 #include "query/NumberReading.h"
 
 #include <algorithm>
@@ -10,16 +11,6 @@
 namespace vortela {
 
 namespace {
-
-/// Rounds to the nearest integer with a half going to the even neighbour, whatever the
-/// floating-point rounding mode in force.
-double RoundHalfToEven(double value) {
-    double rounded = std::round(value); // halves away from zero
-    if (std::fabs(rounded - value) == 0.5 && std::fmod(rounded, 2.0) != 0.0) {
-        rounded -= std::copysign(1.0, value);
-    }
-    return rounded + 0.0; // a negative zero shows as "0"
-}
 
 /// The point of a slot chosen for E: the first point at or above E, or the one before it when
 /// that one is strictly nearer. None when the slot has no point at or above E.
@@ -47,7 +38,7 @@ QueryOutcome Warn(std::string_view message) {
 } // namespace
 
 std::string EnergyBoxText(Real energy) {
-    return FormatFixed(RoundHalfToEven(energy), 0, 0);
+    return FormatFixed(RoundHalfEven(energy) + 0.0, 0, 0); // + 0.0: a negative zero shows as "0"
 }
 
 std::string WavelengthBoxText(Real wavelength) {
