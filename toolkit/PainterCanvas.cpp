@@ -1,5 +1,7 @@
 #include "toolkit/PainterCanvas.h"
 
+#include "toolkit/QtConversion.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFontMetrics>
@@ -26,12 +28,21 @@ using Long = std::int64_t;
 // range first, which no page or widget comes near.
 constexpr double SafeCoordinate = 1 << 24;
 
-QColor ToQColor(Colour colour) {
-    return QColor(colour.r, colour.g, colour.b);
-}
-
 double Bound(Long value) {
     return std::clamp(static_cast<double>(value), -SafeCoordinate, SafeCoordinate);
+}
+
+struct Box {
+    double left;
+    double top;
+    double right;
+    double bottom;
+};
+
+// The box of a rectangle or ellipse with its corners in order, held to the drawable range.
+Box ShapeBox(int x1, int y1, int x2, int y2) {
+    return {Bound(std::min(x1, x2)), Bound(std::min(y1, y2)), Bound(std::max(x1, x2)),
+            Bound(std::max(y1, y2))};
 }
 
 /// The part of a segment inside the safe square (Liang–Barsky), or nothing.
@@ -92,11 +103,11 @@ void PainterCanvas::LineTo(int x, int y) {
     }
     painter_->save();
     const bool dotted = pen.style == PenStyle::Dotted;
-    painter_->setPen(QPen(QBrush(ToQColor(pen.colour)), std::max(pen.width, 1),
+    painter_->setPen(QPen(QBrush(qt::ToQColor(pen.colour)), std::max(pen.width, 1),
                           dotted ? Qt::DotLine : Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     if (dotted && brush.solid) {
         painter_->setBackgroundMode(Qt::OpaqueMode);
-        painter_->setBackground(QBrush(ToQColor(brush.colour)));
+        painter_->setBackground(QBrush(qt::ToQColor(brush.colour)));
     } else {
         painter_->setBackgroundMode(Qt::TransparentMode);
     }
@@ -105,18 +116,15 @@ void PainterCanvas::LineTo(int x, int y) {
 }
 
 void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    const double left = Bound(std::min(x1, x2));
-    const double right = Bound(std::max(x1, x2));
-    const double top = Bound(std::min(y1, y2));
-    const double bottom = Bound(std::max(y1, y2));
+    const auto [left, top, right, bottom] = ShapeBox(x1, y1, x2, y2);
     if (!ready() || right <= left || bottom <= top) {
         return;
     }
     const double penWidth = std::max(pen.width, 1);
-    const QColor ink = ToQColor(pen.colour);
+    const QColor ink = qt::ToQColor(pen.colour);
     painter_->save();
     if (brush.solid) {
-        painter_->fillRect(QRectF(left, top, right - left, bottom - top), ToQColor(brush.colour));
+        painter_->fillRect(QRectF(left, top, right - left, bottom - top), qt::ToQColor(brush.colour));
     }
     if (pen.style == PenStyle::Dotted) {
         // A dotted outline is stroked along the centres of its edge pixels.
@@ -135,10 +143,7 @@ void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void PainterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    const double left = Bound(std::min(x1, x2));
-    const double right = Bound(std::max(x1, x2));
-    const double top = Bound(std::min(y1, y2));
-    const double bottom = Bound(std::max(y1, y2));
+    const auto [left, top, right, bottom] = ShapeBox(x1, y1, x2, y2);
     if (!ready() || right <= left || bottom <= top) {
         return;
     }
@@ -146,10 +151,10 @@ void PainterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     const double penWidth = std::min({double(std::max(pen.width, 1)), right - left, bottom - top});
     const double half = penWidth / 2.0;
     painter_->save();
-    painter_->setPen(QPen(QBrush(ToQColor(pen.colour)), penWidth,
+    painter_->setPen(QPen(QBrush(qt::ToQColor(pen.colour)), penWidth,
                           pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine,
                           Qt::SquareCap, Qt::MiterJoin));
-    painter_->setBrush(brush.solid ? QBrush(ToQColor(brush.colour)) : QBrush(Qt::NoBrush));
+    painter_->setBrush(brush.solid ? QBrush(qt::ToQColor(brush.colour)) : QBrush(Qt::NoBrush));
     painter_->setBackgroundMode(Qt::TransparentMode);
     painter_->drawEllipse(
         QRectF(left + half, top + half, right - left - penWidth, bottom - top - penWidth));
@@ -164,7 +169,7 @@ void PainterCanvas::FillRect(const Rect& rect) {
     if (!ready() || right <= left || bottom <= top) {
         return;
     }
-    painter_->fillRect(QRectF(left, top, right - left, bottom - top), ToQColor(brush.colour));
+    painter_->fillRect(QRectF(left, top, right - left, bottom - top), qt::ToQColor(brush.colour));
 }
 
 void PainterCanvas::drawText(int x, int y, const std::string& text, const Rect* clip) {
@@ -182,7 +187,7 @@ void PainterCanvas::drawText(int x, int y, const std::string& text, const Rect* 
                               Qt::IntersectClip);
     }
     painter_->setFont(qfont);
-    painter_->setPen(ToQColor(font.colour));
+    painter_->setPen(qt::ToQColor(font.colour));
     painter_->setBackgroundMode(Qt::TransparentMode);
     painter_->drawText(QPoint(x, y + ascent), QString::fromStdString(text));
     painter_->restore();
