@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/FactorFileFixture.h"
 #include "app/Program.h"
 #include "data/Elements.h"
 #include "toolkit/MainMenu.h"
@@ -44,25 +45,7 @@ inline constexpr int BrennanCowanItem = 0;
 inline constexpr int SasakiItem = 1;
 
 /// One point of a hand-made factor file: energy, f', f''.
-using Point = std::array<float, 3>;
-
-/// Appends a factor-file record: the two-byte symbol, the count, then the points as
-/// little-endian single-precision words.
-inline void AppendRecord(std::string& bytes, const std::string& symbol,
-                         const std::vector<Point>& points) {
-    bytes.append(symbol.substr(0, 2));
-    const auto word = [&](std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
-        }
-    };
-    word(static_cast<std::uint32_t>(points.size()));
-    for (const Point& point : points) {
-        for (float value : point) {
-            word(std::bit_cast<std::uint32_t>(value));
-        }
-    }
-}
+using Point = FixturePoint;
 
 inline std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,4 +1,4 @@
-#include "FactorFileFixture.h"
+#include "tests/support/FactorFileFixture.h"
 #include "data/FactorFile.h"
 #include "data/FileError.h"
 

@@ -1,4 +1,4 @@
-#include "FactorFileFixture.h"
+#include "tests/support/FactorFileFixture.h"
 #include "data/Loader.h"
 
 #include <gtest/gtest.h>

@@ -69,6 +69,17 @@ def run(args, env=None, timeout=30, check=True, input=None):
 
 # ---------------------------------------------------------------- the display
 
+
+def stop_process(process):
+    """Ends a process we started: politely, then for good after 5 s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
 class VirtualDisplay:
     """An Xvfb server of our own, started once per test process, unless VORTELA_E2E_DISPLAY
     names a display to use."""
@@ -107,13 +118,8 @@ class VirtualDisplay:
         return run(["xdotool", "getdisplaygeometry"], env=env, check=False).returncode == 0
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        if self.process:
+            stop_process(self.process)
 
 
 _display = None
@@ -379,13 +385,7 @@ class Program:
         return wait_until(found, timeout, what="a message box")
 
     def stop(self):
-        if self.alive():
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
         self.log.close()
 
 
