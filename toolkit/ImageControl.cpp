@@ -4,6 +4,8 @@
 #include "toolkit/EventDispatch.h"
 #include "toolkit/QtConversion.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <stdexcept>
 
@@ -161,6 +163,23 @@ void ImageControl::saveBitmap(const std::string& path) const {
     if (!std::as_const(canvas_).image().save(&file, "BMP")) {
         throw std::runtime_error(path + ": the picture could not be written");
     }
+}
+
+std::string ImageControl::encodedPicture(const std::string& format) const {
+    fitToControl();
+    constexpr int LargestIconSide = 256;
+    QImage image = std::as_const(canvas_).image();
+    if (format == "ICO" && (image.width() > LargestIconSide || image.height() > LargestIconSide)) {
+        image = image.scaled(LargestIconSide, LargestIconSide, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format.c_str())) {
+        throw std::runtime_error("the picture cannot be written as " + format);
+    }
+    return bytes.toStdString();
 }
 
 void ImageControl::setCrossHairCursor(bool crossHair) {
