@@ -1,23 +1,30 @@
 #include "toolkit/ExternalProgram.h"
 
+#include "toolkit/EventDispatch.h"
 #include "toolkit/QtConversion.h"
 
 #include <QProcess>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 namespace toolkit {
 
 namespace {
 
-bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& workingDirectory) {
+QStringList ToQStringList(const std::vector<std::string>& arguments) {
     QStringList list;
     for (const std::string& argument : arguments) {
         list.push_back(qt::ToQString(argument));
     }
-    return QProcess::startDetached(qt::ToQString(program), list, qt::ToQString(workingDirectory));
+    return list;
+}
+
+bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingDirectory) {
+    return QProcess::startDetached(qt::ToQString(program), ToQStringList(arguments),
+                                   qt::ToQString(workingDirectory));
 }
 
 ProgramStarter& CurrentStarter() {
@@ -26,6 +33,40 @@ ProgramStarter& CurrentStarter() {
 }
 
 } // namespace
+
+void StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory, std::function<void()> onFailure) {
+    // No parent: the process object deletes itself once the program ends, and one still
+    // running when the application quits is never killed by its destructor.
+    auto* process = new QProcess;
+    process->setProgram(qt::ToQString(program));
+    process->setArguments(ToQStringList(arguments));
+    process->setWorkingDirectory(qt::ToQString(workingDirectory));
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    auto reported = std::make_shared<bool>(false);
+    const auto report = [reported, onFailure = std::move(onFailure)] {
+        if (!*reported) {
+            *reported = true;
+            Dispatch(onFailure);
+        }
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, report](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             report();
+                             process->deleteLater();
+                         }
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, report](int exitCode, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || exitCode != 0) {
+                             report();
+                         }
+                         process->deleteLater();
+                     });
+    process->start();
+}
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDirectory) {

@@ -11,6 +11,13 @@ namespace toolkit {
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDirectory);
 
+/// Starts a program as StartProgram does, without waiting for it, and watches its end from
+/// the event loop: when it cannot be started, ends with a status other than 0 or crashes,
+/// onFailure is called once, later, never during this call. A program still running when
+/// the application ends is left running.
+void StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory, std::function<void()> onFailure);
+
 using ProgramStarter =
     std::function<bool(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& workingDirectory)>;
