@@ -42,6 +42,8 @@ LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callb
         return LoadOutcome::NothingSelected;
     }
     resetForLoad(state);
+    state.loadedSelection = Selection{};
+    state.loadedDataSetItem = -1;
 
     for (int k = 1; k <= count; ++k) {
         state.SearchSymbol = ElementSymbol(state.selection.element(k));
@@ -56,7 +58,7 @@ LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callb
         const std::string factorFile = FactorFileName(*dataSet);
         bool found = false;
         {
-            std::ifstream in = OpenForReading(inDirectory(directory, factorFile), factorFile);
+            std::istringstream in = OpenForReading(inDirectory(directory, factorFile), factorFile);
             found = ReadFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
             state.FullRange = state.Plot;
         }
@@ -66,7 +68,7 @@ LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callb
             return LoadOutcome::Stopped;
         }
 
-        std::ifstream edges =
+        std::istringstream edges =
             OpenForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
         state.Edges.slot(k) = {};
         state.Edges.slot(k) = ReadEdgeEnergies(edges, EdgeTableFileName, slot.Symbol);
@@ -76,6 +78,8 @@ LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callb
     for (int k = 1; k <= count; ++k) {
         state.Curves.slot(k).Symbol = SpellSymbol(state.Curves.slot(k).Symbol);
     }
+    state.loadedSelection = state.selection;
+    state.loadedDataSetItem = state.DataSetItem;
     return LoadOutcome::Complete;
 }
 
