@@ -24,7 +24,8 @@ struct LoadCallbacks {
 /// Loads the curves and edges of the selected elements, slot by slot, from the factor file of
 /// the chosen data set and the edge table, both found in `directory` by their bare names.
 /// Resets both slots' counts and extremes and the plot range first; copies the plot range into
-/// the full range after each slot; spells the symbols (Fe) once every slot has loaded.
+/// the full range after each slot; spells the symbols (Fe) once every slot has loaded, and
+/// records the selection and data set loaded (ProgramState::loadedSelection).
 ///
 /// Warns "No file!" when no data set is chosen, and "erreur:FE not found (Sasaki)!" when the
 /// factor file has no record for an element. File-system errors and malformed files throw

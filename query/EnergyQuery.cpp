@@ -46,6 +46,9 @@ std::string WavelengthBoxText(Real wavelength) {
 }
 
 QueryOutcome LookUpEnergy(const ProgramState& state, Real energy) {
+    if (selectionDiffersFromLoaded(state)) {
+        return Warn(DrawFirstMessage);
+    }
     QueryOutcome outcome;
     if (energy < state.Plot.EnergyMin || energy > state.Plot.EnergyMax) {
         outcome.EmptyBothBoxes = true;
@@ -90,7 +93,7 @@ QueryOutcome ReadWavelengthBox(const ProgramState& state, std::string_view edit1
     }
     // Edit2 shows the rounded energy before the lookup, which may empty it again.
     QueryOutcome outcome = LookUpEnergy(state, energy);
-    if (!outcome.EmptyBothBoxes) {
+    if (!outcome.EmptyBothBoxes && !selectionDiffersFromLoaded(state)) {
         outcome.Edit2Text = EnergyBoxText(energy);
     }
     return outcome;
@@ -109,7 +112,7 @@ QueryOutcome ReadEnergyBox(const ProgramState& state, std::string_view edit2Text
         return Warn(EnergyErrorMessage);
     }
     QueryOutcome outcome = LookUpEnergy(state, *energy);
-    if (!outcome.EmptyBothBoxes) {
+    if (!outcome.EmptyBothBoxes && !selectionDiffersFromLoaded(state)) {
         outcome.Edit1Text = WavelengthBoxText(wavelength);
     }
     return outcome;
