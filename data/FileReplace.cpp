@@ -51,7 +51,7 @@ bool WriteAll(int descriptor, const std::string& content) {
 
 } // namespace
 
-void ReplaceFile(const std::string& path, const std::string& content) {
+void replaceFile(const std::string& path, const std::string& content) {
     std::string temporaryPath;
     const int descriptor = CreateTemporaryBeside(path, temporaryPath);
     if (descriptor < 0) {

@@ -9,6 +9,6 @@ namespace vortela {
 /// temporary renamed over the target, so an earlier file is never left half-written.
 /// Throws std::system_error whose what() is the path, a colon and the platform's text, e.g.
 /// "old.bmp: No space left on device"; no temporary file is left behind then.
-void ReplaceFile(const std::string& path, const std::string& content);
+void replaceFile(const std::string& path, const std::string& content);
 
 } // namespace vortela

@@ -27,7 +27,7 @@ std::string PictureFileName(const std::string& chosen) {
     return chosen.find('.') == std::string::npos ? chosen + ".bmp" : chosen;
 }
 
-std::optional<PictureFormat> PictureFormatOf(const std::string& name) {
+std::optional<PictureFormat> pictureFormatOf(const std::string& name) {
     const std::string extension = AsciiUpper(std::filesystem::path(name).extension().string());
     if (extension == ".EMF" || extension == ".WMF") {
         return std::nullopt;
@@ -44,18 +44,18 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& name) {
     return PictureFormat::Bitmap;
 }
 
-std::string UnwritableFormatMessage(const std::string& name) {
+std::string unwritableFormatMessage(const std::string& name) {
     return std::filesystem::path(name).filename().string() +
            ": metafiles (*.emf, *.wmf) cannot be written. Save the image as JPEG (*.jpeg, "
            "*.jpg), bitmap (*.bmp), icon (*.ico) or PNG (*.png).";
 }
 
-std::optional<std::string> SavePicture(const toolkit::ImageControl& image,
+std::optional<std::string> savePicture(const toolkit::ImageControl& image,
                                        const std::string& chosen) {
     const std::string name = PictureFileName(chosen);
-    const auto format = PictureFormatOf(name);
+    const auto format = pictureFormatOf(name);
     if (!format) {
-        return UnwritableFormatMessage(name);
+        return unwritableFormatMessage(name);
     }
     const char* encoding = "BMP";
     switch (*format) {
@@ -71,7 +71,7 @@ std::optional<std::string> SavePicture(const toolkit::ImageControl& image,
         encoding = "PNG";
         break;
     }
-    ReplaceFile(name, image.encodedPicture(encoding));
+    replaceFile(name, image.encodedPicture(encoding));
     return std::nullopt;
 }
 

@@ -24,17 +24,17 @@ enum class PictureFormat { Bitmap, Jpeg, Icon, Png };
 /// The format a file name asks for by its extension, in any case: JPEG for ".jpg" and
 /// ".jpeg", an icon for ".ico", PNG for ".png", a bitmap for ".bmp" and for any other name.
 /// Nothing for the metafiles ".emf" and ".wmf", which cannot be written.
-std::optional<PictureFormat> PictureFormatOf(const std::string& name);
+std::optional<PictureFormat> pictureFormatOf(const std::string& name);
 
 /// The warning for a name whose format cannot be written, naming the formats that can.
-std::string UnwritableFormatMessage(const std::string& name);
+std::string unwritableFormatMessage(const std::string& name);
 
 /// Saves the image's picture under the chosen name (after PictureFileName) in the format its
 /// extension asks for, through a temporary file renamed over the target. Returns the warning
 /// to show when the format cannot be written (nothing is written then). Throws
 /// std::system_error naming the file, with the system's reason, when the file cannot be
 /// written; an earlier file of that name is then left as it was.
-std::optional<std::string> SavePicture(const toolkit::ImageControl& image,
+std::optional<std::string> savePicture(const toolkit::ImageControl& image,
                                        const std::string& chosen);
 
 } // namespace vortela

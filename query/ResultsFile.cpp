@@ -42,7 +42,7 @@ std::string FormatResultsFile(const ProgramState& state) {
 }
 
 void WriteResultsFile(const std::string& path, const std::string& content) {
-    ReplaceFile(path, content);
+    replaceFile(path, content);
 }
 
 std::string EditorFailedMessage(const std::string& absolutePath) {

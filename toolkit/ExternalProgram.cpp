@@ -13,7 +13,7 @@ namespace toolkit {
 
 namespace {
 
-QStringList ToQStringList(const std::vector<std::string>& arguments) {
+QStringList toQStringList(const std::vector<std::string>& arguments) {
     QStringList list;
     for (const std::string& argument : arguments) {
         list.push_back(qt::ToQString(argument));
@@ -23,7 +23,7 @@ QStringList ToQStringList(const std::vector<std::string>& arguments) {
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& workingDirectory) {
-    return QProcess::startDetached(qt::ToQString(program), ToQStringList(arguments),
+    return QProcess::startDetached(qt::ToQString(program), toQStringList(arguments),
                                    qt::ToQString(workingDirectory));
 }
 
@@ -34,13 +34,13 @@ ProgramStarter& CurrentStarter() {
 
 } // namespace
 
-void StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+void startWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory, std::function<void()> onFailure) {
     // No parent: the process object deletes itself once the program ends, and one still
     // running when the application quits is never killed by its destructor.
     auto* process = new QProcess;
     process->setProgram(qt::ToQString(program));
-    process->setArguments(ToQStringList(arguments));
+    process->setArguments(toQStringList(arguments));
     process->setWorkingDirectory(qt::ToQString(workingDirectory));
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);

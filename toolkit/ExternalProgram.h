@@ -15,7 +15,7 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 /// the event loop: when it cannot be started, ends with a status other than 0 or crashes,
 /// onFailure is called once, later, never during this call. A program still running when
 /// the application ends is left running.
-void StartWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
+void startWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory, std::function<void()> onFailure);
 
 using ProgramStarter =

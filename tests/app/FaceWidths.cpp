@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     program.form1.Panel4.setVisible(true);
     program.form3.Form3.show();
     QApplication::processEvents();
-    const auto areas = vortela::test::WindowTexts(program);
+    const auto areas = vortela::test::windowTexts(program);
 
     std::printf("windows' face now: %s\n\n",
                 toolkit::FontFamily("MS Sans Serif").toStdString().c_str());
@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
             if (!installed(font)) {
                 continue;
             }
-            const int width = vortela::test::TextWidthIn(font, area.text);
-            const int spacing = vortela::test::LineSpacingIn(font);
+            const int width = vortela::test::textWidthIn(font, area.text);
+            const int spacing = vortela::test::lineSpacingIn(font);
             const bool tooWide = width > area.width;
             const bool tooTall = area.lineSpacingRoom > 0 && spacing > area.lineSpacingRoom;
             if (tooWide || tooTall) {
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         std::printf("%-24s \"Two elements maximum can be selected together\" %d px, "
                     "\"Lambda (A)\" %d px: %d of %zu do not fit\n%s",
                     face.c_str(),
-                    vortela::test::TextWidthIn(probe, "Two elements maximum can be selected together"),
-                    vortela::test::TextWidthIn(probe, "Lambda (A)"), overflows, areas.size(),
+                    vortela::test::textWidthIn(probe, "Two elements maximum can be selected together"),
+                    vortela::test::textWidthIn(probe, "Lambda (A)"), overflows, areas.size(),
                     details.c_str());
     }
     return 0;

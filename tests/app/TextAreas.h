@@ -39,16 +39,16 @@ struct TextArea {
 };
 
 /// The text's height as a line of a memo.
-inline int LineSpacingIn(const QFont& font) { return QFontMetrics(font).lineSpacing(); }
+inline int lineSpacingIn(const QFont& font) { return QFontMetrics(font).lineSpacing(); }
 
 /// The text's width in pixels as the toolkit draws it.
-inline int TextWidthIn(const QFont& font, const std::string& text) {
+inline int textWidthIn(const QFont& font, const std::string& text) {
     return QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
 }
 
 /// A memo's lines, trailing blanks aside: each starts after the document margin and must end
 /// inside the viewport; the lines must also stand one below the other inside it.
-inline void AddMemoLines(std::vector<TextArea>& areas, const std::string& where,
+inline void addMemoLines(std::vector<TextArea>& areas, const std::string& where,
                          const toolkit::Memo& memo) {
     const std::vector<std::string>& lines = memo.lines();
     const auto* edit = static_cast<const QPlainTextEdit*>(memo.widget());
@@ -68,24 +68,24 @@ inline void AddMemoLines(std::vector<TextArea>& areas, const std::string& where,
 }
 
 /// A label grows to its text from its left edge; it must end before `right`.
-inline void AddLabel(std::vector<TextArea>& areas, const std::string& where,
+inline void addLabel(std::vector<TextArea>& areas, const std::string& where,
                      const toolkit::Label& label, int right) {
     areas.push_back({where, label.text(), label.widget()->font(), right - label.left()});
 }
 
 /// A panel's inner right edge in its own coordinates, inside border and bevel.
-inline int InnerRight(const toolkit::Panel& panel) {
+inline int innerRight(const toolkit::Panel& panel) {
     return panel.widget()->contentsRect().right() + 1;
 }
 
-inline void AddButton(std::vector<TextArea>& areas, const std::string& where,
+inline void addButton(std::vector<TextArea>& areas, const std::string& where,
                       const toolkit::PushButton& button) {
     const QWidget* widget = button.widget();
     const int margin = widget->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, widget);
     areas.push_back({where, button.caption(), widget->font(), widget->width() - margin});
 }
 
-inline void AddRadioGroup(std::vector<TextArea>& areas, const toolkit::RadioGroup& group) {
+inline void addRadioGroup(std::vector<TextArea>& areas, const toolkit::RadioGroup& group) {
     const auto* box = static_cast<const QGroupBox*>(group.widget());
     // The caption sits in the frame's top line, inset on both sides.
     areas.push_back({"radio group caption", box->title().toStdString(), box->font(),
@@ -104,64 +104,64 @@ inline void AddRadioGroup(std::vector<TextArea>& areas, const toolkit::RadioGrou
 }
 
 /// A grid cell's text is centred in the cell with one pixel kept free on either side.
-inline void AddCell(std::vector<TextArea>& areas, const std::string& where,
+inline void addCell(std::vector<TextArea>& areas, const std::string& where,
                     const toolkit::StringGrid& grid, int colWidth, const std::string& text) {
     areas.push_back({where, text, toolkit::MakeQFont(grid.font(), toolkit::ScreenDotsPerInch),
                      colWidth - 2});
 }
 
 /// The headers and the widest values of a value grid (readout or query).
-inline void AddValueGrid(std::vector<TextArea>& areas, const std::string& where,
+inline void addValueGrid(std::vector<TextArea>& areas, const std::string& where,
                          const toolkit::StringGrid& grid, int symbolWidth, int valueWidth,
                          int energyDecimals) {
     const auto& headers = ValueGridHeaders();
-    AddCell(areas, where + " header", grid, symbolWidth, headers[0]);
+    addCell(areas, where + " header", grid, symbolWidth, headers[0]);
     for (std::size_t col = 1; col < headers.size(); ++col) {
-        AddCell(areas, where + " header", grid, valueWidth, headers[col]);
+        addCell(areas, where + " header", grid, valueWidth, headers[col]);
     }
     for (int z = 1; z <= ElementCount; ++z) {
-        AddCell(areas, where + " symbol", grid, symbolWidth, SpellSymbol(ElementSymbol(z)));
+        addCell(areas, where + " symbol", grid, symbolWidth, SpellSymbol(ElementSymbol(z)));
     }
-    AddCell(areas, where + " energy", grid, valueWidth, FormatFixed(39999.99, 7, energyDecimals));
-    AddCell(areas, where + " wavelength", grid, valueWidth, FormatFixed(12398.0 / 4000.0, 8, 4));
-    AddCell(areas, where + " f'", grid, valueWidth, FormatFixed(-25.123, 7, 3));
-    AddCell(areas, where + " f\"", grid, valueWidth, FormatFixed(-25.123, 7, 3));
+    addCell(areas, where + " energy", grid, valueWidth, FormatFixed(39999.99, 7, energyDecimals));
+    addCell(areas, where + " wavelength", grid, valueWidth, FormatFixed(12398.0 / 4000.0, 8, 4));
+    addCell(areas, where + " f'", grid, valueWidth, FormatFixed(-25.123, 7, 3));
+    addCell(areas, where + " f\"", grid, valueWidth, FormatFixed(-25.123, 7, 3));
 }
 
 /// Everything the user reads in the three windows of a started program.
-inline std::vector<TextArea> WindowTexts(Program& program) {
+inline std::vector<TextArea> windowTexts(Program& program) {
     std::vector<TextArea> areas;
     TForm1& main = program.form1;
-    AddMemoLines(areas, "Memo1", main.Memo1);
-    AddRadioGroup(areas, main.RadioGroup1);
-    AddButton(areas, "Del. Selection", main.Color95Button2);
-    AddButton(areas, "Draw", main.Color95Button3);
-    AddButton(areas, "Display Differences", main.Color95Button1);
+    addMemoLines(areas, "Memo1", main.Memo1);
+    addRadioGroup(areas, main.RadioGroup1);
+    addButton(areas, "Del. Selection", main.Color95Button2);
+    addButton(areas, "Draw", main.Color95Button3);
+    addButton(areas, "Display Differences", main.Color95Button1);
     for (int z = 1; z <= ElementCount; ++z) {
-        AddCell(areas, "element column", main.StringGrid1, main.StringGrid1.colWidth(0),
+        addCell(areas, "element column", main.StringGrid1, main.StringGrid1.colWidth(0),
                 SpellSymbol(ElementSymbol(z)));
     }
-    AddLabel(areas, "Mouse position label", main.Label1, InnerRight(main.Panel1));
-    AddValueGrid(areas, "readout grid", main.StringGrid2, 30, 50, 1);
-    AddLabel(areas, "edge panel label", main.Label4, InnerRight(main.Panel5));
+    addLabel(areas, "Mouse position label", main.Label1, innerRight(main.Panel1));
+    addValueGrid(areas, "readout grid", main.StringGrid2, 30, 50, 1);
+    addLabel(areas, "edge panel label", main.Label4, innerRight(main.Panel5));
     for (int col = 0; col < main.StringGrid4.colCount(); ++col) {
-        AddCell(areas, "edge grid header", main.StringGrid4, col == 0 ? 30 : 47,
+        addCell(areas, "edge grid header", main.StringGrid4, col == 0 ? 30 : 47,
                 main.StringGrid4.cell(col, 0));
     }
-    AddCell(areas, "edge grid energy", main.StringGrid4, 47, FormatFixed(115606.0, 8, 1));
-    AddLabel(areas, "Enter a value of", main.Label2, main.Label3.left());
-    AddLabel(areas, "lambda caption", main.Label3, main.Edit1.left());
-    AddLabel(areas, "angstrom caption", main.Label8, main.Label5.left());
-    AddLabel(areas, "or energy:", main.Label5, main.Edit2.left());
-    AddLabel(areas, "Ev.", main.Label13, InnerRight(main.Panel3));
-    AddValueGrid(areas, "query grid", main.StringGrid3, 30, 50, 2);
-    AddMemoLines(areas, "Memo2", main.Memo2);
+    addCell(areas, "edge grid energy", main.StringGrid4, 47, FormatFixed(115606.0, 8, 1));
+    addLabel(areas, "Enter a value of", main.Label2, main.Label3.left());
+    addLabel(areas, "lambda caption", main.Label3, main.Edit1.left());
+    addLabel(areas, "angstrom caption", main.Label8, main.Label5.left());
+    addLabel(areas, "or energy:", main.Label5, main.Edit2.left());
+    addLabel(areas, "Ev.", main.Label13, innerRight(main.Panel3));
+    addValueGrid(areas, "query grid", main.StringGrid3, 30, 50, 2);
+    addMemoLines(areas, "Memo2", main.Memo2);
     areas.push_back({"help line", ZoomHelpText, main.Panel4.widget()->font(),
                      main.Panel4.width() - 4});
 
-    AddMemoLines(areas, "About memo", program.form3.Memo1);
-    AddButton(areas, "About OK", program.form3.BitBtn1);
-    AddButton(areas, "Differences Cancel", program.form4.Color95Button1);
+    addMemoLines(areas, "About memo", program.form3.Memo1);
+    addButton(areas, "About OK", program.form3.BitBtn1);
+    addButton(areas, "Differences Cancel", program.form4.Color95Button1);
     return areas;
 }
 

@@ -18,14 +18,14 @@ TEST_F(TextFitTest, EveryTextFitsItsControl) {
     program->form3.Form3.show();
     QApplication::processEvents();
 
-    const std::vector<TextArea> areas = WindowTexts(*program);
+    const std::vector<TextArea> areas = windowTexts(*program);
     ASSERT_GT(areas.size(), 100U);
     for (const TextArea& area : areas) {
         SCOPED_TRACE(area.where + ": \"" + area.text + "\" in " +
                      area.font.family().toStdString());
-        EXPECT_LE(TextWidthIn(area.font, area.text), area.width);
+        EXPECT_LE(textWidthIn(area.font, area.text), area.width);
         if (area.lineSpacingRoom > 0) {
-            EXPECT_LE(LineSpacingIn(area.font), area.lineSpacingRoom);
+            EXPECT_LE(lineSpacingIn(area.font), area.lineSpacingRoom);
         }
     }
 }

@@ -79,7 +79,7 @@ TEST_F(ImageSaveTest, WritesTheFormatTheNameAsksFor) {
     fs::create_directory(dir / "my.dir");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
-        EXPECT_EQ(SavePicture(image, (dir / c.chosen).string()), std::nullopt);
+        EXPECT_EQ(savePicture(image, (dir / c.chosen).string()), std::nullopt);
         EXPECT_EQ(formatOfBytes(readFile(dir / c.written)), c.format);
     }
     EXPECT_EQ(filesInDir().size(), std::size(cases)) << "no temporary file is left";
@@ -88,7 +88,7 @@ TEST_F(ImageSaveTest, WritesTheFormatTheNameAsksFor) {
 TEST_F(ImageSaveTest, MetafilesAreRefusedAndNothingIsWritten) {
     for (const char* chosen : {"pic.emf", "pic.WMF"}) {
         SCOPED_TRACE(chosen);
-        const auto warning = SavePicture(image, (dir / chosen).string());
+        const auto warning = savePicture(image, (dir / chosen).string());
         ASSERT_TRUE(warning.has_value());
         EXPECT_NE(warning->find(chosen), std::string::npos);
         for (const char* format : {"*.jpg", "*.bmp", "*.ico", "*.png"}) {
@@ -120,7 +120,7 @@ TEST_F(ImageSaveTest, AFailedWriteKeepsTheOldFileAndGivesTheReason) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string reason;
     try {
-        SavePicture(image, old.string());
+        savePicture(image, old.string());
     } catch (const std::system_error& error) {
         reason = error.what();
     }

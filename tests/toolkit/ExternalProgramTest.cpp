@@ -12,7 +12,7 @@ namespace {
 // Stand-ins for the desktop's opener: programs that succeed, fail as xdg-open does when no
 // handler takes the file (status 4), crash, or do not exist. The window goes on meanwhile:
 // the start returns at once and the failure is told from the event loop.
-TEST(StartWatchedProgramTest, TellsOnceWhenTheProgramFailsAndNeverBlocks) {
+TEST(startWatchedProgramTest, TellsOnceWhenTheProgramFailsAndNeverBlocks) {
     struct Case {
         const char* name;
         std::string program;
@@ -29,10 +29,10 @@ TEST(StartWatchedProgramTest, TellsOnceWhenTheProgramFailsAndNeverBlocks) {
         SCOPED_TRACE(c.name);
         int failures = 0;
         bool ended = false;
-        StartWatchedProgram(c.program, c.arguments, ".", [&failures] { ++failures; });
+        startWatchedProgram(c.program, c.arguments, ".", [&failures] { ++failures; });
         EXPECT_EQ(failures, 0) << "told during the start";
         // A marker that fails half a second later tells when the program above has ended.
-        StartWatchedProgram("/bin/sh", {"-c", "sleep 0.5; exit 1"}, ".", [&ended] { ended = true; });
+        startWatchedProgram("/bin/sh", {"-c", "sleep 0.5; exit 1"}, ".", [&ended] { ended = true; });
         EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 10000));
         EXPECT_EQ(failures, c.failures);
     }
