@@ -4,6 +4,7 @@
 // fit; run it again when a face or a text changes.
 //
 //   vortela-face-widths [face...]      (default: the sans-serif faces our set-up installs)
+//   vortela-face-widths --all          every text's width and room in the windows' face
 #include "tests/app/TextAreas.h"
 #include "toolkit/Messages.h"
 
@@ -27,8 +28,13 @@ int main(int argc, char** argv) {
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     std::vector<std::string> faces;
+    bool listAll = false;
     for (int i = 1; i < argc; ++i) {
-        faces.emplace_back(argv[i]);
+        if (std::string(argv[i]) == "--all") {
+            listAll = true;
+        } else {
+            faces.emplace_back(argv[i]);
+        }
     }
     if (faces.empty()) {
         faces = {"DejaVu Sans",    "DejaVu Sans Condensed",  "Liberation Sans",
@@ -46,6 +52,14 @@ int main(int argc, char** argv) {
 
     std::printf("windows' face now: %s\n\n",
                 toolkit::FontFamily("MS Sans Serif").toStdString().c_str());
+    if (listAll) {
+        for (const auto& area : areas) {
+            std::printf("%-22s %4d px in %4d  \"%s\"\n", area.where.c_str(),
+                        vortela::test::textWidthIn(area.font, area.text), area.width,
+                        area.text.c_str());
+        }
+        return 0;
+    }
     for (const std::string& face : faces) {
         int overflows = 0;
         std::string details;
@@ -56,9 +70,9 @@ int main(int argc, char** argv) {
                 continue;
             }
             const int width = vortela::test::textWidthIn(font, area.text);
-            const int spacing = vortela::test::lineSpacingIn(font);
             const bool tooWide = width > area.width;
-            const bool tooTall = area.lineSpacingRoom > 0 && spacing > area.lineSpacingRoom;
+            const bool tooTall = area.lineNumber > 0 &&
+                                 vortela::test::lineBottomIn(font, area) > area.heightRoom;
             if (tooWide || tooTall) {
                 ++overflows;
                 char line[512];

@@ -4,6 +4,7 @@
 // the room its control gives it. Shared by the fit test and by vortela-face-widths, which
 // measures the same texts in other faces.
 
+#include "app/Form1Texts.h"
 #include "app/Program.h"
 #include "data/Elements.h"
 #include "data/NumberText.h"
@@ -20,26 +21,34 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace vortela::test {
 
-/// A text and the room for it: its font, the widest it may be in pixels, and for a line of a
-/// memo the largest line spacing that still keeps it inside (0: a single line).
+/// A text and the room for it: its font and the widest it may be in pixels; for line n
+/// (from 1) of a memo also the height it must end within, and the pitch the memo's layout
+/// gives its lines beyond the font's own line spacing (0 for single lines).
 struct TextArea {
     std::string where;
     std::string text;
     QFont font;
     int width;
-    int lineSpacingRoom = 0;
+    int lineNumber = 0;
+    int heightRoom = 0;
+    int extraLinePitch = 0;
 };
 
-/// The text's height as a line of a memo.
-inline int lineSpacingIn(const QFont& font) { return QFontMetrics(font).lineSpacing(); }
+/// Where the line of a memo ends, from the memo's top margin, in the given font.
+inline int lineBottomIn(const QFont& font, const TextArea& area) {
+    return area.lineNumber * (QFontMetrics(font).lineSpacing() + area.extraLinePitch);
+}
 
 /// The text's width in pixels as the toolkit draws it.
 inline int textWidthIn(const QFont& font, const std::string& text) {
@@ -54,16 +63,19 @@ inline void addMemoLines(std::vector<TextArea>& areas, const std::string& where,
     const auto* edit = static_cast<const QPlainTextEdit*>(memo.widget());
     const int margin = static_cast<int>(edit->document()->documentMargin());
     const int width = edit->viewport()->width() - margin;
+    const QTextBlock first = edit->document()->firstBlock();
+    const int pitch = static_cast<int>(
+        std::ceil(edit->document()->documentLayout()->blockBoundingRect(first).height()));
+    const int extraPitch = pitch - QFontMetrics(edit->font()).lineSpacing();
     for (std::size_t index = 0; index < lines.size(); ++index) {
         std::string text = lines[index];
         text.erase(text.find_last_not_of(' ') + 1);
         if (text.empty()) {
             continue;
         }
-        // Line n (from 0) ends n + 1 line spacings below the margin.
-        const int bottomRoom = edit->viewport()->height() - margin;
         areas.push_back({where + " line " + std::to_string(index + 1), text, edit->font(), width,
-                         bottomRoom / static_cast<int>(index + 1)});
+                         static_cast<int>(index + 1), edit->viewport()->height() - margin,
+                         extraPitch});
     }
 }
 
@@ -144,9 +156,9 @@ inline std::vector<TextArea> windowTexts(Program& program) {
     addLabel(areas, "Mouse position label", main.Label1, innerRight(main.Panel1));
     addValueGrid(areas, "readout grid", main.StringGrid2, 30, 50, 1);
     addLabel(areas, "edge panel label", main.Label4, innerRight(main.Panel5));
-    for (int col = 0; col < main.StringGrid4.colCount(); ++col) {
+    for (std::size_t col = 0; col < EdgeGridHeaders.size(); ++col) {
         addCell(areas, "edge grid header", main.StringGrid4, col == 0 ? 30 : 47,
-                main.StringGrid4.cell(col, 0));
+                EdgeGridHeaders[col]);
     }
     addCell(areas, "edge grid energy", main.StringGrid4, 47, FormatFixed(115606.0, 8, 1));
     addLabel(areas, "Enter a value of", main.Label2, main.Label3.left());

@@ -24,8 +24,8 @@ TEST_F(TextFitTest, EveryTextFitsItsControl) {
         SCOPED_TRACE(area.where + ": \"" + area.text + "\" in " +
                      area.font.family().toStdString());
         EXPECT_LE(textWidthIn(area.font, area.text), area.width);
-        if (area.lineSpacingRoom > 0) {
-            EXPECT_LE(lineSpacingIn(area.font), area.lineSpacingRoom);
+        if (area.lineNumber > 0) {
+            EXPECT_LE(lineBottomIn(area.font, area), area.heightRoom) << "the line's bottom";
         }
     }
 }
