@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
 
     toolkit::CapturedMessages quiet;
     vortela::Program program;
-    program.form1.show();
-    program.form1.Panel3.setVisible(true);
-    program.form1.Panel4.setVisible(true);
-    program.form3.Form3.show();
+    program.mainWindow.show();
+    program.mainWindow.queryPanel.setVisible(true);
+    program.mainWindow.helpBar.setVisible(true);
+    program.aboutWindow.window.show();
     QApplication::processEvents();
     const auto areas = vortela::test::windowTexts(program);
 

@@ -4,7 +4,7 @@
 // the room its control gives it. Shared by the fit test and by vortela-face-widths, which
 // measures the same texts in other faces.
 
-#include "app/Form1Texts.h"
+#include "app/MainWindowTexts.h"
 #include "app/Program.h"
 #include "data/Elements.h"
 #include "data/NumberText.h"
@@ -143,37 +143,37 @@ inline void addValueGrid(std::vector<TextArea>& areas, const std::string& where,
 /// Everything the user reads in the three windows of a started program.
 inline std::vector<TextArea> windowTexts(Program& program) {
     std::vector<TextArea> areas;
-    TForm1& main = program.form1;
-    addMemoLines(areas, "Memo1", main.Memo1);
-    addRadioGroup(areas, main.RadioGroup1);
-    addButton(areas, "Del. Selection", main.Color95Button2);
-    addButton(areas, "Draw", main.Color95Button3);
-    addButton(areas, "Display Differences", main.Color95Button1);
+    MainWindow& main = program.mainWindow;
+    addMemoLines(areas, "noticeMemo", main.noticeMemo);
+    addRadioGroup(areas, main.dataSetChoice);
+    addButton(areas, "Del. Selection", main.deleteSelectionButton);
+    addButton(areas, "Draw", main.drawButton);
+    addButton(areas, "Display Differences", main.displayDifferencesButton);
     for (int z = 1; z <= ElementCount; ++z) {
-        addCell(areas, "element column", main.StringGrid1, main.StringGrid1.colWidth(0),
+        addCell(areas, "element column", main.elementColumn, main.elementColumn.colWidth(0),
                 SpellSymbol(ElementSymbol(z)));
     }
-    addLabel(areas, "Mouse position label", main.Label1, innerRight(main.Panel1));
-    addValueGrid(areas, "readout grid", main.StringGrid2, 30, 50, 1);
-    addLabel(areas, "edge panel label", main.Label4, innerRight(main.Panel5));
+    addLabel(areas, "Mouse position label", main.mousePositionLabel, innerRight(main.readoutPanel));
+    addValueGrid(areas, "readout grid", main.readoutGrid, 30, 50, 1);
+    addLabel(areas, "edge panel label", main.edgePanelLabel, innerRight(main.edgePanel));
     for (std::size_t col = 0; col < EdgeGridHeaders.size(); ++col) {
-        addCell(areas, "edge grid header", main.StringGrid4, col == 0 ? 30 : 47,
+        addCell(areas, "edge grid header", main.edgeGrid, col == 0 ? 30 : 47,
                 EdgeGridHeaders[col]);
     }
-    addCell(areas, "edge grid energy", main.StringGrid4, 47, FormatFixed(115606.0, 8, 1));
-    addLabel(areas, "Enter a value of", main.Label2, main.Label3.left());
-    addLabel(areas, "lambda caption", main.Label3, main.Edit1.left());
-    addLabel(areas, "angstrom caption", main.Label8, main.Label5.left());
-    addLabel(areas, "or energy:", main.Label5, main.Edit2.left());
-    addLabel(areas, "Ev.", main.Label13, innerRight(main.Panel3));
-    addValueGrid(areas, "query grid", main.StringGrid3, 30, 50, 2);
-    addMemoLines(areas, "Memo2", main.Memo2);
-    areas.push_back({"help line", ZoomHelpText, main.Panel4.widget()->font(),
-                     main.Panel4.width() - 4});
+    addCell(areas, "edge grid energy", main.edgeGrid, 47, FormatFixed(115606.0, 8, 1));
+    addLabel(areas, "Enter a value of", main.enterValueLabel, main.lambdaLabel.left());
+    addLabel(areas, "lambda caption", main.lambdaLabel, main.wavelengthBox.left());
+    addLabel(areas, "angstrom caption", main.angstromLabel, main.orEnergyLabel.left());
+    addLabel(areas, "or energy:", main.orEnergyLabel, main.energyBox.left());
+    addLabel(areas, "Ev.", main.electronVoltLabel, innerRight(main.queryPanel));
+    addValueGrid(areas, "query grid", main.queryGrid, 30, 50, 2);
+    addMemoLines(areas, "queryNotice", main.queryNotice);
+    areas.push_back({"help line", ZoomHelpText, main.helpBar.widget()->font(),
+                     main.helpBar.width() - 4});
 
-    addMemoLines(areas, "About memo", program.form3.Memo1);
-    addButton(areas, "About OK", program.form3.BitBtn1);
-    addButton(areas, "Differences Cancel", program.form4.Color95Button1);
+    addMemoLines(areas, "About memo", program.aboutWindow.aboutMemo);
+    addButton(areas, "About OK", program.aboutWindow.okButton);
+    addButton(areas, "Differences Cancel", program.differencesWindow.cancelButton);
     return areas;
 }
 

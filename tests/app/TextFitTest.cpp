@@ -13,9 +13,9 @@ class TextFitTest : public AppTest {};
 TEST_F(TextFitTest, EveryTextFitsItsControl) {
     startShown();
     // The panels that appear with the first drawing, laid out as they will be.
-    form1().Panel3.setVisible(true);
-    form1().Panel4.setVisible(true);
-    program->form3.Form3.show();
+    mainWindow().queryPanel.setVisible(true);
+    mainWindow().helpBar.setVisible(true);
+    program->aboutWindow.window.show();
     QApplication::processEvents();
 
     const std::vector<TextArea> areas = windowTexts(*program);
