@@ -323,13 +323,20 @@ void MainWindow::onEditResultsFile() {
         toolkit::ShowWarning(NoSelectedElementMessage);
         return;
     }
+    // The file names each block after its element: only what is loaded may be written.
+    if (selectionDiffersFromLoaded(state_)) {
+        toolkit::ShowWarning(std::string(DrawFirstMessage));
+        return;
+    }
     const std::string path = filePath(ResultsFileName());
     WriteResultsFile(path, FormatResultsFile(state_));
-    // The desktop's own text editor, through the freedesktop opener.
-    if (!toolkit::StartProgram("xdg-open", {ResultsFileName()},
-                               workingDirectory_.empty() ? "." : workingDirectory_)) {
-        toolkit::ShowWarning(EditorFailedMessage(fs::absolute(path).string()));
-    }
+    // The desktop's own text editor, through the freedesktop opener, which may start and then
+    // find no program for the file: either way the user is told where the results are.
+    toolkit::StartProgram("xdg-open", {ResultsFileName()},
+                          workingDirectory_.empty() ? "." : workingDirectory_,
+                          [message = EditorFailedMessage(fs::absolute(path).string())] {
+                              toolkit::ShowWarning(message);
+                          });
 }
 
 void MainWindow::onPrintDiagram() {
@@ -365,8 +372,11 @@ void MainWindow::onSaveImage() {
     if (!chosen) {
         return;
     }
-    if (diagramImage.hasPicture()) {
-        diagramImage.saveBitmap(PictureFileName(*chosen));
+    if (!diagramImage.hasPicture()) {
+        return;
+    }
+    if (const auto refusal = savePicture(diagramImage, *chosen)) {
+        toolkit::ShowWarning(*refusal);
     }
 }
 

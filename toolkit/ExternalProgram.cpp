@@ -21,21 +21,8 @@ QStringList toQStringList(const std::vector<std::string>& arguments) {
     return list;
 }
 
-bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& workingDirectory) {
-    return QProcess::startDetached(qt::ToQString(program), toQStringList(arguments),
-                                   qt::ToQString(workingDirectory));
-}
-
-ProgramStarter& CurrentStarter() {
-    static ProgramStarter starter = StartDetached;
-    return starter;
-}
-
-} // namespace
-
-void startWatchedProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory, std::function<void()> onFailure) {
+void startWatched(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDirectory, std::function<void()> onFailure) {
     // No parent: the process object deletes itself once the program ends, and one still
     // running when the application quits is never killed by its destructor.
     auto* process = new QProcess;
@@ -68,9 +55,16 @@ void startWatchedProgram(const std::string& program, const std::vector<std::stri
     process->start();
 }
 
-bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& workingDirectory) {
-    return CurrentStarter()(program, arguments, workingDirectory);
+ProgramStarter& CurrentStarter() {
+    static ProgramStarter starter = startWatched;
+    return starter;
+}
+
+} // namespace
+
+void StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDirectory, std::function<void()> onFailure) {
+    CurrentStarter()(program, arguments, workingDirectory, std::move(onFailure));
 }
 
 ProgramStarterOverride::ProgramStarterOverride(ProgramStarter starter)

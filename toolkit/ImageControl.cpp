@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <stdexcept>
 
 #include <QCursor>
@@ -152,17 +151,6 @@ void ImageControl::copyToClipboard() const {
     // The clipboard shares the pixels it is given; sharing the clean copy's rather than the
     // bitmap's spares the next overlay a copy of the whole bitmap.
     PutImageOnClipboard(showsCleanCopy() ? *cleanCopy_ : std::as_const(canvas_).image());
-}
-
-void ImageControl::saveBitmap(const std::string& path) const {
-    fitToControl();
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw std::runtime_error(path + ": " + file.errorString().toStdString());
-    }
-    if (!std::as_const(canvas_).image().save(&file, "BMP")) {
-        throw std::runtime_error(path + ": the picture could not be written");
-    }
 }
 
 std::string ImageControl::encodedPicture(const std::string& format) const {
