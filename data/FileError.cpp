@@ -30,7 +30,7 @@ private:
 
 } // namespace
 
-std::istringstream OpenForReading(const std::string& path, const std::string& displayName) {
+std::istringstream openForReading(const std::string& path, const std::string& displayName) {
     // Without blocking: opening a named pipe for reading would otherwise wait for a writer.
     const int opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (opened < 0) {

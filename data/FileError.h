@@ -17,6 +17,6 @@ public:
 /// platform's text prefixed by displayName ("brcow.an: No such file or directory"), also for
 /// a directory, and FileFormatError for anything else that is not a regular file, such as a
 /// named pipe ("sasaki.an: not a regular file"); such a file is never waited on.
-std::istringstream OpenForReading(const std::string& path, const std::string& displayName);
+std::istringstream openForReading(const std::string& path, const std::string& displayName);
 
 } // namespace vortela

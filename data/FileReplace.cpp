@@ -11,14 +11,14 @@ namespace vortela {
 
 namespace {
 
-[[noreturn]] void ThrowForFile(int error, const std::string& path) {
+[[noreturn]] void throwForFile(int error, const std::string& path) {
     throw std::system_error(error, std::generic_category(), path);
 }
 
 /// Creates a new file next to target for writing, under a name no other file has, and returns
 /// its descriptor. The mode is that of any new file, so the renamed file looks like one
 /// written in place.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::string& temporaryPath) {
+int createTemporaryBeside(const std::filesystem::path& target, std::string& temporaryPath) {
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const std::string stem = "." + target.filename().string() + "." + std::to_string(getpid());
@@ -33,7 +33,7 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::string& temp
 }
 
 /// Writes all of content, going on after partial writes and interruptions; errno on failure.
-bool WriteAll(int descriptor, const std::string& content) {
+bool writeAll(int descriptor, const std::string& content) {
     std::size_t written = 0;
     while (written < content.size()) {
         const ssize_t count =
@@ -53,16 +53,16 @@ bool WriteAll(int descriptor, const std::string& content) {
 
 void replaceFile(const std::string& path, const std::string& content) {
     std::string temporaryPath;
-    const int descriptor = CreateTemporaryBeside(path, temporaryPath);
+    const int descriptor = createTemporaryBeside(path, temporaryPath);
     if (descriptor < 0) {
-        ThrowForFile(errno, path);
+        throwForFile(errno, path);
     }
     const auto fail = [&](int error) {
         ::unlink(temporaryPath.c_str());
-        ThrowForFile(error, path);
+        throwForFile(error, path);
     };
     // The data reach the disk before the rename, so a crash leaves the old file or the new.
-    if (!WriteAll(descriptor, content) || ::fsync(descriptor) != 0) {
+    if (!writeAll(descriptor, content) || ::fsync(descriptor) != 0) {
         const int error = errno;
         ::close(descriptor);
         fail(error);

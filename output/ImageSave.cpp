@@ -8,7 +8,7 @@
 
 namespace vortela {
 
-const std::vector<std::pair<std::string, std::string>>& SavePictureFilters() {
+const std::vector<std::pair<std::string, std::string>>& savePictureFilters() {
     static const std::vector<std::pair<std::string, std::string>> filters = {
         {"All (*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf;*.png)",
          "*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf;*.png"},
@@ -23,12 +23,12 @@ const std::vector<std::pair<std::string, std::string>>& SavePictureFilters() {
     return filters;
 }
 
-std::string PictureFileName(const std::string& chosen) {
+std::string pictureFileName(const std::string& chosen) {
     return chosen.find('.') == std::string::npos ? chosen + ".bmp" : chosen;
 }
 
 std::optional<PictureFormat> pictureFormatOf(const std::string& name) {
-    const std::string extension = AsciiUpper(std::filesystem::path(name).extension().string());
+    const std::string extension = asciiUpper(std::filesystem::path(name).extension().string());
     if (extension == ".EMF" || extension == ".WMF") {
         return std::nullopt;
     }
@@ -52,7 +52,7 @@ std::string unwritableFormatMessage(const std::string& name) {
 
 std::optional<std::string> savePicture(const toolkit::ImageControl& image,
                                        const std::string& chosen) {
-    const std::string name = PictureFileName(chosen);
+    const std::string name = pictureFileName(chosen);
     const auto format = pictureFormatOf(name);
     if (!format) {
         return unwritableFormatMessage(name);

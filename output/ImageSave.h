@@ -12,11 +12,11 @@ class ImageControl;
 namespace vortela {
 
 /// The file types offered by the save-picture dialog, in order: description and patterns.
-const std::vector<std::pair<std::string, std::string>>& SavePictureFilters();
+const std::vector<std::pair<std::string, std::string>>& savePictureFilters();
 
 /// The name the picture is saved under: the chosen name, with ".bmp" appended when it holds
 /// no "." anywhere (a dot in a folder name counts).
-std::string PictureFileName(const std::string& chosen);
+std::string pictureFileName(const std::string& chosen);
 
 /// The image file formats the picture can be written in.
 enum class PictureFormat { Bitmap, Jpeg, Icon, Png };
@@ -29,7 +29,7 @@ std::optional<PictureFormat> pictureFormatOf(const std::string& name);
 /// The warning for a name whose format cannot be written, naming the formats that can.
 std::string unwritableFormatMessage(const std::string& name);
 
-/// Saves the image's picture under the chosen name (after PictureFileName) in the format its
+/// Saves the image's picture under the chosen name (after pictureFileName) in the format its
 /// extension asks for, through a temporary file renamed over the target. Returns the warning
 /// to show when the format cannot be written (nothing is written then). Throws
 /// std::system_error naming the file, with the system's reason, when the file cannot be

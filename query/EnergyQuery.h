@@ -35,11 +35,11 @@ struct QueryOutcome {
 
 /// The text of energyBox for an energy in eV: the nearest integer, a half going to the even
 /// neighbour, written as a plain integer of any size. E must be finite.
-std::string EnergyBoxText(Real energy);
+std::string energyBoxText(Real energy);
 
 /// The text of wavelengthBox for a wavelength in Å: 5 decimals, right-aligned in at least 8
 /// characters.
-std::string WavelengthBoxText(Real wavelength);
+std::string wavelengthBoxText(Real wavelength);
 
 /// The lookup behind both boxes: E must lie within the plot range, both
 /// bounds included, else both boxes are emptied with "The energy is out of range!". Each
@@ -50,7 +50,7 @@ std::string WavelengthBoxText(Real wavelength);
 /// grid is left as it was, without a warning. When the selection differs from what was loaded,
 /// nothing is searched or changed and the warning is "Press "Draw" to load the selected
 /// elements first."
-QueryOutcome LookUpEnergy(const ProgramState& state, Real energy);
+QueryOutcome lookUpEnergy(const ProgramState& state, Real energy);
 
 /// The wavelength reading of wavelengthBox (onWavelengthEntered, and onWavelengthKeyPress on
 /// Enter): nothing for an empty text; "Lambda error!" with no other change when the text is no
@@ -58,13 +58,13 @@ QueryOutcome LookUpEnergy(const ProgramState& state, Real energy);
 /// energyBox shows E = 12398.0 / λ rounded, and E, unrounded, is looked up. A number typed
 /// while the selection differs from what was loaded changes nothing and warns as LookUpEnergy
 /// does.
-QueryOutcome ReadWavelengthBox(const ProgramState& state, std::string_view edit1Text);
+QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view edit1Text);
 
 /// The energy reading of energyBox (onEnergyEntered, and onEnergyKeyPress on Enter): nothing for an
 /// empty text; "Energy error!" with no other change when the text is no number, or a number that
 /// has no wavelength (zero, or one so small the wavelength overflows); otherwise wavelengthBox
 /// shows λ = 12398.0 / E and E is looked up; a selection that differs from what was loaded
 /// changes nothing, as for wavelengthBox.
-QueryOutcome ReadEnergyBox(const ProgramState& state, std::string_view edit2Text);
+QueryOutcome readEnergyBox(const ProgramState& state, std::string_view edit2Text);
 
 } // namespace vortela

@@ -14,12 +14,12 @@ constexpr const char* LineEnd = "\r\n";
 
 } // namespace
 
-std::string ResultsFileName() {
+std::string resultsFileName() {
     return "ano.out";
 }
 
-std::string FormatResultsFile(const ProgramState& state) {
-    const std::string label = DataSetLabelOfItem(state.DataSetItem);
+std::string formatResultsFile(const ProgramState& state) {
+    const std::string label = dataSetLabelOfItem(state.DataSetItem);
     const int selectionCount = std::clamp(state.selection.SelectionCount, 0, 2);
     std::string text;
     for (int k = 1; k <= selectionCount; ++k) {
@@ -31,9 +31,9 @@ std::string FormatResultsFile(const ProgramState& state) {
         text += LineEnd;
         const int count = std::min(slot.count(), MaxPoints);
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-            text += FormatFixed(slot.Energy[i], 8, 1);
-            text += FormatFixed(slot.F1[i], 8, 3);
-            text += FormatFixed(slot.F2[i], 8, 3);
+            text += formatFixed(slot.Energy[i], 8, 1);
+            text += formatFixed(slot.F1[i], 8, 3);
+            text += formatFixed(slot.F2[i], 8, 3);
             text += "  ";
             text += LineEnd;
         }
@@ -41,11 +41,11 @@ std::string FormatResultsFile(const ProgramState& state) {
     return text;
 }
 
-void WriteResultsFile(const std::string& path, const std::string& content) {
+void writeResultsFile(const std::string& path, const std::string& content) {
     replaceFile(path, content);
 }
 
-std::string EditorFailedMessage(const std::string& absolutePath) {
+std::string editorFailedMessage(const std::string& absolutePath) {
     return "No text editor could be started; the results are in " + absolutePath + ".";
 }
 

@@ -16,7 +16,7 @@ namespace {
 QStringList toQStringList(const std::vector<std::string>& arguments) {
     QStringList list;
     for (const std::string& argument : arguments) {
-        list.push_back(qt::ToQString(argument));
+        list.push_back(qt::toQString(argument));
     }
     return list;
 }
@@ -26,16 +26,16 @@ void startWatched(const std::string& program, const std::vector<std::string>& ar
     // No parent: the process object deletes itself once the program ends, and one still
     // running when the application quits is never killed by its destructor.
     auto* process = new QProcess;
-    process->setProgram(qt::ToQString(program));
+    process->setProgram(qt::toQString(program));
     process->setArguments(toQStringList(arguments));
-    process->setWorkingDirectory(qt::ToQString(workingDirectory));
+    process->setWorkingDirectory(qt::toQString(workingDirectory));
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     auto reported = std::make_shared<bool>(false);
     const auto report = [reported, onFailure = std::move(onFailure)] {
         if (!*reported) {
             *reported = true;
-            Dispatch(onFailure);
+            dispatch(onFailure);
         }
     };
     QObject::connect(process, &QProcess::errorOccurred, process,
@@ -55,23 +55,23 @@ void startWatched(const std::string& program, const std::vector<std::string>& ar
     process->start();
 }
 
-ProgramStarter& CurrentStarter() {
+ProgramStarter& currentStarter() {
     static ProgramStarter starter = startWatched;
     return starter;
 }
 
 } // namespace
 
-void StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+void startProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDirectory, std::function<void()> onFailure) {
-    CurrentStarter()(program, arguments, workingDirectory, std::move(onFailure));
+    currentStarter()(program, arguments, workingDirectory, std::move(onFailure));
 }
 
 ProgramStarterOverride::ProgramStarterOverride(ProgramStarter starter)
-    : previous_(std::exchange(CurrentStarter(), std::move(starter))) {}
+    : previous_(std::exchange(currentStarter(), std::move(starter))) {}
 
 ProgramStarterOverride::~ProgramStarterOverride() {
-    CurrentStarter() = std::move(previous_);
+    currentStarter() = std::move(previous_);
 }
 
 } // namespace toolkit

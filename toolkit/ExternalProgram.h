@@ -11,7 +11,7 @@ namespace toolkit {
 /// loop: when it cannot be started, ends with a status other than 0 or crashes, onFailure is
 /// called once, later, never during this call. A program still running when the application
 /// ends is left running.
-void StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+void startProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDirectory, std::function<void()> onFailure);
 
 using ProgramStarter = std::function<void(

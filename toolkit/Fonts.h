@@ -17,10 +17,10 @@ inline constexpr double ScreenDotsPerInch = 96.0;
 /// Liberation Sans; MS Sans Serif becomes Liberation Sans Narrow, the installed face in which
 /// every text of the windows fits the control the layout gives it at 11 pixels (measured by
 /// vortela-face-widths); any other name is kept.
-QString FontFamily(const std::string& name);
+QString fontFamily(const std::string& name);
 
 /// The Qt font for a canvas font drawn at dotsPerInch: its size in points becomes a pixel
 /// size (rounded, at least 1), and glyphs are not antialiased so pixels are deterministic.
-QFont MakeQFont(const Font& font, double dotsPerInch);
+QFont makeQFont(const Font& font, double dotsPerInch);
 
 } // namespace toolkit

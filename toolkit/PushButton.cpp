@@ -14,7 +14,7 @@ namespace toolkit {
 PushButton::PushButton(QWidget* parent) : Control(new QPushButton(parent)) {
     button_ = static_cast<QPushButton*>(widget());
     button_->setAutoDefault(false);
-    QObject::connect(button_, &QPushButton::clicked, button_, [this] { Dispatch(onClick); });
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] { dispatch(onClick); });
     showWidget();
 }
 
@@ -23,7 +23,7 @@ PushButton::~PushButton() {
 }
 
 void PushButton::setCaption(const std::string& caption) {
-    button_->setText(qt::ToQString(caption));
+    button_->setText(qt::toQString(caption));
 }
 
 void PushButton::makeOkButton() {
@@ -44,7 +44,7 @@ void PushButton::makeOkButton() {
 }
 
 std::string PushButton::caption() const {
-    return qt::ToStdString(button_->text());
+    return qt::toStdString(button_->text());
 }
 
 } // namespace toolkit

@@ -23,7 +23,7 @@ public:
     /// pressed by Enter and by Escape anywhere in the window.
     void makeOkButton();
 
-    /// Called, through Dispatch, when the user presses the button.
+    /// Called, through dispatch, when the user presses the button.
     std::function<void()> onClick;
 
 private:

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     const auto areas = vortela::test::windowTexts(program);
 
     std::printf("windows' face now: %s\n\n",
-                toolkit::FontFamily("MS Sans Serif").toStdString().c_str());
+                toolkit::fontFamily("MS Sans Serif").toStdString().c_str());
     if (listAll) {
         for (const auto& area : areas) {
             std::printf("%-22s %4d px in %4d  \"%s\"\n", area.where.c_str(),

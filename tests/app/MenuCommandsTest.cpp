@@ -44,7 +44,7 @@ private:
     toolkit::ProgramStarterOverride override_;
 };
 
-int CountLines(const std::string& text, const std::string& ending) {
+int countLines(const std::string& text, const std::string& ending) {
     int count = 0;
     for (std::size_t at = text.find(ending); at != std::string::npos;
          at = text.find(ending, at + ending.size())) {
@@ -70,11 +70,11 @@ TEST_F(ResultsFileTest, WritesTheLoadedCurvesAndOpensTheEditorOnThem) {
     EditorStarts editor(true);
     ASSERT_TRUE(triggerMenu("&Edit the results file"));
     EXPECT_TRUE(messages.log.empty());
-    const std::string text = ReadFile(dir / "ano.out");
+    const std::string text = readFile(dir / "ano.out");
     const std::string header = "\r\nAnomalous scattering factor for Fe (Sasaki)\r\n\r\n"
                                "    Ev       f'      f\"  \r\n";
     EXPECT_EQ(text.substr(0, header.size()), header);
-    EXPECT_EQ(CountLines(text, "\r\n"), 4 + state().Curves.slot(1).PointCount);
+    EXPECT_EQ(countLines(text, "\r\n"), 4 + state().Curves.slot(1).PointCount);
     ASSERT_EQ(editor.started.size(), 1u);
     EXPECT_EQ(editor.started[0].program, "xdg-open");
     EXPECT_EQ(editor.started[0].arguments, std::vector<std::string>{"ano.out"});
@@ -114,7 +114,7 @@ TEST_F(ResultsFileTest, AnOpenerThatFailsAfterStartingIsReportedWithTheFilesPath
     selectAndDraw({Fe});
     const fs::path bin = dir / "bin";
     fs::create_directory(bin);
-    WriteFile(bin / "xdg-open", "#!/bin/sh\nsleep 0.2\nexit 4\n");
+    writeFile(bin / "xdg-open", "#!/bin/sh\nsleep 0.2\nexit 4\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
@@ -160,7 +160,7 @@ TEST_F(ResultsFileTest, ASelectionThatIsNotDrawnWritesNothing) {
     messages.warnings.clear();
     ASSERT_TRUE(triggerMenu("&Edit the results file"));
     EXPECT_TRUE(messages.warnings.empty());
-    const std::string text = ReadFile(dir / "ano.out");
+    const std::string text = readFile(dir / "ano.out");
     EXPECT_NE(text.find("Anomalous scattering factor for Cu (Sasaki)"), std::string::npos);
     EXPECT_EQ(text.find("Pb"), std::string::npos);
     EXPECT_EQ(editor.started.size(), 1u);
@@ -212,8 +212,8 @@ TEST_F(DifferencesTest, TwoElementsOpenTheWindowAndANewDrawingClosesIt) {
     // Its activation computes and draws the differences.
     ASSERT_TRUE(QTest::qWaitForWindowActive(differences.window.widget()));
     const QImage image = differences.differencesImage.picture();
-    EXPECT_GT(CountColour(image, palette::DifferenceF1Green), 500);
-    EXPECT_GT(CountColour(image, palette::DifferenceF2Maroon), 500);
+    EXPECT_GT(countColour(image, palette::DifferenceF1Green), 500);
+    EXPECT_GT(countColour(image, palette::DifferenceF2Maroon), 500);
     EXPECT_EQ(differences.window.left(), mainWindow().window.left());
     EXPECT_TRUE(messages.log.empty());
 
@@ -313,7 +313,7 @@ TEST_F(SaveImageTest, NothingSelectedOrACancelledDialogWritesNothing) {
 }
 
 // Counts the page objects of a PDF: "/Type /Page" (any blanks between) not followed by "s".
-int PdfPageCount(const std::string& pdf) {
+int pdfPageCount(const std::string& pdf) {
     int pages = 0;
     for (std::size_t at = pdf.find("/Type"); at != std::string::npos;
          at = pdf.find("/Type", at + 1)) {
@@ -337,15 +337,15 @@ TEST_F(PrintTest, PrintsTheDiagramOnOnePage) {
     mainWindow().printer().setOutputFile(pdf.string());
     ASSERT_TRUE(triggerMenu("&Print the diagram"));
     EXPECT_TRUE(messages.log.empty());
-    const std::string content = ReadFile(pdf);
+    const std::string content = readFile(pdf);
     EXPECT_EQ(content.substr(0, 5), "%PDF-");
-    EXPECT_EQ(PdfPageCount(content), 1);
+    EXPECT_EQ(pdfPageCount(content), 1);
 }
 
 TEST_F(PrintTest, AWindowOfOneEnergyIsNotPrinted) {
     std::string bytes;
-    AppendRecord(bytes, "FE", {{8000, -1.5f, 3.25f}});
-    WriteFile(dir / "sasaki.an", bytes);
+    appendRecord(bytes, "FE", {{8000, -1.5f, 3.25f}});
+    writeFile(dir / "sasaki.an", bytes);
     startShown();
     selectAndDraw({Fe});
     ASSERT_EQ(state().Plot.EnergyMin, state().Plot.EnergyMax);
@@ -384,7 +384,7 @@ TEST_F(PrintTest, PrintsTheWindowAfterTheSetupIsConfirmed) {
     EXPECT_FALSE(fs::exists(pdf)) << "cancelled";
     confirm = true;
     ASSERT_TRUE(triggerMenu("Print &Sreen"));
-    EXPECT_EQ(PdfPageCount(ReadFile(pdf)), 1);
+    EXPECT_EQ(pdfPageCount(readFile(pdf)), 1);
     EXPECT_TRUE(messages.log.empty());
 }
 

@@ -118,7 +118,7 @@ inline void addRadioGroup(std::vector<TextArea>& areas, const toolkit::RadioGrou
 /// A grid cell's text is centred in the cell with one pixel kept free on either side.
 inline void addCell(std::vector<TextArea>& areas, const std::string& where,
                     const toolkit::StringGrid& grid, int colWidth, const std::string& text) {
-    areas.push_back({where, text, toolkit::MakeQFont(grid.font(), toolkit::ScreenDotsPerInch),
+    areas.push_back({where, text, toolkit::makeQFont(grid.font(), toolkit::ScreenDotsPerInch),
                      colWidth - 2});
 }
 
@@ -126,18 +126,18 @@ inline void addCell(std::vector<TextArea>& areas, const std::string& where,
 inline void addValueGrid(std::vector<TextArea>& areas, const std::string& where,
                          const toolkit::StringGrid& grid, int symbolWidth, int valueWidth,
                          int energyDecimals) {
-    const auto& headers = ValueGridHeaders();
+    const auto& headers = valueGridHeaders();
     addCell(areas, where + " header", grid, symbolWidth, headers[0]);
     for (std::size_t col = 1; col < headers.size(); ++col) {
         addCell(areas, where + " header", grid, valueWidth, headers[col]);
     }
     for (int z = 1; z <= ElementCount; ++z) {
-        addCell(areas, where + " symbol", grid, symbolWidth, SpellSymbol(ElementSymbol(z)));
+        addCell(areas, where + " symbol", grid, symbolWidth, spellSymbol(elementSymbol(z)));
     }
-    addCell(areas, where + " energy", grid, valueWidth, FormatFixed(39999.99, 7, energyDecimals));
-    addCell(areas, where + " wavelength", grid, valueWidth, FormatFixed(12398.0 / 4000.0, 8, 4));
-    addCell(areas, where + " f'", grid, valueWidth, FormatFixed(-25.123, 7, 3));
-    addCell(areas, where + " f\"", grid, valueWidth, FormatFixed(-25.123, 7, 3));
+    addCell(areas, where + " energy", grid, valueWidth, formatFixed(39999.99, 7, energyDecimals));
+    addCell(areas, where + " wavelength", grid, valueWidth, formatFixed(12398.0 / 4000.0, 8, 4));
+    addCell(areas, where + " f'", grid, valueWidth, formatFixed(-25.123, 7, 3));
+    addCell(areas, where + " f\"", grid, valueWidth, formatFixed(-25.123, 7, 3));
 }
 
 /// Everything the user reads in the three windows of a started program.
@@ -151,7 +151,7 @@ inline std::vector<TextArea> windowTexts(Program& program) {
     addButton(areas, "Display Differences", main.displayDifferencesButton);
     for (int z = 1; z <= ElementCount; ++z) {
         addCell(areas, "element column", main.elementColumn, main.elementColumn.colWidth(0),
-                SpellSymbol(ElementSymbol(z)));
+                spellSymbol(elementSymbol(z)));
     }
     addLabel(areas, "Mouse position label", main.mousePositionLabel, innerRight(main.readoutPanel));
     addValueGrid(areas, "readout grid", main.readoutGrid, 30, 50, 1);
@@ -160,7 +160,7 @@ inline std::vector<TextArea> windowTexts(Program& program) {
         addCell(areas, "edge grid header", main.edgeGrid, col == 0 ? 30 : 47,
                 EdgeGridHeaders[col]);
     }
-    addCell(areas, "edge grid energy", main.edgeGrid, 47, FormatFixed(115606.0, 8, 1));
+    addCell(areas, "edge grid energy", main.edgeGrid, 47, formatFixed(115606.0, 8, 1));
     addLabel(areas, "Enter a value of", main.enterValueLabel, main.lambdaLabel.left());
     addLabel(areas, "lambda caption", main.lambdaLabel, main.wavelengthBox.left());
     addLabel(areas, "angstrom caption", main.angstromLabel, main.orEnergyLabel.left());

@@ -12,7 +12,8 @@ import harness
 from drawing import fe_and_cu
 from harness import READOUT_GRID, RESULT_GRID, key
 
-# The notice (Memo1 at 8, 5, 249 x 140) and the query notice (Memo2 at 672 + 2, 112, 328 x 97):
+# The notice (noticeMemo at 8, 5, 249 x 140) and the query notice (queryNotice at 672 + 2, 112,
+# 328 x 97):
 # line number, width of the line with its leading blanks.
 # Boxes three pixels inside each memo's outline, clear of its frame.
 NOTICE = (8 + 3, 5 + 3, 249 - 6, 140 - 6)
@@ -77,7 +78,7 @@ class TextsTest(unittest.TestCase):
                        QUERY_NOTICE_START_LINE)
             # The readout grid's headers are written at start, its column 0 then 20 wide.
             check_lambda_header(self, main.shot(READOUT_GRID), 20)
-            main.type_into("Edit2", "8000")
+            main.type_into("energyBox", "8000")
             harness.wait_until(
                 lambda: main.shot(RESULT_GRID).count_where(harness.dark, (1, 21, 238, 20)) > 40,
                 what="values in the result grid")

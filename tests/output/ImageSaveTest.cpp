@@ -44,7 +44,7 @@ class ImageSaveTest : public ::testing::Test {
 protected:
     ImageSaveTest() : image(&parent) {
         image.setBounds(0, 0, 300, 120);
-        image.canvas().FillRect({10, 10, 50, 50});
+        image.canvas().fillRect({10, 10, 50, 50});
         dir = fs::path(temporary.path().toStdString());
     }
 
@@ -99,7 +99,7 @@ TEST_F(ImageSaveTest, MetafilesAreRefusedAndNothingIsWritten) {
 }
 
 TEST_F(ImageSaveTest, PngIsOfferedLastAndInAll) {
-    const auto& filters = SavePictureFilters();
+    const auto& filters = savePictureFilters();
     ASSERT_EQ(filters.size(), 8U);
     EXPECT_EQ(filters.back().first, "PNG Image File (*.png)");
     EXPECT_EQ(filters.back().second, "*.png");

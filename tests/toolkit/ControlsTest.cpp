@@ -27,7 +27,7 @@ namespace {
 
 using toolkit::MouseButton;
 
-void ShowActive(QWidget& window) {
+void showActive(QWidget& window) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -69,7 +69,7 @@ TEST(FormTest, ShowsCentredTheFirstTimeAndReportsEachActivation) {
         EXPECT_EQ(activations, 1);
 
         QWidget other;
-        ShowActive(other);
+        showActive(other);
         form.hide();
         form.setPosition(5, 7);
         form.show();
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(EditBoxTest, EveryTypedCharacterReachesTheHandlerAndTheBoxAlike) {
-    ShowActive(window);
+    showActive(window);
     box.widget()->setFocus();
     QTest::keyClicks(box.widget(), "1.5");
     QTest::keyClick(box.widget(), Qt::Key_Return);
@@ -114,16 +114,16 @@ TEST_F(EditBoxTest, EveryTypedCharacterReachesTheHandlerAndTheBoxAlike) {
 }
 
 TEST_F(EditBoxTest, LeavingForAnotherControlCallsOnExitButAnotherWindowDoesNot) {
-    ShowActive(window);
+    showActive(window);
     box.widget()->setFocus();
     ASSERT_TRUE(box.widget()->hasFocus());
 
     QWidget dialog;
     dialog.resize(100, 50);
-    ShowActive(dialog);
+    showActive(dialog);
     EXPECT_EQ(exits, 0);
     dialog.hide();
-    ShowActive(window);
+    showActive(window);
     ASSERT_TRUE(box.widget()->hasFocus());
 
     QTest::keyClick(box.widget(), Qt::Key_Tab);
@@ -144,7 +144,7 @@ TEST(PushButtonTest, AnOkButtonHasThePlatformsGlyphAndAnswersEnterAndEscape) {
     int clicks = 0;
     ok.onClick = [&clicks] { ++clicks; };
     ok.makeOkButton();
-    ShowActive(window);
+    showActive(window);
 
     auto* button = static_cast<QPushButton*>(ok.widget());
     EXPECT_EQ(ok.caption(), "OK");

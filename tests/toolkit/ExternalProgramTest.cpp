@@ -29,10 +29,10 @@ TEST(startWatchedProgramTest, TellsOnceWhenTheProgramFailsAndNeverBlocks) {
         SCOPED_TRACE(c.name);
         int failures = 0;
         bool ended = false;
-        StartProgram(c.program, c.arguments, ".", [&failures] { ++failures; });
+        startProgram(c.program, c.arguments, ".", [&failures] { ++failures; });
         EXPECT_EQ(failures, 0) << "told during the start";
         // A marker that fails half a second later tells when the program above has ended.
-        StartProgram("/bin/sh", {"-c", "sleep 0.5; exit 1"}, ".", [&ended] { ended = true; });
+        startProgram("/bin/sh", {"-c", "sleep 0.5; exit 1"}, ".", [&ended] { ended = true; });
         EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 10000));
         EXPECT_EQ(failures, c.failures);
     }
