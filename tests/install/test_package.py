@@ -1,5 +1,5 @@
-"""The Debian package: made by cpack, checked by lintian, unpacked with dpkg-deb (never
-installed on this machine)."""
+"""The Debian package: made by cpack, checked by lintian, unpacked with dpkg-deb, and installed
+and removed by dpkg in a scratch root of its own (never on this machine)."""
 
 import re
 import shutil
@@ -47,6 +47,7 @@ class DebianPackageTest(unittest.TestCase):
         result = subprocess.run(["lintian", "--no-tag-display-limit", str(package)],
                                 capture_output=True, text=True, timeout=600)
         output = result.stdout + result.stderr
+        self.assertEqual(result.returncode, 0, output)
         self.assertNotRegex(output, r"(?m)^E: ", output)
         warnings = set(re.findall(r"(?m)^W: \S+: (\S+)", output))
         self.assertEqual(warnings - ACCEPTED_WARNINGS.keys(), set(), output)
@@ -91,6 +92,27 @@ class DebianPackageTest(unittest.TestCase):
         version = subprocess.run([str(root / "usr/bin/vortela"), "--version"],
                                  capture_output=True, text=True, timeout=30)
         self.assertEqual(version.stdout, f"vortela {field('Version')}\n")
+
+    def test_installs_and_removes_cleanly_in_a_scratch_root(self):
+        # dpkg with its own root and database in a temporary folder: the machine's own
+        # packages and files are not touched. The dependencies are not there, hence
+        # --force-depends; nothing else may need forcing.
+        root = workdir / "root"
+        (root / "var/lib/dpkg/info").mkdir(parents=True)
+        (root / "var/lib/dpkg/updates").mkdir()
+        (root / "var/lib/dpkg/status").touch()
+        dpkg = ["dpkg", f"--root={root}", "--force-script-chrootless", "--force-not-root"]
+        install = subprocess.run([*dpkg, "--force-depends", "--install", str(package)],
+                                 capture_output=True, text=True, timeout=120)
+        self.assertEqual(install.returncode, 0, install.stdout + install.stderr)
+        self.assertTrue((root / "usr/bin/vortela").exists())
+        self.assertTrue((root / f"usr/share/applications/{APP_ID}.desktop").exists())
+        remove = subprocess.run([*dpkg, "--remove", "vortela"], capture_output=True, text=True,
+                                timeout=120)
+        self.assertEqual(remove.returncode, 0, remove.stdout + remove.stderr)
+        left = [str(p.relative_to(root)) for p in root.rglob("*")
+                if not str(p.relative_to(root)).startswith("var")]
+        self.assertEqual(left, [], "removal leaves nothing of the package")
 
 
 if __name__ == "__main__":
