@@ -136,10 +136,11 @@ class InstalledWindowTest(unittest.TestCase):
             program = str(tree.path("bin/vortela"))
             if os.geteuid() == 0:
                 # Root writes through any mode bits: the folder becomes a read-only mount, in a
-                # mount namespace of the program's own that ends with it.
+                # mount namespace of the program's own that ends with it. The program enters
+                # the folder again, now through the read-only mount.
                 command = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
                            'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && '
-                           'exec "$2"', "sh", str(scenario.dir), program]
+                           'cd "$1" && exec "$2"', "sh", str(scenario.dir), program]
             else:
                 scenario.dir.chmod(0o555)
                 command = [program]
