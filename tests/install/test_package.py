@@ -74,7 +74,8 @@ class DebianPackageTest(unittest.TestCase):
                      f"usr/share/icons/hicolor/256x256/apps/{APP_ID}.png",
                      f"usr/share/metainfo/{APP_ID}.metainfo.xml",
                      "usr/share/man/man1/vortela.1.gz", "usr/share/man/man1/vortela-cli.1.gz",
-                     "usr/share/doc/vortela/copyright", "usr/share/doc/vortela/changelog.gz"]:
+                     "usr/share/doc/vortela/copyright", "usr/share/doc/vortela/changelog.gz",
+                     "usr/share/lintian/overrides/vortela"]:
             self.assertIn(name, files)
         if (harness.BUILD_DIR / "vortela-cli").exists():
             self.assertIn("usr/bin/vortela-cli", files)
