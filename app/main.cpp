@@ -21,5 +21,5 @@ int main(int argc, char** argv) {
     toolkit::setDesktopFileName(DesktopEntryId);
     vortela::Program program;
     program.mainWindow.show();
-    return application.Run();
+    return application.run();
 }

@@ -62,7 +62,7 @@ ResultsPlace writeResultsWhereWritable(const fs::path& workingDirectory,
     const fs::path inWorkingDirectory = workingDirectory.empty() ? fs::path(name)
                                                                  : workingDirectory / name;
     try {
-        WriteResultsFile(inWorkingDirectory.string(), content);
+        writeResultsFile(inWorkingDirectory.string(), content);
         return {inWorkingDirectory, false};
     } catch (const std::system_error& error) {
         if (!refusesNewFiles(error.code()) || userFolder.empty()) {
@@ -71,7 +71,7 @@ ResultsPlace writeResultsWhereWritable(const fs::path& workingDirectory,
     }
     makeFolder(userFolder);
     const fs::path inUserFolder = userFolder / name;
-    WriteResultsFile(inUserFolder.string(), content);
+    writeResultsFile(inUserFolder.string(), content);
     return {inUserFolder, true};
 }
 

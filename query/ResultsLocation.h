@@ -21,10 +21,10 @@ struct ResultsPlace {
 };
 
 /// Writes content to the file `name` in workingDirectory (empty: the process's working
-/// directory), as WriteResultsFile does. When that folder refuses a new file (no permission,
+/// directory), as writeResultsFile does. When that folder refuses a new file (no permission,
 /// a read-only file system), writes it to userFolder instead, creating that folder (mode 0700
 /// for the folders it makes) when needed. Any other failure, or one in userFolder, throws
-/// std::system_error naming the file, as WriteResultsFile does.
+/// std::system_error naming the file, as writeResultsFile does.
 ResultsPlace writeResultsWhereWritable(const std::filesystem::path& workingDirectory,
                                        const std::filesystem::path& userFolder,
                                        const std::string& name, const std::string& content);
