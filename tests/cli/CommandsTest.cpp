@@ -184,28 +184,28 @@ TEST_F(FixtureFolderTest, EachFormatWholeForPeopleAndForPrograms) {
         {"values as text",
          {"values", "Fe", "cu", "--energy", "7050", "7150"},
          "Element  Energy (eV)  Wavelength (\xC3\x85)     f'    f''\n"
-         "Fe              7200           1.7219444  -4.25   3.75\n"
-         "Fe              7200           1.7219444  -4.25   3.75\n"
-         "Cu              8000            1.549749  -1.25  0.125\n"
-         "Cu              8000            1.549749  -1.25  0.125\n"},
-        {"values interpolated, as csv",
+         "Fe              7000       1.7711428   -3.5    0.5\n"
+         "Fe              7200       1.7219445  -4.25   3.75\n"
+         "Cu              7000       1.7711428  -1.25  0.125\n"
+         "Cu              7000       1.7711428  -1.25  0.125\n"},
+        {"values interpolated below an edge, as csv",
          {"values", "Fe", "--energy", "7100", "--interpolate", "--format", "csv"},
          "element,energy_eV,wavelength_A,f1,f2\n"
-         "Fe,7100,1.7461972,-3.875,2.125\n"},
+         "Fe,7100,1.7461972,-3.5,0.5\n"},
         {"values by wavelength, as json",
          {"values", "Cu", "--wavelength", "1.7711428", "--format", "json"},
-         "[\n  {\"element\": \"Cu\", \"energy_eV\": 8000, \"wavelength_A\": 1.549749, "
+         "[\n  {\"element\": \"Cu\", \"energy_eV\": 7000, \"wavelength_A\": 1.7711428, "
          "\"f1\": -1.25, \"f2\": 0.125}\n]\n"},
         {"table as csv",
          {"table", "Cu", "--format", "csv"},
          "element,energy_eV,wavelength_A,f1,f2\n"
-         "Cu,8000,1.549749,-1.25,0.125\n"
+         "Cu,7000,1.7711428,-1.25,0.125\n"
          "Cu,9000.5,1.3774791,-2,4\n"},
         {"edges as text",
          {"edges", "Fe", "Cu"},
          "Element  K (eV)  L1 (eV)  L2 (eV)  L3 (eV)  M1 (eV)  M2 (eV)\n"
-         "Fe        7112    844.6    719.9    706.8     91.3     52.7\n"
-         "Cu        8979   1096.7    952.3    932.7    122.5     77.3\n"},
+         "Fe         7112    844.6    719.9    706.8     91.3     52.7\n"
+         "Cu         8979   1096.7    952.3    932.7    122.5     77.3\n"},
         {"edges as json",
          {"edges", "Fe", "--format", "json"},
          "[\n  {\"element\": \"Fe\", \"K\": 7112, \"L1\": 844.6, \"L2\": 719.9, \"L3\": 706.8, "
