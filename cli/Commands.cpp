@@ -2,6 +2,7 @@
 
 #include "cli/DataFolder.h"
 #include "cli/FactorValues.h"
+#include "cli/MappedFile.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
 #include "data/EdgeTable.h"
@@ -36,11 +37,11 @@ std::vector<std::unique_ptr<CurveSlot>> readCurves(const Request& request,
                                                    const std::filesystem::path& folder) {
     const std::string name = FactorFileName(request.dataSet);
     const std::string path = dataFilePath(folder, name);
-    std::ifstream in = OpenForReading(path, path);
+    const MappedFile file(path);
     std::vector<std::unique_ptr<CurveSlot>> curves;
     for (int z : request.elements) {
         auto slot = std::make_unique<CurveSlot>();
-        readElementCurve(in, path, request.dataSet, z, *slot);
+        readElementCurve(file.bytes(), path, request.dataSet, z, *slot);
         curves.push_back(std::move(slot));
     }
     return curves;

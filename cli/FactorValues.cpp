@@ -24,19 +24,19 @@ int usableCount(const CurveSlot& slot) { return std::min(slot.count(), MaxPoints
 
 } // namespace
 
-void readElementCurve(std::istream& in, const std::string& fileName, DataSet dataSet, int z,
-                      CurveSlot& slot) {
+void readElementCurve(std::span<const unsigned char> file, const std::string& fileName,
+                      DataSet dataSet, int z, CurveSlot& slot) {
     PlotRange range;
     slot.PointCount = 0;
-    if (!ReadFactorRecord(in, fileName, ElementSymbol(z), slot, range) || slot.count() == 0) {
+    if (!findFactorRecord(file, fileName, ElementSymbol(z), slot, range) || slot.count() == 0) {
         throw InputError(SpellSymbol(ElementSymbol(z)) + " is not in the " +
                          tableNameOf(dataSet) + " table, which holds " +
-                         heldElementsText(in, fileName));
+                         heldElementsText(file, fileName));
     }
     slot.Symbol = SpellSymbol(ElementSymbol(z));
 }
 
-std::string heldElementsText(std::istream& in, const std::string& fileName) {
+std::string heldElementsText(std::span<const unsigned char> file, const std::string& fileName) {
     // Only asked on the way to an error message, so each element is simply looked up in turn
     // with the reader the values come from.
     std::vector<int> held;
@@ -44,7 +44,7 @@ std::string heldElementsText(std::istream& in, const std::string& fileName) {
     PlotRange range;
     for (int z = 1; z <= ElementCount; ++z) {
         scratch.PointCount = 0;
-        if (ReadFactorRecord(in, fileName, ElementSymbol(z), scratch, range) &&
+        if (findFactorRecord(file, fileName, ElementSymbol(z), scratch, range) &&
             scratch.count() > 0) {
             held.push_back(z);
         }

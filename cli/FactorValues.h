@@ -6,7 +6,7 @@
 #include "data/Real.h"
 
 #include <array>
-#include <istream>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -26,14 +26,15 @@ struct FactorValues {
     friend bool operator==(const FactorValues&, const FactorValues&) = default;
 };
 
-/// Reads the curve of element z from a factor file of `dataSet` through the data layer's
-/// reader. Throws InputError "Li is not in the Sasaki table, which holds Be to Bi and U" when
-/// the file has no record for it, and the reader's errors (naming fileName) for a bad file.
-void readElementCurve(std::istream& in, const std::string& fileName, DataSet dataSet, int z,
-                      CurveSlot& slot);
+/// Reads the curve of element z from the bytes of a factor file of `dataSet` through the data
+/// layer's reader. Throws InputError "Li is not in the Sasaki table, which holds Be to Bi and
+/// U" when the file has no record for it, and the reader's errors (naming fileName) for a bad
+/// file.
+void readElementCurve(std::span<const unsigned char> file, const std::string& fileName,
+                      DataSet dataSet, int z, CurveSlot& slot);
 
 /// The elements a factor file holds, as runs of atomic numbers: "Be to Bi and U".
-std::string heldElementsText(std::istream& in, const std::string& fileName);
+std::string heldElementsText(std::span<const unsigned char> file, const std::string& fileName);
 
 /// Throws InputError saying the table's range when the energy lies outside the slot's first
 /// and last points: "3000 eV is outside the Sasaki table of Fe, which runs from 4290.12 to

@@ -1,6 +1,7 @@
 #include "cli/FactorValues.h"
 
 #include "cli/DataSetNames.h"
+#include "cli/MappedFile.h"
 #include "data/FileError.h"
 #include "data/Loader.h"
 #include "data/NumberText.h"
@@ -25,9 +26,9 @@ constexpr int Se = 34;
 std::unique_ptr<CurveSlot> readCurve(DataSet dataSet, int z) {
     const std::string path =
         (std::filesystem::path(VORTELA_DATA_DIR) / FactorFileName(dataSet)).string();
-    std::ifstream in = OpenForReading(path, path);
+    const MappedFile file(path);
     auto slot = std::make_unique<CurveSlot>();
-    readElementCurve(in, path, dataSet, z, *slot);
+    readElementCurve(file.bytes(), path, dataSet, z, *slot);
     return slot;
 }
 

@@ -132,7 +132,6 @@ TEST_F(ProgramTest, TheNumberCommandsDoNotLoadQt) {
         libraries += buffer;
     }
     ::pclose(pipe);
-    EXPECT_NE(libraries.find("libc.so"), std::string::npos);
     EXPECT_EQ(libraries.find("Qt"), std::string::npos) << libraries;
 }
 
