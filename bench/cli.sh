@@ -38,13 +38,15 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export VORTELA_DATA_DIR="$build/data"
 
-# Median of the per-round mean times (s) of command number $2 in the JSON files $1/round-*.json.
-median_of() {
+# Medians over the rounds of the mean wall time and the mean CPU time (user + system), in s, of
+# command number $2 in the JSON files $1/round-*.json.
+medians_of() {
   "$python" - "$1" "$2" <<'PY'
 import glob, json, statistics, sys
-means = [json.load(open(f))["results"][int(sys.argv[2])]["mean"]
-         for f in sorted(glob.glob(sys.argv[1] + "/round-*.json"))]
-print(statistics.median(means))
+results = [json.load(open(f))["results"][int(sys.argv[2])]
+           for f in sorted(glob.glob(sys.argv[1] + "/round-*.json"))]
+print(statistics.median(r["mean"] for r in results),
+      statistics.median(r["user"] + r["system"] for r in results))
 PY
 }
 
@@ -53,21 +55,27 @@ compare() {
   local name="$1" divisor="$2" ours="$3" theirs="$4"
   mkdir -p "$work/$name"
   for ((round = 1; round <= rounds; ++round)); do
-    hyperfine --warmup 5 --min-runs 30 --shell=none --style none \
-      --export-json "$work/$name/round-$round.json" "$ours" "$theirs" >/dev/null
+    if ! hyperfine --warmup 5 --min-runs 30 --shell=none --style none \
+      --export-json "$work/$name/round-$round.json" "$ours" "$theirs" \
+      >/dev/null 2>"$work/$name/hyperfine.log"; then
+      cat "$work/$name/hyperfine.log" >&2
+      exit 1
+    fi
   done
   local ours_s theirs_s
-  ours_s="$(median_of "$work/$name" 0)"
-  theirs_s="$(median_of "$work/$name" 1)"
-  "$python" - "$name" "$ours_s" "$theirs_s" "$divisor" "$ours" "$theirs" <<'PY'
+  ours_s="$(medians_of "$work/$name" 0)"
+  theirs_s="$(medians_of "$work/$name" 1)"
+  "$python" - "$name" "$divisor" "$ours" "$theirs" $ours_s $theirs_s <<'PY'
 import sys
-name, ours, theirs, divisor = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
-ratio = ours / theirs
+name, divisor, ours_command, theirs_command = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+ours_wall, ours_cpu, theirs_wall, theirs_cpu = map(float, sys.argv[5:9])
+ratio = ours_wall / theirs_wall
 verdict = "within budget" if ratio <= 1 / divisor else "OVER BUDGET"
-print(f"{name}:")
-print(f"  {sys.argv[5]:<60} {ours * 1000:8.2f} ms")
-print(f"  {sys.argv[6]:<60} {theirs * 1000:8.2f} ms")
-print(f"  ratio {ratio:.3f} (budget at most 1/{divisor} = {1 / divisor:.3f}): {verdict}")
+print(f"{name}:                                                          wall        CPU")
+print(f"  {ours_command:<60} {ours_wall * 1000:8.2f} ms {ours_cpu * 1000:8.2f} ms")
+print(f"  {theirs_command:<60} {theirs_wall * 1000:8.2f} ms {theirs_cpu * 1000:8.2f} ms")
+print(f"  wall-time ratio {ratio:.3f} (budget at most 1/{divisor} = {1 / divisor:.3f}): {verdict};"
+      f" CPU-time ratio {ours_cpu / theirs_cpu:.3f}")
 PY
 }
 
