@@ -4,6 +4,7 @@
 #include "data/Elements.h"
 #include "query/NumberReading.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -371,14 +372,20 @@ std::optional<int> elementNamed(std::string_view text) {
 }
 
 std::string quotedArgument(std::string_view argument) {
-    std::string text(argument.substr(0, QuotedLimit));
+    std::size_t length = std::min(argument.size(), QuotedLimit);
+    // Cut before a character, not inside one of UTF-8's multi-byte sequences.
+    while (length < argument.size() && length > 0 &&
+           (static_cast<unsigned char>(argument[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    std::string text(argument.substr(0, length));
     for (char& c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 32 || byte == 127) {
             c = '?';
         }
     }
-    if (argument.size() > QuotedLimit) {
+    if (length < argument.size()) {
         text += "...";
     }
     return text;
@@ -416,6 +423,11 @@ std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_
 }
 
 std::string helpText() {
+    std::string dataSets;
+    for (const DataSetName& name : dataSetNames()) {
+        dataSets += (dataSets.empty() ? "" : "|") + std::string(name.option);
+    }
+    dataSets.resize(std::max<std::size_t>(dataSets.size(), 21), ' ');
     return "Usage: vortela-cli COMMAND [options]\n"
            "\n"
            "X-ray anomalous scattering factors f' and f'' from the data files VORTELA reads.\n"
@@ -439,7 +451,8 @@ std::string helpText() {
            "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n"
            "\n"
            "Common options:\n"
-           "  --data-set sasaki|brennan-cowan   the tabulation (default: sasaki)\n"
+           "  --data-set " + dataSets + "  the tabulation (default: " +
+           std::string(dataSetNames().front().option) + ")\n"
            "  --format text|csv|json            aligned columns, or full float precision\n"
            "                                    for programs (default: text)\n"
            "  --data DIR                        the folder holding the data files; else\n"

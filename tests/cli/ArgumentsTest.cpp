@@ -188,6 +188,11 @@ TEST(ArgumentsTest, LongArgumentsAreCutInMessages) {
     ASSERT_TRUE(std::holds_alternative<ArgumentError>(parsed));
     EXPECT_EQ(std::get<ArgumentError>(parsed).message,
               std::string(60, 'q') + "... is not an element");
+    // A character of two bytes across the cut is left out whole.
+    const auto accented = parse({"table", std::string(59, 'q') + "\xC3\xA9" + "q"});
+    ASSERT_TRUE(std::holds_alternative<ArgumentError>(accented));
+    EXPECT_EQ(std::get<ArgumentError>(accented).message,
+              std::string(59, 'q') + "... is not an element");
 }
 
 } // namespace
