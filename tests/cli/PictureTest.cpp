@@ -55,13 +55,13 @@ TEST_F(PictureTest, PngIsTheWindowsPicturePixelForPixel) {
         for (int z : c.elements) {
             clickElement(z);
         }
-        click(form1().Color95Button3);
+        click(mainWindow().drawButton);
         if (c.range) {
             state().Plot.EnergyMin = c.range->first;
             state().Plot.EnergyMax = c.range->second;
-            form1().draw_diagram();
+            mainWindow().drawDiagram();
         }
-        const QImage window = form1().Image1.picture().convertToFormat(QImage::Format_RGB32);
+        const QImage window = mainWindow().diagramImage.picture().convertToFormat(QImage::Format_RGB32);
         const QImage picture =
             QImage(QString::fromStdString((dir / "picture.png").string()))
                 .convertToFormat(QImage::Format_RGB32);
