@@ -391,6 +391,17 @@ std::string quotedArgument(std::string_view argument) {
     return text;
 }
 
+std::string messageLine(std::string_view message) {
+    std::string line(message);
+    for (char& c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            c = '?';
+        }
+    }
+    return line + "\n";
+}
+
 std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_view> arguments) {
     for (std::string_view argument : arguments) {
         if (argument == "--help" || argument == "-h") {

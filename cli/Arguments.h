@@ -73,6 +73,10 @@ std::optional<int> elementNamed(std::string_view text);
 /// The argument as it can stand inside a one-line message: control bytes become '?'.
 std::string quotedArgument(std::string_view argument);
 
+/// A message as one line of standard error: control bytes (a line feed in a folder's name)
+/// become '?', and a line feed ends it.
+std::string messageLine(std::string_view message);
+
 /// The text --help prints.
 std::string helpText();
 

@@ -17,7 +17,7 @@
 namespace {
 
 int fail(const std::string& message, int exitCode) {
-    const std::string line = message + "\n";
+    const std::string line = vortela::cli::messageLine(message);
     std::fwrite(line.data(), 1, line.size(), stderr);
     return exitCode;
 }

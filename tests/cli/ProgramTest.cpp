@@ -102,6 +102,8 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
          (folder / "empty" / "sasaki.an").string() + ": No such file or directory", 1},
         {"damaged data file", {"table", "Fe", "--data", (folder / "damaged").string()}, data,
          (folder / "damaged" / "sasaki.an").string() + ": record for FE cut short at byte 18", 1},
+        {"a line feed in a folder's name", {"table", "Fe", "--data", "no\nfolder"}, data,
+         "no?folder/sasaki.an: No such file or directory", 1},
         {"no data anywhere", {"table", "Fe"}, folder / "empty",
          "sasaki.an: no such file in the working folder nor in " + installed.string() +
              "; name the data folder with --data DIR or VORTELA_DATA_DIR",
