@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace vortela::cli {
 namespace {
 
@@ -155,8 +157,8 @@ class FixtureFolderTest : public ::testing::Test {
 protected:
     FixtureFolderTest() {
         folder = fs::temp_directory_path() /
-                 ("vortela-cli-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("vortela-cli-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
         writeFixture();
     }

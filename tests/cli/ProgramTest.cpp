@@ -21,7 +21,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest() {
         folder = fs::temp_directory_path() /
-                 ("vortela-cli-program-" +
+                 ("vortela-cli-program-" + std::to_string(::getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder / "empty");
