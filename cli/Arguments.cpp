@@ -86,7 +86,7 @@ std::string asciiLower(std::string_view text) {
 // "1,5" written for 1.5 is refused rather than read as two values.
 std::optional<ArgumentError> readProbe(std::string_view option, std::string_view text,
                                        bool byWavelength, std::vector<Probe>& probes) {
-    const auto value = ReadTypedNumber(text);
+    const auto value = readTypedNumber(text);
     if (!value) {
         return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
                         " as a number");
@@ -144,8 +144,8 @@ std::optional<ArgumentError> readRange(std::string_view text, Request& request) 
         return badInput("--energy-range: cannot read " + quoted(text) +
                         " as LOW:HIGH in eV, e.g. 6000:9000");
     }
-    const auto low = ReadTypedNumber(text.substr(0, colon));
-    const auto high = ReadTypedNumber(text.substr(colon + 1));
+    const auto low = readTypedNumber(text.substr(0, colon));
+    const auto high = readTypedNumber(text.substr(colon + 1));
     if (!low || !high) {
         return badInput("--energy-range: cannot read " +
                         quoted(!low ? text.substr(0, colon) : text.substr(colon + 1)) +
@@ -362,9 +362,9 @@ std::optional<int> elementNamed(std::string_view text) {
     if (text.empty() || text.size() > 2) {
         return std::nullopt;
     }
-    const std::string symbol = AsciiUpper(std::string(text));
+    const std::string symbol = asciiUpper(std::string(text));
     for (int z = 1; z <= ElementCount; ++z) {
-        if (ElementSymbol(z) == symbol) {
+        if (elementSymbol(z) == symbol) {
             return z;
         }
     }

@@ -35,7 +35,7 @@ constexpr std::array EdgeColumns = {
 // The curves of the asked elements, read from one opened factor file.
 std::vector<std::unique_ptr<CurveSlot>> readCurves(const Request& request,
                                                    const std::filesystem::path& folder) {
-    const std::string name = FactorFileName(request.dataSet);
+    const std::string name = factorFileName(request.dataSet);
     const std::string path = dataFilePath(folder, name);
     const MappedFile file(path);
     std::vector<std::unique_ptr<CurveSlot>> curves;
@@ -51,12 +51,12 @@ std::vector<std::unique_ptr<CurveSlot>> readCurves(const Request& request,
 std::vector<std::array<Real, EdgeCount>> readEdges(const Request& request,
                                                   const std::filesystem::path& folder) {
     const std::string path = dataFilePath(folder, EdgeTableFileName);
-    std::ifstream in = OpenForReading(path, path);
+    std::ifstream in = openForReading(path, path);
     std::vector<std::array<Real, EdgeCount>> edges;
     for (int z : request.elements) {
         in.clear();
         in.seekg(0);
-        edges.push_back(ReadEdgeEnergies(in, path, ElementSymbol(z)));
+        edges.push_back(readEdgeEnergies(in, path, elementSymbol(z)));
     }
     return edges;
 }
@@ -121,7 +121,7 @@ std::string runEdges(const Request& request, const std::filesystem::path& folder
     const auto edges = readEdges(request, folder);
     std::vector<std::string> cells;
     for (std::size_t k = 0; k < edges.size(); ++k) {
-        cells.push_back(SpellSymbol(ElementSymbol(request.elements[k])));
+        cells.push_back(spellSymbol(elementSymbol(request.elements[k])));
         for (Real energy : edges[k]) {
             cells.push_back(formatNumber(energy));
         }
@@ -137,16 +137,16 @@ std::vector<std::string> neededDataFiles(const Request& request) {
         return {EdgeTableFileName};
     case Command::Values:
         if (request.interpolate) {
-            return {FactorFileName(request.dataSet), EdgeTableFileName};
+            return {factorFileName(request.dataSet), EdgeTableFileName};
         }
-        return {FactorFileName(request.dataSet)};
+        return {factorFileName(request.dataSet)};
     case Command::Plot:
-        return {FactorFileName(request.dataSet), EdgeTableFileName};
+        return {factorFileName(request.dataSet), EdgeTableFileName};
     case Command::Table:
     case Command::Help:
         break;
     }
-    return {FactorFileName(request.dataSet)};
+    return {factorFileName(request.dataSet)};
 }
 
 std::string runNumberCommand(const Request& request, const std::filesystem::path& folder) {
@@ -167,7 +167,7 @@ std::string runNumberCommand(const Request& request, const std::filesystem::path
 void checkPlotRequest(const Request& request, const std::filesystem::path& folder) {
     readCurves(request, folder);
     const std::string path = dataFilePath(folder, EdgeTableFileName);
-    OpenForReading(path, path);
+    openForReading(path, path);
 }
 
 } // namespace vortela::cli

@@ -62,7 +62,7 @@ std::string dataSetChoices() {
 
 int dataSetItem(DataSet dataSet) {
     for (int item = 0; item < ItemSearchLimit; ++item) {
-        if (DataSetOfItem(item) == dataSet) {
+        if (dataSetOfItem(item) == dataSet) {
             return item;
         }
     }

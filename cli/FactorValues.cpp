@@ -28,12 +28,12 @@ void readElementCurve(std::span<const unsigned char> file, const std::string& fi
                       DataSet dataSet, int z, CurveSlot& slot) {
     PlotRange range;
     slot.PointCount = 0;
-    if (!findFactorRecord(file, fileName, ElementSymbol(z), slot, range) || slot.count() == 0) {
-        throw InputError(SpellSymbol(ElementSymbol(z)) + " is not in the " +
+    if (!findFactorRecord(file, fileName, elementSymbol(z), slot, range) || slot.count() == 0) {
+        throw InputError(spellSymbol(elementSymbol(z)) + " is not in the " +
                          tableNameOf(dataSet) + " table, which holds " +
                          heldElementsText(file, fileName));
     }
-    slot.Symbol = SpellSymbol(ElementSymbol(z));
+    slot.Symbol = spellSymbol(elementSymbol(z));
 }
 
 std::string heldElementsText(std::span<const unsigned char> file, const std::string& fileName) {
@@ -44,7 +44,7 @@ std::string heldElementsText(std::span<const unsigned char> file, const std::str
     PlotRange range;
     for (int z = 1; z <= ElementCount; ++z) {
         scratch.PointCount = 0;
-        if (findFactorRecord(file, fileName, ElementSymbol(z), scratch, range) &&
+        if (findFactorRecord(file, fileName, elementSymbol(z), scratch, range) &&
             scratch.count() > 0) {
             held.push_back(z);
         }
@@ -58,9 +58,9 @@ std::string heldElementsText(std::span<const unsigned char> file, const std::str
         while (last + 1 < held.size() && held[last + 1] == held[last] + 1) {
             ++last;
         }
-        std::string run = SpellSymbol(ElementSymbol(held[first]));
+        std::string run = spellSymbol(elementSymbol(held[first]));
         if (last > first) {
-            run += " to " + SpellSymbol(ElementSymbol(held[last]));
+            run += " to " + spellSymbol(elementSymbol(held[last]));
         }
         runs.push_back(std::move(run));
         first = last + 1;

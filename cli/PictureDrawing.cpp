@@ -41,7 +41,7 @@ void paintDiagram(QPaintDevice& device, const Request& request, const ProgramSta
     QPainter painter(&device);
     toolkit::PainterCanvas canvas(painter, toolkit::ScreenDotsPerInch);
     DiagramState diagram;
-    DrawMainDiagram(canvas, request.width, request.height, state, diagram);
+    drawMainDiagram(canvas, request.width, request.height, state, diagram);
 }
 
 void openForWriting(QFile& file, const Request& request) {
@@ -65,7 +65,7 @@ void writeSvg(const Request& request, const ProgramState& state) {
     svg.setSize(QSize(request.width, request.height));
     svg.setViewBox(QRect(0, 0, request.width, request.height));
     svg.setResolution(static_cast<int>(toolkit::ScreenDotsPerInch));
-    svg.setTitle(QString::fromStdString(DiagramTitle(state)));
+    svg.setTitle(QString::fromStdString(diagramTitle(state)));
     paintDiagram(svg, request, state);
     finish(file, request);
 }
@@ -80,7 +80,7 @@ void writePdf(const Request& request, const ProgramState& state) {
         pdf.setPageSize(QPageSize(QSizeF(request.width * scale, request.height * scale),
                                   QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(QString::fromStdString(DiagramTitle(state)));
+        pdf.setTitle(QString::fromStdString(diagramTitle(state)));
         pdf.setCreator(QStringLiteral("vortela-cli"));
         paintDiagram(pdf, request, state);
     }
@@ -97,7 +97,7 @@ ProgramState loadPlotState(const Request& request, const std::filesystem::path& 
         state.selection.element(state.selection.SelectionCount) = z;
     }
     std::optional<std::string> warning;
-    const LoadOutcome outcome = LoadSelectedElements(
+    const LoadOutcome outcome = loadSelectedElements(
         state, {[&warning](const std::string& text) { warning = text; }, [] {}},
         folder.string());
     if (outcome != LoadOutcome::Complete) {
@@ -113,7 +113,7 @@ ProgramState loadPlotState(const Request& request, const std::filesystem::path& 
 QImage drawDiagramBitmap(const Request& request, const ProgramState& state) {
     toolkit::BitmapCanvas canvas(request.width, request.height);
     DiagramState diagram;
-    DrawMainDiagram(canvas, request.width, request.height, state, diagram);
+    drawMainDiagram(canvas, request.width, request.height, state, diagram);
     return std::as_const(canvas).image();
 }
 

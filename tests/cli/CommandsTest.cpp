@@ -165,8 +165,8 @@ protected:
 
     void writeFixture() {
         std::string bytes;
-        test::AppendRecord(bytes, "FE", {{7000, -3.5f, 0.5f}, {7200, -4.25f, 3.75f}});
-        test::AppendRecord(bytes, "CU", {{7000, -1.25f, 0.125f}, {9000.5f, -2, 4}});
+        test::appendRecord(bytes, "FE", {{7000, -3.5f, 0.5f}, {7200, -4.25f, 3.75f}});
+        test::appendRecord(bytes, "CU", {{7000, -1.25f, 0.125f}, {9000.5f, -2, 4}});
         writeFile(folder / "sasaki.an", bytes);
         writeFile(folder / "wedges.txt", "FE 26 55.847 7112.0 844.6 719.9 706.8 91.3 52.7\n"
                                          "CU 29 63.546 8979.0 1096.7 952.3 932.7 122.5 77.3\n");

@@ -25,7 +25,7 @@ constexpr int Se = 34;
 
 std::unique_ptr<CurveSlot> readCurve(DataSet dataSet, int z) {
     const std::string path =
-        (std::filesystem::path(VORTELA_DATA_DIR) / FactorFileName(dataSet)).string();
+        (std::filesystem::path(VORTELA_DATA_DIR) / factorFileName(dataSet)).string();
     const MappedFile file(path);
     auto slot = std::make_unique<CurveSlot>();
     readElementCurve(file.bytes(), path, dataSet, z, *slot);
@@ -39,7 +39,7 @@ std::unique_ptr<ProgramState> windowState(DataSet dataSet, int z) {
     state->selection.SelectionCount = 1;
     state->selection.element(1) = z;
     const LoadOutcome outcome =
-        LoadSelectedElements(*state, {[](const std::string&) {}, [] {}}, VORTELA_DATA_DIR);
+        loadSelectedElements(*state, {[](const std::string&) {}, [] {}}, VORTELA_DATA_DIR);
     EXPECT_EQ(outcome, LoadOutcome::Complete);
     return state;
 }
@@ -79,13 +79,13 @@ TEST(FactorValuesTest, NearestPointIsTheOneTheWindowsQueryShows) {
         const auto slot = readCurve(c.dataSet, c.z);
         const Real energy = c.energy(*slot);
         const auto state = windowState(c.dataSet, c.z);
-        const QueryOutcome window = LookUpEnergy(*state, energy);
+        const QueryOutcome window = lookUpEnergy(*state, energy);
         ASSERT_TRUE(window.Grid);
         const FactorValues mine = nearestValues(*slot, energy);
         const auto& row = (*window.Grid)[1];
-        EXPECT_EQ(FormatFixed(mine.energy, 7, 2), row[1]);
-        EXPECT_EQ(FormatFixed(mine.f1, 7, 3), row[3]);
-        EXPECT_EQ(FormatFixed(mine.f2, 7, 3), row[4]);
+        EXPECT_EQ(formatFixed(mine.energy, 7, 2), row[1]);
+        EXPECT_EQ(formatFixed(mine.f1, 7, 3), row[3]);
+        EXPECT_EQ(formatFixed(mine.f2, 7, 3), row[4]);
     }
 }
 

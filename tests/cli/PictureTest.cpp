@@ -68,7 +68,7 @@ TEST_F(PictureTest, PngIsTheWindowsPicturePixelForPixel) {
         ASSERT_EQ(picture.size(), QSize(1008, 423));
         ASSERT_EQ(window.size(), picture.size());
         EXPECT_TRUE(window == picture);
-        EXPECT_GT(CountColour(picture, palette::Slot1Curve), 100);
+        EXPECT_GT(countColour(picture, palette::Slot1Curve), 100);
     }
     EXPECT_TRUE(messages.log.empty());
 }
@@ -156,7 +156,7 @@ TEST_F(PictureTest, PdfRasterisesToTheDiagram) {
     EXPECT_GT(near(palette::Slot1Curve), 100);
     EXPECT_GT(near(palette::Slot2Curve), 100);
     // White background with the black frame at the top-left corner.
-    EXPECT_EQ(PixelColour(page, page.width() / 2, page.height() - 30), palette::White);
+    EXPECT_EQ(pixelColour(page, page.width() / 2, page.height() - 30), palette::White);
     const ProgramRun text = runProgram("/usr/bin/pdftotext", {"fecu.pdf", "-"}, dir);
     EXPECT_NE(text.out.find("Elements :Fe (Blue) + Cu (red) (Sasaki)"), std::string::npos)
         << text.out;

@@ -27,7 +27,7 @@ protected:
         fs::create_directories(folder / "empty");
         fs::create_directories(folder / "damaged");
         std::string bytes;
-        AppendRecord(bytes, "FE", 5, {{7000, -3.5f, 0.5f}});
+        appendRecord(bytes, "FE", 5, {{7000, -3.5f, 0.5f}});
         std::ofstream(folder / "damaged" / "sasaki.an", std::ios::binary) << bytes;
     }
     ~ProgramTest() override { fs::remove_all(folder); }
