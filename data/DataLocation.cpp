@@ -4,14 +4,38 @@
 
 namespace vortela {
 
-std::filesystem::path runningProgramFolder() {
+namespace fs = std::filesystem;
+
+fs::path runningProgramFolder() {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path();
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : program.parent_path();
 }
 
-std::filesystem::path installedDataFolder() {
-    return runningProgramFolder() / ".." / "share" / "vortela";
+fs::path installedDataFolder() {
+    const fs::path programFolder = runningProgramFolder();
+    if (programFolder.empty()) {
+        return {};
+    }
+    return (programFolder / ".." / "share" / "vortela").lexically_normal();
+}
+
+bool holdsDataFiles(const fs::path& folder) {
+    for (const char* name : {"sasaki.an", "brcow.an", "wedges.txt"}) {
+        std::error_code ignored;
+        if (fs::exists(folder / name, ignored)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+fs::path chooseDataFolder(const fs::path& workingDirectory, const fs::path& installedFolder) {
+    if (holdsDataFiles(workingDirectory) || installedFolder.empty() ||
+        !holdsDataFiles(installedFolder)) {
+        return workingDirectory;
+    }
+    return installedFolder;
 }
 
 } // namespace vortela

@@ -14,6 +14,8 @@ packages=(
   cups cups-bsd printer-driver-cups-pdf
   # bench/cli.sh times vortela-cli against these.
   hyperfine gemmi python3-xraylib
+  # The install tree, its icons and the Debian package, and their checks.
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian mount
 )
 
 missing=()
