@@ -32,9 +32,12 @@ for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   options=()
   [[ -n "${max_len[$name]:-}" ]] && options+=(-max_len="${max_len[$name]}")
-  # New inputs go to the first folder; the small valid files kept in fuzz/corpus seed it.
+  # New inputs go to the first folder; the small valid files kept in fuzz/corpus and the
+  # hand-written inputs of fuzz/seeds, where a fuzzer has them, seed it.
   seeds=()
-  [[ -d "$root/fuzz/corpus/$name" ]] && seeds+=("$root/fuzz/corpus/$name")
+  for folder in "$root/fuzz/corpus/$name" "$root/fuzz/seeds/$name"; do
+    [[ -d "$folder" ]] && seeds+=("$folder")
+  done
   "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -print_final_stats=0 "${options[@]}" \
     "$corpus" "${seeds[@]}" >"$root/build-fuzz/$name.log" 2>&1 ||
     { tail -n 40 "$root/build-fuzz/$name.log"; exit 1; }
