@@ -12,7 +12,7 @@ namespace {
 // Stand-ins for the desktop's opener: programs that succeed, fail as xdg-open does when no
 // handler takes the file (status 4), crash, or do not exist. The window goes on meanwhile:
 // the start returns at once and the failure is told from the event loop.
-TEST(startWatchedProgramTest, TellsOnceWhenTheProgramFailsAndNeverBlocks) {
+TEST(StartProgramTest, TellsOnceWhenTheProgramFailsAndNeverBlocks) {
     struct Case {
         const char* name;
         std::string program;
