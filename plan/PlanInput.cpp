@@ -3,6 +3,7 @@
 #include "data/EdgeEnergies.h"
 #include "data/Elements.h"
 #include "data/NumberText.h"
+#include "plan/WavelengthPlan.h"
 
 #include <charconv>
 #include <cmath>
@@ -52,6 +53,24 @@ std::optional<Real> readDecimalNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+long long countFromText(std::string_view text, const std::string& what) {
+    const auto count = readWholeNumber(text);
+    if (!count) {
+        throw PlanError("The " + what + " must be a whole number: \"" +
+                        std::string(text) + "\".");
+    }
+    return *count;
+}
+
+Real offsetFromText(std::string_view text, const std::string& what) {
+    const auto offset = readDecimalNumber(text);
+    if (!offset) {
+        throw PlanError("The " + what + " must be a number of eV: \"" +
+                        std::string(text) + "\".");
+    }
+    return *offset;
 }
 
 std::string compactNumber(Real value) {

@@ -57,6 +57,23 @@ TEST(PlanInput, TypedNumbers) {
     }
 }
 
+TEST(PlanInput, TypedCountsAndOffsetsThatAreNotNumbersAreNamed) {
+    EXPECT_EQ(countFromText(" 4 ", "number of anomalous atoms"), 4);
+    EXPECT_EQ(offsetFromText("-150.5", "low remote's offset"), -150.5);
+    const auto message = [](const auto& read) {
+        try {
+            read();
+        } catch (const PlanError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([] { countFromText("1.5", "number of anomalous atoms"); }),
+              "The number of anomalous atoms must be a whole number: \"1.5\".");
+    EXPECT_EQ(message([] { offsetFromText("abc", "low remote's offset"); }),
+              "The low remote's offset must be a number of eV: \"abc\".");
+}
+
 TEST(PlanInput, CompactNumbersAndEdgeNames) {
     EXPECT_EQ(compactNumber(53), "53");
     EXPECT_EQ(compactNumber(1.2999755859375), "1.3");
