@@ -46,16 +46,16 @@ struct Box {
 constexpr int FontPixels = 11;
 constexpr int ClientWidth = 662;
 constexpr int ClientHeight = 414;
-constexpr Box ElementBox{8, 8, 96, 72};
-constexpr Box DataSetBox{112, 8, 150, 72};
-constexpr Box EdgeBox{270, 8, 130, 128};
-constexpr int InputLabelLeft = 408;
+constexpr Box ElementBox{8, 8, 72, 72};
+constexpr Box DataSetBox{88, 8, 154, 72};
+constexpr Box EdgeBox{250, 8, 126, 128};
+constexpr int InputLabelLeft = 384;
 constexpr int InputBoxLeft = 596;
 constexpr int InputBoxWidth = 58;
 constexpr int InputBoxHeight = 21;
 constexpr std::array<int, 3> InputRowTops = {8, 34, 60};
 constexpr int InputLabelDrop = 4; // the label's text sits on the box's text line
-constexpr Box SizeBox{408, 84, 180, 52};
+constexpr Box SizeBox{384, 84, 204, 52};
 constexpr Box SizeNumberBox{596, 106, 58, 21};
 constexpr Box GridBox{8, 146, 646, 108};
 constexpr std::array<int, PlanTableColumnCount> ColumnWidths = {72, 70, 70, 60, 60, 72, 70, 160};
