@@ -108,23 +108,24 @@ std::string edgeItemText(int edge, Real energy) {
 } // namespace
 
 PlannerWindow::PlannerWindow(std::string workingDirectory)
-    : elementChoice(form.client()), dataSetChoice(form.client()), edgeChoice(form.client()),
-      lowRemoteLabel(form.client()), lowRemoteBox(form.client()), highRemoteLabel(form.client()),
-      highRemoteBox(form.client()), sitesLabel(form.client()), sitesBox(form.client()),
-      sizeUnitChoice(form.client()), sizeBox(form.client()), planGrid(form.client()),
-      noteMemo(form.client()), copyButton(form.client()), saveButton(form.client()),
-      closeButton(form.client()), workingDirectory_(std::move(workingDirectory)) {
+    : elementChoice(window.client()), dataSetChoice(window.client()), edgeChoice(window.client()),
+      lowRemoteLabel(window.client()), lowRemoteBox(window.client()),
+      highRemoteLabel(window.client()), highRemoteBox(window.client()), sitesLabel(window.client()),
+      sitesBox(window.client()), sizeUnitChoice(window.client()), sizeBox(window.client()),
+      planGrid(window.client()), noteMemo(window.client()), copyButton(window.client()),
+      saveButton(window.client()), closeButton(window.client()),
+      workingDirectory_(std::move(workingDirectory)) {
     layOut();
     wire();
-    form.hide();
+    window.hide();
 }
 
 void PlannerWindow::layOut() {
-    form.setCaption(PlannerCaption);
-    form.setDefaultFont("MS Sans Serif", FontPixels);
-    form.setClientSize(ClientWidth, ClientHeight);
-    form.setColour(palette::WindowGrey);
-    form.setCentredOnFirstShow(true);
+    window.setCaption(PlannerCaption);
+    window.setDefaultFont("MS Sans Serif", FontPixels);
+    window.setClientSize(ClientWidth, ClientHeight);
+    window.setColour(palette::WindowGrey);
+    window.setCentredOnFirstShow(true);
 
     place(elementChoice, ElementBox);
     elementChoice.setCaption(ElementCaption);
@@ -217,7 +218,7 @@ void PlannerWindow::open(const ProgramState& state) {
     readTables();
     fillEdgeChoice();
     update();
-    form.show();
+    window.show();
 }
 
 void PlannerWindow::onElementChosen() {
@@ -266,7 +267,7 @@ void PlannerWindow::onSaveClicked() {
 }
 
 void PlannerWindow::onCloseClicked() {
-    form.close();
+    window.close();
 }
 
 std::optional<DataSet> PlannerWindow::chosenDataSet() const {

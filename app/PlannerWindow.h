@@ -41,7 +41,7 @@ public:
     /// The plan the table shows; none while the inputs are refused.
     const std::optional<WavelengthPlan>& plan() const { return plan_; }
 
-    toolkit::Form form;
+    toolkit::Form window;
     toolkit::RadioGroup elementChoice;
     toolkit::RadioGroup dataSetChoice;
     toolkit::RadioGroup edgeChoice;

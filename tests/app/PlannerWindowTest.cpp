@@ -57,7 +57,7 @@ protected:
 
 TEST_F(PlannerWindowTest, OpensOnSlotOneWithItsPreferredEdgeAndTheCurrentDataSet) {
     openFor({Se, Br});
-    ASSERT_TRUE(planner.form.widget()->isVisible());
+    ASSERT_TRUE(planner.window.widget()->isVisible());
     EXPECT_TRUE(messages.log.empty());
     EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::Sasaki, Se)));
     // Sasaki's Se K: peak and inflection on one point, 12659.2 eV.
@@ -197,7 +197,7 @@ TEST_F(PlannerWindowTest, SaveWritesCsvWhereTheUserChose) {
 
 TEST_F(PlannerWindowTest, NoElementOrOneTheDataSetLacksIsSaidPlainly) {
     openFor({});
-    EXPECT_FALSE(planner.form.widget()->isVisible());
+    EXPECT_FALSE(planner.window.widget()->isVisible());
     EXPECT_EQ(messages.warnings, std::vector<std::string>{"No selected element! Select the "
                                                           "element to plan for in the element "
                                                           "column."});
