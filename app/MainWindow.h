@@ -23,6 +23,7 @@ namespace vortela {
 
 class AboutWindow;
 class DifferencesWindow;
+class PlannerWindow;
 struct QueryOutcome;
 
 /// The main window: the element choice, the readout and edge grids, the query panel, the
@@ -39,6 +40,7 @@ public:
     /// The windows this one opens.
     void setAboutWindow(AboutWindow* about) { aboutWindow_ = about; }
     void setDifferencesWindow(DifferencesWindow* differences) { differencesWindow_ = differences; }
+    void setPlannerWindow(PlannerWindow* planner) { plannerWindow_ = planner; }
 
     void show();
 
@@ -64,6 +66,7 @@ public:
     void onPrintScreen();
     void onSaveImage();
     void onDisplayDifferences();
+    void onPlanWavelengths();
 
     /// Draws the main diagram and everything around it (drawDiagram).
     void drawDiagram();
@@ -111,8 +114,8 @@ private:
     void showQueryOutcome(const QueryOutcome& outcome);
     void paintElementCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell);
     void paintEdgeGridCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell);
-    void paintValueGridCell(const toolkit::StringGrid& grid, toolkit::Canvas& canvas, int col,
-                            int row, toolkit::Rect cell);
+    void paintValueCell(const toolkit::StringGrid& grid, toolkit::Canvas& canvas, int col, int row,
+                        toolkit::Rect cell);
     std::string filePath(const std::string& name) const;
 
     ProgramState& state_;
@@ -121,6 +124,7 @@ private:
     toolkit::Printer printer_;
     AboutWindow* aboutWindow_ = nullptr;
     DifferencesWindow* differencesWindow_ = nullptr;
+    PlannerWindow* plannerWindow_ = nullptr;
 };
 
 } // namespace vortela

@@ -102,7 +102,7 @@ void appendWrapped(std::vector<std::string>& lines, const std::string& text) {
 
 std::string edgeItemText(int edge, Real energy) {
     return std::string(EdgeNames[static_cast<std::size_t>(edge)]) + "   " +
-           FormatFixed(energy, 0, 1) + " eV";
+           formatFixed(energy, 0, 1) + " eV";
 }
 
 } // namespace
@@ -200,19 +200,19 @@ void PlannerWindow::wire() {
 void PlannerWindow::open(const ProgramState& state) {
     const int count = std::clamp(state.selection.SelectionCount, 0, 2);
     if (count == 0) {
-        toolkit::Beep();
-        toolkit::ShowWarning(NoElementMessage);
+        toolkit::beep();
+        toolkit::showWarning(NoElementMessage);
         return;
     }
     elements_.clear();
     std::vector<std::string> symbols;
     for (int k = 1; k <= count; ++k) {
         elements_.push_back(state.selection.element(k));
-        symbols.push_back(SpellSymbol(ElementSymbol(state.selection.element(k))));
+        symbols.push_back(spellSymbol(elementSymbol(state.selection.element(k))));
     }
     elementChoice.setItems(symbols);
     elementChoice.setItemIndex(0);
-    if (DataSetOfItem(state.DataSetItem)) {
+    if (dataSetOfItem(state.DataSetItem)) {
         dataSetChoice.setItemIndex(state.DataSetItem);
     }
     readTables();
@@ -241,7 +241,7 @@ void PlannerWindow::onInputChanged() {
 
 void PlannerWindow::onCopyClicked() {
     if (!plan_) {
-        toolkit::Beep();
+        toolkit::beep();
         return;
     }
     toolkit::putTextOnClipboard(planAsTabSeparated(*plan_));
@@ -249,7 +249,7 @@ void PlannerWindow::onCopyClicked() {
 
 void PlannerWindow::onSaveClicked() {
     if (!plan_) {
-        toolkit::Beep();
+        toolkit::beep();
         return;
     }
     const std::string suggested =
@@ -262,7 +262,7 @@ void PlannerWindow::onSaveClicked() {
     if (path) {
         // Written to a temporary beside the target and renamed, so a failed save leaves any
         // earlier file whole; a failure reaches the error report with the system's reason.
-        WriteResultsFile(*path, planAsCsv(*plan_));
+        writeResultsFile(*path, planAsCsv(*plan_));
     }
 }
 
@@ -271,7 +271,7 @@ void PlannerWindow::onCloseClicked() {
 }
 
 std::optional<DataSet> PlannerWindow::chosenDataSet() const {
-    return DataSetOfItem(dataSetChoice.itemIndex());
+    return dataSetOfItem(dataSetChoice.itemIndex());
 }
 
 void PlannerWindow::readTables() {
@@ -357,8 +357,8 @@ void PlannerWindow::showPlan() {
     std::vector<std::string> lines;
     const auto dataSet = chosenDataSet();
     lines.push_back(plan_->symbol + " " + EdgeNames[static_cast<std::size_t>(plan_->edge)] +
-                    " edge, " + FormatFixed(plan_->edgeEnergy, 0, 1) + " eV" +
-                    (dataSet ? DataSetLabel(*dataSet) : std::string()) +
+                    " edge, " + formatFixed(plan_->edgeEnergy, 0, 1) + " eV" +
+                    (dataSet ? dataSetLabel(*dataSet) : std::string()) +
                     "; N_T = " + compactNumber(plan_->nonHydrogenAtoms) + " non-hydrogen atoms.");
     if (!plan_->coarseNote.empty()) {
         appendWrapped(lines, plan_->coarseNote);

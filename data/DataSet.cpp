@@ -2,7 +2,7 @@
 
 namespace vortela {
 
-std::optional<DataSet> DataSetOfItem(int itemIndex) {
+std::optional<DataSet> dataSetOfItem(int itemIndex) {
     switch (itemIndex) {
     case 0:
         return DataSet::BrennanCowan;
@@ -13,20 +13,20 @@ std::optional<DataSet> DataSetOfItem(int itemIndex) {
     }
 }
 
-std::string FactorFileName(DataSet dataSet) {
+std::string factorFileName(DataSet dataSet) {
     return dataSet == DataSet::BrennanCowan ? "brcow.an" : "sasaki.an";
 }
 
-std::string DataSetLabel(DataSet dataSet) {
+std::string dataSetLabel(DataSet dataSet) {
     return dataSet == DataSet::BrennanCowan ? " (Brenann and Cowan)" : " (Sasaki)";
 }
 
-std::string DataSetLabelOfItem(int itemIndex) {
-    const auto dataSet = DataSetOfItem(itemIndex);
-    return dataSet ? DataSetLabel(*dataSet) : std::string();
+std::string dataSetLabelOfItem(int itemIndex) {
+    const auto dataSet = dataSetOfItem(itemIndex);
+    return dataSet ? dataSetLabel(*dataSet) : std::string();
 }
 
-std::int32_t UnavailableCountFor(DataSet dataSet) {
+std::int32_t unavailableCountFor(DataSet dataSet) {
     return dataSet == DataSet::BrennanCowan ? 2 : 11;
 }
 

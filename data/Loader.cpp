@@ -35,7 +35,7 @@ void resetForLoad(ProgramState& state) {
 
 } // namespace
 
-LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callbacks,
+LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callbacks,
                                  const std::string& directory) {
     const int count = state.selection.SelectionCount;
     if (count == 0) {
@@ -44,37 +44,37 @@ LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callb
     resetForLoad(state);
 
     for (int k = 1; k <= count; ++k) {
-        state.SearchSymbol = ElementSymbol(state.selection.element(k));
+        state.SearchSymbol = elementSymbol(state.selection.element(k));
         CurveSlot& slot = state.Curves.slot(k);
         slot.Symbol = state.SearchSymbol;
 
-        const auto dataSet = DataSetOfItem(state.DataSetItem);
+        const auto dataSet = dataSetOfItem(state.DataSetItem);
         if (!dataSet) {
             callbacks.warn("No file!");
             return LoadOutcome::Stopped;
         }
-        const std::string factorFile = FactorFileName(*dataSet);
+        const std::string factorFile = factorFileName(*dataSet);
         bool found = false;
         {
-            std::ifstream in = OpenForReading(inDirectory(directory, factorFile), factorFile);
-            found = ReadFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
+            std::ifstream in = openForReading(inDirectory(directory, factorFile), factorFile);
+            found = readFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
             state.FullRange = state.Plot;
         }
         if (!found) {
-            callbacks.warn("erreur:" + state.SearchSymbol + " not found" +
-                           DataSetLabel(*dataSet) + "!");
+            callbacks.warn("erreur:" + state.SearchSymbol + " not found" + dataSetLabel(*dataSet) +
+                           "!");
             return LoadOutcome::Stopped;
         }
 
         std::ifstream edges =
-            OpenForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
+            openForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
         state.Edges.slot(k) = {};
-        state.Edges.slot(k) = ReadEdgeEnergies(edges, EdgeTableFileName, slot.Symbol);
+        state.Edges.slot(k) = readEdgeEnergies(edges, EdgeTableFileName, slot.Symbol);
         callbacks.edgesRead();
     }
 
     for (int k = 1; k <= count; ++k) {
-        state.Curves.slot(k).Symbol = SpellSymbol(state.Curves.slot(k).Symbol);
+        state.Curves.slot(k).Symbol = spellSymbol(state.Curves.slot(k).Symbol);
     }
     return LoadOutcome::Complete;
 }

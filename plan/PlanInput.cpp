@@ -74,7 +74,7 @@ Real offsetFromText(std::string_view text, const std::string& what) {
 }
 
 std::string compactNumber(Real value) {
-    std::string text = FormatFixed(value, 0, 1);
+    std::string text = formatFixed(value, 0, 1);
     if (text.size() > 2 && text.ends_with(".0")) {
         text.resize(text.size() - 2);
     }
@@ -82,7 +82,7 @@ std::string compactNumber(Real value) {
 }
 
 std::optional<int> edgeOfName(std::string_view name) {
-    const std::string upper = AsciiUpper(std::string(name));
+    const std::string upper = asciiUpper(std::string(name));
     for (int edge = 0; edge < EdgeCount; ++edge) {
         if (upper == EdgeNames[static_cast<std::size_t>(edge)]) {
             return edge;

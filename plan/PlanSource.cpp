@@ -20,25 +20,25 @@ std::string inDirectory(const std::string& directory, const std::string& name) {
 } // namespace
 
 ElementTables readElementTables(const std::string& directory, DataSet dataSet, int z) {
-    const std::string symbol = ElementSymbol(z);
+    const std::string symbol = elementSymbol(z);
     if (symbol.empty()) {
         throw PlanError("There is no element with atomic number " + std::to_string(z) + ".");
     }
     ElementTables tables;
     tables.curve->Symbol = symbol;
-    const std::string factorFile = FactorFileName(dataSet);
+    const std::string factorFile = factorFileName(dataSet);
     {
-        std::ifstream in = OpenForReading(inDirectory(directory, factorFile), factorFile);
+        std::ifstream in = openForReading(inDirectory(directory, factorFile), factorFile);
         PlotRange unused;
-        if (!ReadFactorRecord(in, factorFile, symbol, *tables.curve, unused)) {
-            throw PlanError(SpellSymbol(symbol) + " is not in " + factorFile +
-                            DataSetLabel(dataSet) + ".");
+        if (!readFactorRecord(in, factorFile, symbol, *tables.curve, unused)) {
+            throw PlanError(spellSymbol(symbol) + " is not in " + factorFile +
+                            dataSetLabel(dataSet) + ".");
         }
     }
     std::ifstream edges =
-        OpenForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
-    tables.edges = ReadEdgeEnergies(edges, EdgeTableFileName, symbol);
-    tables.curve->Symbol = SpellSymbol(symbol);
+        openForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
+    tables.edges = readEdgeEnergies(edges, EdgeTableFileName, symbol);
+    tables.curve->Symbol = spellSymbol(symbol);
     return tables;
 }
 

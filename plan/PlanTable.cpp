@@ -31,12 +31,12 @@ std::vector<PlanTableRow> planTableRows(const WavelengthPlan& plan) {
     rows.push_back(header);
     for (const PlannedWavelength& wavelength : plan.wavelengths) {
         rows.push_back({WavelengthRoleNames[static_cast<std::size_t>(wavelength.role)],
-                        FormatFixed(wavelength.energy, 0, 1),
-                        FormatFixed(wavelength.wavelength, 0, 5), FormatFixed(wavelength.f1, 0, 3),
-                        FormatFixed(wavelength.f2, 0, 3), FormatFixed(wavelength.spacing, 0, 1),
-                        FormatFixed(wavelength.bijvoetRatio * 100, 0, 2),
+                        formatFixed(wavelength.energy, 0, 1),
+                        formatFixed(wavelength.wavelength, 0, 5), formatFixed(wavelength.f1, 0, 3),
+                        formatFixed(wavelength.f2, 0, 3), formatFixed(wavelength.spacing, 0, 1),
+                        formatFixed(wavelength.bijvoetRatio * 100, 0, 2),
                         wavelength.dispersiveRatio
-                            ? FormatFixed(*wavelength.dispersiveRatio * 100, 0, 2)
+                            ? formatFixed(*wavelength.dispersiveRatio * 100, 0, 2)
                             : std::string()});
     }
     return rows;

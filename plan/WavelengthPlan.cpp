@@ -33,7 +33,7 @@ EnergyRange energyRangeOf(const CurveSlot& curve) {
 }
 
 std::string rangeText(const EnergyRange& range) {
-    return FormatFixed(range.low, 0, 1) + " to " + FormatFixed(range.high, 0, 1) + " eV";
+    return formatFixed(range.low, 0, 1) + " to " + formatFixed(range.high, 0, 1) + " eV";
 }
 
 std::string edgeName(int edge) {
@@ -124,7 +124,7 @@ int pointsWithin(const CurveSlot& curve, Real energy, Real distance) {
 }
 
 std::string percentText(Real ratio) {
-    return FormatFixed(ratio * 100, 0, 2) + " %";
+    return formatFixed(ratio * 100, 0, 2) + " %";
 }
 
 void checkRequest(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
@@ -147,7 +147,7 @@ void checkRequest(const CurveSlot& curve, const std::array<Real, EdgeCount>& edg
     }
     if (!range.holds(edgeEnergy)) {
         throw PlanError("The " + edgeName(request.edge) + " edge of " + symbol + ", " +
-                        FormatFixed(edgeEnergy, 0, 1) + " eV, lies outside the table's range, " +
+                        formatFixed(edgeEnergy, 0, 1) + " eV, lies outside the table's range, " +
                         rangeText(range) + ".");
     }
     if (request.anomalousSites < 1) {
@@ -167,7 +167,7 @@ void checkRequest(const CurveSlot& curve, const std::array<Real, EdgeCount>& edg
     const auto checkRemote = [&](const char* name, Real offset) {
         const Real target = edgeEnergy + offset;
         if (!range.holds(target)) {
-            throw PlanError(std::string(name) + ", " + FormatFixed(target, 0, 1) + " eV (edge " +
+            throw PlanError(std::string(name) + ", " + formatFixed(target, 0, 1) + " eV (edge " +
                             (offset < 0 ? "- " : "+ ") + compactNumber(std::abs(offset)) +
                             " eV), lies outside the table's range, " + rangeText(range) + ".");
         }
@@ -210,7 +210,7 @@ std::optional<int> preferredEdge(const CurveSlot& curve, const std::array<Real, 
 
 WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
                                const PlanRequest& request) {
-    const std::string symbol = SpellSymbol(AsciiUpper(curve.Symbol));
+    const std::string symbol = spellSymbol(asciiUpper(curve.Symbol));
     checkRequest(curve, edges, request, symbol);
 
     WavelengthPlan plan;

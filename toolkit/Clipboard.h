@@ -7,9 +7,9 @@ class QImage;
 namespace toolkit {
 
 /// Empties the system clipboard.
-void ClearClipboard();
+void clearClipboard();
 /// Leaves a copy of the image on the system clipboard.
-void PutImageOnClipboard(const QImage& image);
+void putImageOnClipboard(const QImage& image);
 /// Leaves the text, as UTF-8, on the system clipboard.
 void putTextOnClipboard(const std::string& text);
 /// The text on the system clipboard, empty when it holds none.

@@ -16,11 +16,11 @@ using FileFilter = std::pair<std::string, std::string>;
 /// The save-picture dialog: the filters in order, the first one selected, no default
 /// extension and no question before replacing a file. Returns the chosen name with its
 /// folder, or nothing when the user cancels.
-std::optional<std::string> ExecuteSavePictureDialog(const std::vector<FileFilter>& filters);
+std::optional<std::string> executeSavePictureDialog(const std::vector<FileFilter>& filters);
 
 /// The printer setup dialog on the program's printer; true when the user confirms, and the
 /// printer then keeps the choices made.
-bool ExecutePrinterSetup(QPrinter& printer);
+bool executePrinterSetup(QPrinter& printer);
 
 /// What a save-file dialog asks for: its title, the file types with the first one selected,
 /// the name it suggests and the suffix added to a name typed without one.
@@ -40,7 +40,7 @@ using SavePictureDialog =
     std::function<std::optional<std::string>(const std::vector<FileFilter>& filters)>;
 using PrinterSetupDialog = std::function<bool(QPrinter& printer)>;
 
-/// While it lives, ExecuteSavePictureDialog answers with the given function, no dialog opens.
+/// While it lives, executeSavePictureDialog answers with the given function, no dialog opens.
 class SavePictureDialogOverride {
 public:
     explicit SavePictureDialogOverride(SavePictureDialog dialog);
@@ -64,7 +64,7 @@ private:
     SaveFileDialog previous_;
 };
 
-/// While it lives, ExecutePrinterSetup answers with the given function, no dialog opens.
+/// While it lives, executePrinterSetup answers with the given function, no dialog opens.
 class PrinterSetupOverride {
 public:
     explicit PrinterSetupOverride(PrinterSetupDialog dialog);

@@ -13,9 +13,9 @@ namespace toolkit {
 
 namespace {
 
-void ConnectClick(QAction* action, std::function<void()> onClick) {
+void connectClick(QAction* action, std::function<void()> onClick) {
     QObject::connect(action, &QAction::triggered, action,
-                     [handler = std::move(onClick)] { Dispatch(handler); });
+                     [handler = std::move(onClick)] { dispatch(handler); });
 }
 
 } // namespace
@@ -23,7 +23,7 @@ void ConnectClick(QAction* action, std::function<void()> onClick) {
 Menu::Menu(QMenu* menu) : menu_(menu) {}
 
 void Menu::addItem(const std::string& caption, std::function<void()> onClick) {
-    ConnectClick(menu_->addAction(qt::ToQString(caption)), std::move(onClick));
+    connectClick(menu_->addAction(qt::toQString(caption)), std::move(onClick));
 }
 
 void Menu::addSeparator() {
@@ -35,16 +35,16 @@ MainMenu::MainMenu(QMenuBar* bar) : bar_(bar) {}
 MainMenu::~MainMenu() = default;
 
 Menu& MainMenu::addMenu(const std::string& caption) {
-    menus_.push_back(std::make_unique<Menu>(bar_->addMenu(qt::ToQString(caption))));
+    menus_.push_back(std::make_unique<Menu>(bar_->addMenu(qt::toQString(caption))));
     return *menus_.back();
 }
 
 void MainMenu::addCommand(const std::string& caption, std::function<void()> onClick) {
-    ConnectClick(bar_->addAction(qt::ToQString(caption)), std::move(onClick));
+    connectClick(bar_->addAction(qt::toQString(caption)), std::move(onClick));
 }
 
 bool MainMenu::trigger(const std::string& caption) {
-    const QString text = qt::ToQString(caption);
+    const QString text = qt::toQString(caption);
     for (QAction* action : bar_->findChildren<QAction*>()) {
         if (!action->isSeparator() && action->menu() == nullptr && action->text() == text) {
             action->trigger();

@@ -23,7 +23,7 @@ struct Table {
     std::ifstream stream;
 };
 
-Table OpenTable(const std::filesystem::path& dabaxDir, const char* name) {
+Table openTable(const std::filesystem::path& dabaxDir, const char* name) {
     Table table{(dabaxDir / name).string(), {}};
     errno = 0;
     table.stream.open(table.source, std::ios::binary);
@@ -35,27 +35,27 @@ Table OpenTable(const std::filesystem::path& dabaxDir, const char* name) {
     return table;
 }
 
-std::string ConvertFactorTable(const std::filesystem::path& dabaxDir, const char* name) {
-    Table table = OpenTable(dabaxDir, name);
-    return EncodeFactorFile(ReadFactorTable(table.stream, table.source));
+std::string convertFactorTable(const std::filesystem::path& dabaxDir, const char* name) {
+    Table table = openTable(dabaxDir, name);
+    return encodeFactorFile(readFactorTable(table.stream, table.source));
 }
 
-std::string ConvertEdgeTables(const std::filesystem::path& dabaxDir) {
-    Table edgeTable = OpenTable(dabaxDir, BindingEnergyTable);
-    const std::map<int, EdgeValues> edges = ReadEdgeEnergies(edgeTable.stream, edgeTable.source);
-    Table massTable = OpenTable(dabaxDir, AtomicConstantsTable);
-    const std::map<int, double> masses = ReadAtomicMasses(massTable.stream, massTable.source);
+std::string convertEdgeTables(const std::filesystem::path& dabaxDir) {
+    Table edgeTable = openTable(dabaxDir, BindingEnergyTable);
+    const std::map<int, EdgeValues> edges = readEdgeEnergies(edgeTable.stream, edgeTable.source);
+    Table massTable = openTable(dabaxDir, AtomicConstantsTable);
+    const std::map<int, double> masses = readAtomicMasses(massTable.stream, massTable.source);
     std::vector<int> atomicNumbers(LastAtomicNumber);
     std::iota(atomicNumbers.begin(), atomicNumbers.end(), 1);
-    return FormatEdgeTable(edges, masses, atomicNumbers, edgeTable.source, massTable.source);
+    return formatEdgeTable(edges, masses, atomicNumbers, edgeTable.source, massTable.source);
 }
 
 } // namespace
 
-void MakeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& outDir) {
-    const std::string brennanCowan = ConvertFactorTable(dabaxDir, BrennanCowanTable);
-    const std::string sasaki = ConvertFactorTable(dabaxDir, SasakiTable);
-    const std::string edges = ConvertEdgeTables(dabaxDir);
+void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& outDir) {
+    const std::string brennanCowan = convertFactorTable(dabaxDir, BrennanCowanTable);
+    const std::string sasaki = convertFactorTable(dabaxDir, SasakiTable);
+    const std::string edges = convertEdgeTables(dabaxDir);
 
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
@@ -63,9 +63,9 @@ void MakeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem:
         throw std::runtime_error(outDir.string() +
                                  ": cannot create the folder: " + error.message());
     }
-    WriteFileAtomically(outDir / BrennanCowanFile, brennanCowan);
-    WriteFileAtomically(outDir / SasakiFile, sasaki);
-    WriteFileAtomically(outDir / EdgeFile, edges);
+    writeFileAtomically(outDir / BrennanCowanFile, brennanCowan);
+    writeFileAtomically(outDir / SasakiFile, sasaki);
+    writeFileAtomically(outDir / EdgeFile, edges);
 }
 
 } // namespace vortela::tools

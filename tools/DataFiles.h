@@ -18,6 +18,6 @@ inline constexpr const char* EdgeFile = "wedges.txt";
 /// anything is written, so bad input changes no output file. Throws InputError for a missing,
 /// unreadable or faulty table and std::runtime_error when an output cannot be written; no
 /// partial or temporary file is left behind either way.
-void MakeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& outDir);
+void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& outDir);
 
 } // namespace vortela::tools

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        vortela::tools::MakeDataFiles(*dabaxDir, *outDir);
+        vortela::tools::makeDataFiles(*dabaxDir, *outDir);
     } catch (const std::exception& error) {
         std::cerr << "vortela-data: " << error.what() << '\n';
         return 1;

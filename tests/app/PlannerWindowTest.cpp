@@ -180,8 +180,8 @@ TEST_F(PlannerWindowTest, SaveWritesCsvWhereTheUserChose) {
     });
     planner.onSaveClicked();
     EXPECT_EQ(asked.suggestedName, "Se_K_plan.csv");
-    EXPECT_EQ(ReadFile(dir / "se.csv"), planAsCsv(*planner.plan()));
-    EXPECT_NE(ReadFile(dir / "se.csv").find("\nPeak,12669.0,"), std::string::npos);
+    EXPECT_EQ(readFile(dir / "se.csv"), planAsCsv(*planner.plan()));
+    EXPECT_NE(readFile(dir / "se.csv").find("\nPeak,12669.0,"), std::string::npos);
 
     answer = std::nullopt;
     fs::remove(dir / "se.csv");
@@ -190,7 +190,7 @@ TEST_F(PlannerWindowTest, SaveWritesCsvWhereTheUserChose) {
 
     fs::create_directory(dir / "taken");
     answer = (dir / "taken").string();
-    toolkit::Dispatch([this] { planner.onSaveClicked(); });
+    toolkit::dispatch([this] { planner.onSaveClicked(); });
     ASSERT_EQ(messages.errors.size(), 1u);
     EXPECT_NE(messages.errors[0].find("Is a directory"), std::string::npos);
 }
@@ -207,6 +207,23 @@ TEST_F(PlannerWindowTest, NoElementOrOneTheDataSetLacksIsSaidPlainly) {
     EXPECT_EQ(planner.noteMemo.lines(),
               std::vector<std::string>{"Po is not in sasaki.an (Sasaki)."});
     EXPECT_EQ(planner.planGrid.cell(3, 1), "");
+}
+
+using PlannerMenuTest = AppTest;
+
+// The last entry of "Results" opens the planner on slot 1, whether drawn or not.
+TEST_F(PlannerMenuTest, ResultsMenuOpensThePlannerForTheSelectedElement) {
+    startShown();
+    ASSERT_TRUE(triggerMenu("&Plan MAD/SAD wavelengths..."));
+    EXPECT_FALSE(program->plannerWindow.window.widget()->isVisible());
+    EXPECT_EQ(messages.warnings.size(), 1u);
+
+    clickElements({Br, Se});
+    ASSERT_TRUE(triggerMenu("&Plan MAD/SAD wavelengths..."));
+    EXPECT_TRUE(program->plannerWindow.window.widget()->isVisible());
+    ASSERT_TRUE(program->plannerWindow.plan().has_value());
+    EXPECT_EQ(program->plannerWindow.plan()->symbol, "Br");
+    EXPECT_EQ(messages.warnings.size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "tests/support/FactorFileFixture.h"
 #include "data/Loader.h"
+#include "tests/support/FactorFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,21 @@ namespace vortela {
 namespace {
 
 namespace fs = std::filesystem;
-using test::AppendRecord;
+using test::appendRecord;
 
 // A fresh working directory holding a small Sasaki file and edge table.
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory_ = fs::temp_directory_path() /
-                     ("vortela-loader-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                             ->random_seed()) +
-                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ =
+            fs::temp_directory_path() /
+            ("vortela-loader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         std::string bytes;
-        AppendRecord(bytes, "FE", {{6000, -2, 1}, {7000, -5, 0.5F}, {8000, -1, 3.5F}});
-        AppendRecord(bytes, "CU", {{5000, -1, 0.5F}, {9000, -7, 4}});
+        appendRecord(bytes, "FE", {{6000, -2, 1}, {7000, -5, 0.5F}, {8000, -1, 3.5F}});
+        appendRecord(bytes, "CU", {{5000, -1, 0.5F}, {9000, -7, 4}});
         write("sasaki.an", bytes);
         write("wedges.txt", "FE 26 55.847 7112.0 844.6 719.9 706.8 91.3 52.7\r\n"
                             "CU 29 63.546 8979.0 1096.7 952.3 932.7 122.5 77.3\r\n");
@@ -46,11 +46,10 @@ protected:
     }
 
     LoadOutcome load() {
-        return LoadSelectedElements(
-            state_,
-            {[this](const std::string& text) { warnings_.push_back(text); },
-             [this] { ++edgeGridWrites_; }},
-            directory_.string());
+        return loadSelectedElements(state_,
+                                    {[this](const std::string& text) { warnings_.push_back(text); },
+                                     [this] { ++edgeGridWrites_; }},
+                                    directory_.string());
     }
 
     fs::path directory_;
@@ -132,14 +131,15 @@ TEST(RealData, IronAndUraniumFromSasaki) {
     state.DataSetItem = 1;
     state.selection.SelectedElements = {26, 92};
     state.selection.SelectionCount = 2;
-    ASSERT_EQ(LoadSelectedElements(state, {[](const std::string& w) { FAIL() << w; }, [] {}},
+    ASSERT_EQ(loadSelectedElements(state, {[](const std::string& w) { FAIL() << w; }, [] {}},
                                    data.string()),
               LoadOutcome::Complete);
 
     // The first Fe point at or above 4000 eV in the public table, and the count in range.
     std::ifstream table(fs::path(VORTELA_DABAX_DIR) / "f1f2_Sasaki.dat");
     std::string line;
-    while (std::getline(table, line) && line.rfind("#S 26", 0) != 0 && line.rfind("#S  26", 0) != 0) {
+    while (std::getline(table, line) && line.rfind("#S 26", 0) != 0 &&
+           line.rfind("#S  26", 0) != 0) {
     }
     double e = 0, f1 = 0, f2 = 0;
     int inRange = 0;

@@ -21,7 +21,7 @@ inline std::unique_ptr<CurveSlot> fineEdgeCurve() {
         points.push_back({static_cast<Real>(e), f1, f2});
     }
     auto curve = std::make_unique<CurveSlot>();
-    FillSlot(*curve, "FE", points);
+    fillSlot(*curve, "FE", points);
     return curve;
 }
 

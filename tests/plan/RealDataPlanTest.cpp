@@ -116,7 +116,7 @@ class RealDataPlan : public ::testing::TestWithParam<RealCase> {};
 TEST_P(RealDataPlan, AgreesWithAnIndependentScanOfTheFiles) {
     const RealCase& c = GetParam();
     const fs::path data = VORTELA_DATA_DIR;
-    const fs::path factorFile = data / FactorFileName(c.dataSet);
+    const fs::path factorFile = data / factorFileName(c.dataSet);
     ASSERT_TRUE(fs::exists(factorFile)) << "build the data files first: " << factorFile;
 
     const std::vector<ScannedPoint> curve = scanRecord(factorFile, c.symbol);

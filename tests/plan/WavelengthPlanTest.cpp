@@ -65,7 +65,7 @@ TEST(WavelengthPlan, PlacesPeakInflectionAndRemotesOnTabulatedPoints) {
     for (const Placement& c : cases) {
         SCOPED_TRACE(c.name);
         CurveSlot curve;
-        test::FillSlot(curve, "FE", c.points);
+        test::fillSlot(curve, "FE", c.points);
         PlanRequest request;
         request.lowRemoteOffset = c.lowOffset;
         request.highRemoteOffset = c.highOffset;
@@ -81,7 +81,7 @@ TEST(WavelengthPlan, PlacesPeakInflectionAndRemotesOnTabulatedPoints) {
 
 TEST(WavelengthPlan, SpacingIsHalfTheGapBetweenNeighboursOrTheGapAtAnEnd) {
     CurveSlot curve;
-    test::FillSlot(curve, "SE",
+    test::fillSlot(curve, "SE",
                    {{100, -1, 1}, {110, -2, 1}, {130, -9, 5}, {160, -2, 4}, {1000, -1, 3}});
     PlanRequest request;
     request.lowRemoteOffset = -30;
