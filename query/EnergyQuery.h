@@ -51,12 +51,12 @@ QueryOutcome lookUpEnergy(const ProgramState& state, Real energy);
 /// Enter): nothing for an empty text; "Lambda error!" with no other change when the text is no
 /// number, or a number that has no energy (zero, or one so small the energy overflows); otherwise
 /// energyBox shows E = 12398.0 / λ rounded, and E, unrounded, is looked up.
-QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view edit1Text);
+QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view typedWavelength);
 
 /// The energy reading of energyBox (onEnergyEntered, and onEnergyKeyPress on Enter): nothing for an
 /// empty text; "Energy error!" with no other change when the text is no number, or a number that
 /// has no wavelength (zero, or one so small the wavelength overflows); otherwise wavelengthBox
 /// shows λ = 12398.0 / E and E is looked up.
-QueryOutcome readEnergyBox(const ProgramState& state, std::string_view edit2Text);
+QueryOutcome readEnergyBox(const ProgramState& state, std::string_view typedEnergy);
 
 } // namespace vortela
