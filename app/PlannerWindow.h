@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vortela {
@@ -28,6 +29,8 @@ public:
     /// Shows the window for the selected elements of state (slot 1 first) and its data set.
     /// With no element selected it warns and stays as it was.
     void open(const ProgramState& state);
+    /// The folder the data files are read from from now on (empty: the working directory).
+    void setDataFolder(std::string folder) { workingDirectory_ = std::move(folder); }
 
     // Event handlers, public so tests can drive the window as the user would.
     void onElementChosen();
