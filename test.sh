@@ -26,7 +26,10 @@ for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
   [[ -x "$fuzzer" ]] || continue
   corpus="$root/build-fuzz/corpus/$(basename "$fuzzer")"
   mkdir -p "$corpus"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -print_final_stats=0 "$corpus" \
+  # Hand-written starting inputs, where a fuzzer has them, are read along with the corpus.
+  seeds=()
+  [[ -d "$root/fuzz/seeds/$(basename "$fuzzer")" ]] && seeds=("$root/fuzz/seeds/$(basename "$fuzzer")")
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -print_final_stats=0 "$corpus" "${seeds[@]}" \
     >"$root/build-fuzz/$(basename "$fuzzer").log" 2>&1 ||
     { tail -n 40 "$root/build-fuzz/$(basename "$fuzzer").log"; exit 1; }
   echo "$(basename "$fuzzer"): no finding in ${fuzz_seconds}s"

@@ -59,7 +59,12 @@ bool readFactorRecord(std::istream& in, const std::string& fileName,
     if (in.gcount() != static_cast<std::streamsize>(file.size())) {
         throw FileFormatError(fileName + ": could not be read to its end");
     }
+    return findFactorRecord(file, fileName, searchSymbol, slot, range);
+}
 
+bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
+                      const std::string& searchSymbol, CurveSlot& slot, PlotRange& range) {
+    const auto fileSize = static_cast<std::int64_t>(file.size());
     std::int64_t position = 0;
     while (position < fileSize) {
         if (fileSize - position < RecordHeaderSize) {

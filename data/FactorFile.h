@@ -4,6 +4,7 @@
 #include "data/PlotRange.h"
 
 #include <istream>
+#include <span>
 #include <string>
 
 namespace vortela {
@@ -17,6 +18,10 @@ namespace vortela {
 /// Throws FileFormatError naming fileName when a record runs past the end of the file or a
 /// kept point holds a value that is not a finite number; slot and range are then unchanged.
 bool readFactorRecord(std::istream& in, const std::string& fileName,
+                      const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);
+
+/// readFactorRecord over the bytes of a whole factor file already in memory.
+bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);
 
 } // namespace vortela

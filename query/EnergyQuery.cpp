@@ -2,6 +2,7 @@
 
 #include "data/NumberText.h"
 #include "plot/SurfaceMapping.h"
+#include "query/NearestPoint.h"
 #include "query/NumberReading.h"
 
 #include <algorithm>
@@ -11,23 +12,6 @@
 namespace vortela {
 
 namespace {
-
-/// The point of a slot chosen for E: the first point at or above E, or the one before it when
-/// that one is strictly nearer. None when the slot has no point at or above E.
-std::optional<int> chosenPoint(const CurveSlot& slot, Real energy) {
-    const int count = std::min(slot.count(), MaxPoints);
-    for (int j = 1; j <= count; ++j) {
-        if (slot.Energy[static_cast<std::size_t>(j - 1)] >= energy) {
-            if (j == 1) {
-                return j;
-            }
-            const Real down = energy - slot.Energy[static_cast<std::size_t>(j - 2)];
-            const Real up = slot.Energy[static_cast<std::size_t>(j - 1)] - energy;
-            return down >= up ? j : j - 1;
-        }
-    }
-    return std::nullopt;
-}
 
 QueryOutcome warn(std::string_view message) {
     QueryOutcome outcome;
@@ -62,7 +46,7 @@ QueryOutcome lookUpEnergy(const ProgramState& state, Real energy) {
     Real shownEnergy = energy;
     for (int k = 1; k <= selectionCount; ++k) {
         const CurveSlot& slot = state.Curves.slot(k);
-        const auto point = chosenPoint(slot, energy);
+        const auto point = nearestPointNumber(slot, energy);
         if (!point) {
             return warn(EnergyOutOfRangeMessage);
         }

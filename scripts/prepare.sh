@@ -7,11 +7,13 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
   fonts-liberation fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool xclip imagemagick poppler-utils xdg-utils python3
   cups cups-bsd printer-driver-cups-pdf
+  # bench/cli.sh times vortela-cli against these.
+  hyperfine gemmi python3-xraylib
   # The install tree, its icons and the Debian package, and their checks.
   librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian mount
 )

@@ -1,0 +1,484 @@
+#include "cli/Arguments.h"
+
+#include "cli/DataSetNames.h"
+#include "data/Elements.h"
+#include "query/NumberReading.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace vortela::cli {
+
+namespace {
+
+// The longest part of an argument quoted in a message; the rest is marked as left out.
+constexpr std::size_t QuotedLimit = 60;
+constexpr std::string_view TimesSign = "\xC3\x97"; // "×"
+constexpr std::string_view HelpHint = "; see vortela-cli --help";
+
+ArgumentError usage(std::string message) { return {std::move(message), ExitBadUsage}; }
+ArgumentError badInput(std::string message) { return {std::move(message), ExitBadInput}; }
+
+std::string quoted(std::string_view argument) { return "\"" + quotedArgument(argument) + "\""; }
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view commandName(Command command) {
+    switch (command) {
+    case Command::Values:
+        return "values";
+    case Command::Table:
+        return "table";
+    case Command::Edges:
+        return "edges";
+    case Command::Plot:
+        return "plot";
+    case Command::Help:
+        break;
+    }
+    return "help";
+}
+
+std::optional<Command> commandNamed(std::string_view name) {
+    for (Command command : {Command::Values, Command::Table, Command::Edges, Command::Plot}) {
+        if (commandName(command) == name) {
+            return command;
+        }
+    }
+    return std::nullopt;
+}
+
+// The options each command takes besides the common ones.
+bool optionBelongsTo(std::string_view option, Command command) {
+    if (option == "energy" || option == "wavelength" || option == "interpolate") {
+        return command == Command::Values;
+    }
+    if (option == "out" || option == "energy-range" || option == "size") {
+        return command == Command::Plot;
+    }
+    return true;
+}
+
+bool isKnownOption(std::string_view option) {
+    for (std::string_view known : {"energy", "wavelength", "interpolate", "out", "energy-range",
+                                   "size", "data-set", "format", "data"}) {
+        if (option == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string asciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+// The energy (or wavelength) of one --energy or --wavelength value. A comma is no separator:
+// "1,5" written for 1.5 is refused rather than read as two values.
+std::optional<ArgumentError> readProbe(std::string_view option, std::string_view text,
+                                       bool byWavelength, std::vector<Probe>& probes) {
+    const auto value = readTypedNumber(text);
+    if (!value) {
+        return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
+                        " as a number");
+    }
+    const Real other = WavelengthEnergyProduct / *value;
+    if (!(*value > 0) || !std::isfinite(other)) {
+        return badInput("--" + std::string(option) + ": " + quoted(text) +
+                        (byWavelength ? " is not a positive wavelength in \xC3\x85"
+                                      : " is not a positive energy in eV"));
+    }
+    Probe probe;
+    probe.energy = byWavelength ? other : *value;
+    probe.wavelength = byWavelength ? *value : other;
+    probe.asked = std::string(text);
+    probe.byWavelength = byWavelength;
+    probes.push_back(std::move(probe));
+    return std::nullopt;
+}
+
+std::optional<int> readSide(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > MaxPictureSide) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<ArgumentError> readSize(std::string_view text, Request& request) {
+    std::size_t split = text.find(TimesSign);
+    std::size_t separatorLength = TimesSign.size();
+    if (split == std::string_view::npos) {
+        split = text.find_first_of("xX");
+        separatorLength = 1;
+    }
+    const auto width =
+        split == std::string_view::npos ? std::nullopt : readSide(text.substr(0, split));
+    const auto height = split == std::string_view::npos
+                            ? std::nullopt
+                            : readSide(text.substr(split + separatorLength));
+    if (!width || !height) {
+        return badInput("--size: cannot read " + quoted(text) +
+                        " as WIDTH\xC3\x97HEIGHT in pixels from 1 to " +
+                        std::to_string(MaxPictureSide) + ", e.g. 1008\xC3\x97" "423");
+    }
+    request.width = *width;
+    request.height = *height;
+    return std::nullopt;
+}
+
+std::optional<ArgumentError> readRange(std::string_view text, Request& request) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return badInput("--energy-range: cannot read " + quoted(text) +
+                        " as LOW:HIGH in eV, e.g. 6000:9000");
+    }
+    const auto low = readTypedNumber(text.substr(0, colon));
+    const auto high = readTypedNumber(text.substr(colon + 1));
+    if (!low || !high) {
+        return badInput("--energy-range: cannot read " +
+                        quoted(!low ? text.substr(0, colon) : text.substr(colon + 1)) +
+                        " as a number");
+    }
+    if (!(*low >= 0) || !(*low < *high)) {
+        return badInput("--energy-range: " + quoted(text) +
+                        " must go from a low energy to a higher one, e.g. 6000:9000");
+    }
+    request.rangeMin = *low;
+    request.rangeMax = *high;
+    return std::nullopt;
+}
+
+std::optional<PictureFormat> pictureFormatOf(std::string_view file) {
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string extension = asciiLower(file.substr(dot + 1));
+    if (extension == "png") {
+        return PictureFormat::Png;
+    }
+    if (extension == "svg") {
+        return PictureFormat::Svg;
+    }
+    if (extension == "pdf") {
+        return PictureFormat::Pdf;
+    }
+    return std::nullopt;
+}
+
+// The command line as given, sorted by kind, before any value is read.
+struct Gathered {
+    std::vector<std::string_view> elements;
+    std::vector<std::string_view> energies;
+    std::vector<std::string_view> wavelengths;
+    std::optional<std::string_view> dataSet, format, data, out, range, size;
+    bool interpolate = false;
+};
+
+std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
+                                    Command command, Gathered& gathered) {
+    for (std::size_t k = 1; k < arguments.size(); ++k) {
+        const std::string_view argument = arguments[k];
+        if (!startsWith(argument, "-") || argument == "-") {
+            gathered.elements.push_back(argument);
+            continue;
+        }
+        if (!startsWith(argument, "--")) {
+            return usage("unknown option " + quoted(argument) + std::string(HelpHint));
+        }
+        std::string_view option = argument.substr(2);
+        std::optional<std::string_view> inlineValue;
+        if (const std::size_t equals = option.find('='); equals != std::string_view::npos) {
+            inlineValue = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        }
+        const std::string name = "--" + std::string(option);
+        if (!isKnownOption(option)) {
+            return usage("unknown option " + quoted(name) + std::string(HelpHint));
+        }
+        if (!optionBelongsTo(option, command)) {
+            return usage(name + " is not an option of " + std::string(commandName(command)) +
+                         std::string(HelpHint));
+        }
+        if (option == "interpolate") {
+            if (inlineValue) {
+                return usage("--interpolate takes no value");
+            }
+            gathered.interpolate = true;
+            continue;
+        }
+        if (option == "energy" || option == "wavelength") {
+            auto& list = option == "energy" ? gathered.energies : gathered.wavelengths;
+            if (inlineValue) {
+                list.push_back(*inlineValue);
+                continue;
+            }
+            const std::size_t before = list.size();
+            while (k + 1 < arguments.size() && !startsWith(arguments[k + 1], "--")) {
+                list.push_back(arguments[++k]);
+            }
+            if (list.size() == before) {
+                return usage(name + " needs a value, e.g. " + name +
+                             (option == "energy" ? " 7112" : " 1.5418"));
+            }
+            continue;
+        }
+        std::string_view value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (k + 1 < arguments.size()) {
+            value = arguments[++k];
+        } else {
+            return usage(name + " needs a value" + std::string(HelpHint));
+        }
+        auto& slot = option == "data-set"       ? gathered.dataSet
+                     : option == "format"       ? gathered.format
+                     : option == "data"         ? gathered.data
+                     : option == "out"          ? gathered.out
+                     : option == "energy-range" ? gathered.range
+                                                : gathered.size;
+        slot = value; // a repeated option: the last one counts
+    }
+    return std::nullopt;
+}
+
+std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& request) {
+    const std::string command(commandName(request.command));
+    if (gathered.elements.empty()) {
+        return usage(command + " needs at least one element, e.g. vortela-cli " + command +
+                     " Fe" + (request.command == Command::Values ? " --energy 7112" : "") +
+                     (request.command == Command::Plot ? " --out fe.png" : ""));
+    }
+    if (gathered.dataSet) {
+        const auto dataSet = dataSetNamed(*gathered.dataSet);
+        if (!dataSet) {
+            return usage("--data-set: " + quoted(*gathered.dataSet) +
+                         " is not a data set: use " + dataSetChoices());
+        }
+        request.dataSet = *dataSet;
+    }
+    if (gathered.format) {
+        const std::string format = asciiLower(*gathered.format);
+        if (format == "text") {
+            request.format = OutputFormat::Text;
+        } else if (format == "csv") {
+            request.format = OutputFormat::Csv;
+        } else if (format == "json") {
+            request.format = OutputFormat::Json;
+        } else {
+            return usage("--format: " + quoted(*gathered.format) +
+                         " is not a format: use text, csv or json");
+        }
+    }
+    if (gathered.data) {
+        if (gathered.data->empty()) {
+            return usage("--data needs the name of the folder holding the data files");
+        }
+        request.dataFolder = std::string(*gathered.data);
+    }
+    if (request.command == Command::Values) {
+        if (gathered.energies.empty() == gathered.wavelengths.empty()) {
+            return usage(gathered.energies.empty()
+                             ? "values needs --energy E\xE2\x80\xA6 (eV) or --wavelength "
+                               "L\xE2\x80\xA6 (\xC3\x85), e.g. --energy 7112"
+                             : "values takes --energy or --wavelength, not both");
+        }
+        request.interpolate = gathered.interpolate;
+    }
+    if (request.command == Command::Plot) {
+        if (gathered.elements.size() > 2) {
+            return usage("plot draws one or two elements, not " +
+                         std::to_string(gathered.elements.size()));
+        }
+        if (!gathered.out) {
+            return usage("plot needs --out FILE.png, FILE.svg or FILE.pdf");
+        }
+        const auto format = pictureFormatOf(*gathered.out);
+        if (!format) {
+            return usage("--out: " + quoted(*gathered.out) +
+                         " should end in .png, .svg or .pdf");
+        }
+        request.outFile = std::string(*gathered.out);
+        request.pictureFormat = *format;
+    }
+    return std::nullopt;
+}
+
+std::optional<ArgumentError> readInput(const Gathered& gathered, Request& request) {
+    for (std::string_view text : gathered.elements) {
+        const auto z = elementNamed(text);
+        if (!z) {
+            return badInput(quotedArgument(text) + " is not an element");
+        }
+        request.elements.push_back(*z);
+    }
+    for (std::string_view text : gathered.energies) {
+        if (auto error = readProbe("energy", text, false, request.probes)) {
+            return error;
+        }
+    }
+    for (std::string_view text : gathered.wavelengths) {
+        if (auto error = readProbe("wavelength", text, true, request.probes)) {
+            return error;
+        }
+    }
+    if (gathered.range) {
+        if (auto error = readRange(*gathered.range, request)) {
+            return error;
+        }
+    }
+    if (gathered.size) {
+        if (auto error = readSize(*gathered.size, request)) {
+            return error;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> elementNamed(std::string_view text) {
+    if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+        int z = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), z);
+        if (error != std::errc() || end != text.data() + text.size() || z < 1 ||
+            z > ElementCount) {
+            return std::nullopt;
+        }
+        return z;
+    }
+    if (text.empty() || text.size() > 2) {
+        return std::nullopt;
+    }
+    const std::string symbol = asciiUpper(std::string(text));
+    for (int z = 1; z <= ElementCount; ++z) {
+        if (elementSymbol(z) == symbol) {
+            return z;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string quotedArgument(std::string_view argument) {
+    std::size_t length = std::min(argument.size(), QuotedLimit);
+    // Cut before a character, not inside one of UTF-8's multi-byte sequences.
+    while (length < argument.size() && length > 0 &&
+           (static_cast<unsigned char>(argument[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    std::string text(argument.substr(0, length));
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            c = '?';
+        }
+    }
+    if (length < argument.size()) {
+        text += "...";
+    }
+    return text;
+}
+
+std::string messageLine(std::string_view message) {
+    std::string line(message);
+    for (char& c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            c = '?';
+        }
+    }
+    return line + "\n";
+}
+
+std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_view> arguments) {
+    for (std::string_view argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            return Request{};
+        }
+    }
+    if (arguments.empty()) {
+        return usage("no command given: use values, table, edges or plot" +
+                     std::string(HelpHint));
+    }
+    const auto command = commandNamed(arguments.front());
+    if (!command) {
+        return usage(quoted(arguments.front()) +
+                     " is not a command: use values, table, edges or plot" +
+                     std::string(HelpHint));
+    }
+    Request request;
+    request.command = *command;
+    Gathered gathered;
+    if (auto error = gather(arguments, *command, gathered)) {
+        return *error;
+    }
+    if (auto error = checkUsage(gathered, request)) {
+        return *error;
+    }
+    if (auto error = readInput(gathered, request)) {
+        return *error;
+    }
+    return request;
+}
+
+std::string helpText() {
+    std::string dataSets;
+    for (const DataSetName& name : dataSetNames()) {
+        dataSets += (dataSets.empty() ? "" : "|") + std::string(name.option);
+    }
+    dataSets.resize(std::max<std::size_t>(dataSets.size(), 21), ' ');
+    return "Usage: vortela-cli COMMAND [options]\n"
+           "\n"
+           "X-ray anomalous scattering factors f' and f'' from the data files VORTELA reads.\n"
+           "\n"
+           "Commands:\n"
+           "  values ELEMENT... (--energy E... | --wavelength L...) [--interpolate]\n"
+           "      f' and f'' of each element at each energy (eV) or wavelength (\xC3\x85): the\n"
+           "      nearest tabulated point, as the window's query chooses it, or with\n"
+           "      --interpolate a linear interpolation in energy between the two neighbouring\n"
+           "      points that never crosses an absorption edge. Several values may follow\n"
+           "      --energy or --wavelength, up to the next option.\n"
+           "  table ELEMENT...\n"
+           "      every tabulated point of each element, in order.\n"
+           "  edges ELEMENT...\n"
+           "      the K, L1, L2, L3, M1 and M2 edge energies (eV; 0 where none is known).\n"
+           "  plot ELEMENT [ELEMENT] --out FILE.png|FILE.svg|FILE.pdf\n"
+           "       [--energy-range LOW:HIGH] [--size W\xC3\x97H]\n"
+           "      the window's diagram without a display; PNG at 1008\xC3\x97" "423 unless\n"
+           "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
+           "\n"
+           "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n"
+           "\n"
+           "Common options:\n"
+           "  --data-set " + dataSets + "  the tabulation (default: " +
+           std::string(dataSetNames().front().option) + ")\n"
+           "  --format text|csv|json            aligned columns, or full float precision\n"
+           "                                    for programs (default: text)\n"
+           "  --data DIR                        the folder holding the data files; else\n"
+           "                                    $VORTELA_DATA_DIR, else the working folder,\n"
+           "                                    else the installed data folder\n"
+           "  -h, --help                        this text\n"
+           "\n"
+           "Examples:\n"
+           "  vortela-cli values Fe Cu --energy 7112\n"
+           "  vortela-cli values se --wavelength 0.9795 0.9611 --interpolate --format csv\n"
+           "  vortela-cli table 26 --data-set brennan-cowan --format json\n"
+           "  vortela-cli edges Se Br\n"
+           "  vortela-cli plot Fe Cu --out fecu.png --energy-range 6000:10000\n"
+           "\n"
+           "Exit status: 0 on success, 1 for bad data or input, 2 for bad usage.\n";
+}
+
+} // namespace vortela::cli

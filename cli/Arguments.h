@@ -1,0 +1,83 @@
+#pragma once
+
+#include "data/DataSet.h"
+#include "data/Real.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vortela::cli {
+
+/// Exit statuses: bad data or input, and bad usage.
+inline constexpr int ExitBadInput = 1;
+inline constexpr int ExitBadUsage = 2;
+
+/// The picture the plot command draws by default: the window's diagram size.
+inline constexpr int DefaultPictureWidth = 1008;
+inline constexpr int DefaultPictureHeight = 423;
+/// The largest picture side accepted, far beyond any screen or page.
+inline constexpr int MaxPictureSide = 20000;
+
+enum class Command { Help, Values, Table, Edges, Plot };
+enum class OutputFormat { Text, Csv, Json };
+enum class PictureFormat { Png, Svg, Pdf };
+
+/// One energy asked of the values command, with its wavelength; `asked` is the argument as
+/// typed, `byWavelength` tells which of the two the user gave.
+struct Probe {
+    Real energy = 0;     // eV
+    Real wavelength = 0; // Å
+    std::string asked;
+    bool byWavelength = false;
+};
+
+/// A command line read and checked, ready to run.
+struct Request {
+    Command command = Command::Help;
+    std::vector<int> elements; // atomic numbers, in the order given
+    DataSet dataSet = DataSet::Sasaki;
+    OutputFormat format = OutputFormat::Text;
+    std::optional<std::string> dataFolder; // --data
+
+    // values
+    std::vector<Probe> probes;
+    bool interpolate = false;
+
+    // plot
+    std::string outFile;
+    PictureFormat pictureFormat = PictureFormat::Png;
+    int width = DefaultPictureWidth;
+    int height = DefaultPictureHeight;
+    std::optional<Real> rangeMin;
+    std::optional<Real> rangeMax;
+};
+
+/// What is wrong with a command line: one line of text and the exit status.
+struct ArgumentError {
+    std::string message;
+    int exitCode = ExitBadUsage;
+};
+
+/// Reads the arguments after the program name. Never throws on any input; every fault comes
+/// back as an ArgumentError naming the argument.
+std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_view> arguments);
+
+/// The atomic number of an element given by symbol in any case ("se", "SE") or by atomic
+/// number ("34"); none when the text names no element from 1 to 92.
+std::optional<int> elementNamed(std::string_view text);
+
+/// The argument as it can stand inside a one-line message: control bytes become '?'.
+std::string quotedArgument(std::string_view argument);
+
+/// A message as one line of standard error: control bytes (a line feed in a folder's name)
+/// become '?', and a line feed ends it.
+std::string messageLine(std::string_view message);
+
+/// The text --help prints.
+std::string helpText();
+
+} // namespace vortela::cli

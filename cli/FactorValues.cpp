@@ -1,0 +1,128 @@
+#include "cli/FactorValues.h"
+
+#include "cli/DataSetNames.h"
+#include "cli/NumberFormat.h"
+#include "data/Elements.h"
+#include "data/FactorFile.h"
+#include "data/PlotRange.h"
+#include "query/NearestPoint.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace vortela::cli {
+
+namespace {
+
+FactorValues pointValues(const CurveSlot& slot, int index) {
+    const auto at = static_cast<std::size_t>(index);
+    return {slot.Energy[at], slot.F1[at], slot.F2[at]};
+}
+
+int usableCount(const CurveSlot& slot) { return std::min(slot.count(), MaxPoints); }
+
+} // namespace
+
+void readElementCurve(std::span<const unsigned char> file, const std::string& fileName,
+                      DataSet dataSet, int z, CurveSlot& slot) {
+    PlotRange range;
+    slot.PointCount = 0;
+    if (!findFactorRecord(file, fileName, elementSymbol(z), slot, range) || slot.count() == 0) {
+        throw InputError(spellSymbol(elementSymbol(z)) + " is not in the " +
+                         tableNameOf(dataSet) + " table, which holds " +
+                         heldElementsText(file, fileName));
+    }
+    slot.Symbol = spellSymbol(elementSymbol(z));
+}
+
+std::string heldElementsText(std::span<const unsigned char> file, const std::string& fileName) {
+    // Only asked on the way to an error message, so each element is simply looked up in turn
+    // with the reader the values come from.
+    std::vector<int> held;
+    CurveSlot scratch;
+    PlotRange range;
+    for (int z = 1; z <= ElementCount; ++z) {
+        scratch.PointCount = 0;
+        if (findFactorRecord(file, fileName, elementSymbol(z), scratch, range) &&
+            scratch.count() > 0) {
+            held.push_back(z);
+        }
+    }
+    if (held.empty()) {
+        return "no element";
+    }
+    std::vector<std::string> runs;
+    for (std::size_t first = 0; first < held.size();) {
+        std::size_t last = first;
+        while (last + 1 < held.size() && held[last + 1] == held[last] + 1) {
+            ++last;
+        }
+        std::string run = spellSymbol(elementSymbol(held[first]));
+        if (last > first) {
+            run += " to " + spellSymbol(elementSymbol(held[last]));
+        }
+        runs.push_back(std::move(run));
+        first = last + 1;
+    }
+    std::string text;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (k > 0) {
+            text += k + 1 == runs.size() ? " and " : ", ";
+        }
+        text += runs[k];
+    }
+    return text;
+}
+
+void checkEnergyInTable(const CurveSlot& slot, Real energy, const std::string& asked,
+                        DataSet dataSet) {
+    const int count = usableCount(slot);
+    const Real first = slot.Energy[0];
+    const Real last = slot.Energy[static_cast<std::size_t>(count - 1)];
+    if (energy < first || energy > last) {
+        throw InputError(asked + " is outside the " + tableNameOf(dataSet) + " table of " +
+                         slot.Symbol + ", which runs from " + formatNumber(first) + " to " +
+                         formatNumber(last) + " eV");
+    }
+}
+
+FactorValues nearestValues(const CurveSlot& slot, Real energy) {
+    const auto point = nearestPointNumber(slot, energy);
+    return pointValues(slot, point ? *point - 1 : usableCount(slot) - 1);
+}
+
+FactorValues interpolatedValues(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
+                                Real energy) {
+    const int count = usableCount(slot);
+    int upper = 0; // the first point at or above the energy
+    while (upper < count - 1 && slot.Energy[static_cast<std::size_t>(upper)] < energy) {
+        ++upper;
+    }
+    const FactorValues high = pointValues(slot, upper);
+    if (upper == 0 || high.energy <= energy) {
+        return {energy, high.f1, high.f2};
+    }
+    const FactorValues low = pointValues(slot, upper - 1);
+    // The side of each edge a point lies on: an edge at E belongs to the energies above it.
+    const auto edgeIn = [&](Real from, Real to) {
+        return std::any_of(edges.begin(), edges.end(),
+                           [&](Real edge) { return edge > from && edge <= to; });
+    };
+    const bool lowSameSide = !edgeIn(low.energy, energy);
+    const bool highSameSide = !edgeIn(energy, high.energy);
+    if (lowSameSide != highSameSide) {
+        const FactorValues& side = lowSameSide ? low : high;
+        return {energy, side.f1, side.f2};
+    }
+    if (!lowSameSide) {
+        // Edges on both sides of the energy: no neighbour shares its side; the nearer one
+        // answers, a tie going to the higher point as in the nearest-point choice.
+        const FactorValues& nearer = energy - low.energy >= high.energy - energy ? high : low;
+        return {energy, nearer.f1, nearer.f2};
+    }
+    const Real t = (energy - low.energy) / (high.energy - low.energy);
+    return {energy, low.f1 + t * (high.f1 - low.f1), low.f2 + t * (high.f2 - low.f2)};
+}
+
+} // namespace vortela::cli

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/CurveStore.h"
+#include "data/DataSet.h"
+#include "data/EdgeEnergies.h"
+#include "data/Real.h"
+
+#include <array>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace vortela::cli {
+
+/// Input the data cannot answer: an element the data set lacks, an energy outside its table.
+class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// f' and f'' at an energy.
+struct FactorValues {
+    Real energy = 0;
+    Real f1 = 0;
+    Real f2 = 0;
+    friend bool operator==(const FactorValues&, const FactorValues&) = default;
+};
+
+/// Reads the curve of element z from the bytes of a factor file of `dataSet` through the data
+/// layer's reader. Throws InputError "Li is not in the Sasaki table, which holds Be to Bi and
+/// U" when the file has no record for it, and the reader's errors (naming fileName) for a bad
+/// file.
+void readElementCurve(std::span<const unsigned char> file, const std::string& fileName,
+                      DataSet dataSet, int z, CurveSlot& slot);
+
+/// The elements a factor file holds, as runs of atomic numbers: "Be to Bi and U".
+std::string heldElementsText(std::span<const unsigned char> file, const std::string& fileName);
+
+/// Throws InputError saying the table's range when the energy lies outside the slot's first
+/// and last points: "3000 eV is outside the Sasaki table of Fe, which runs from 4290.12 to
+/// 39994.9 eV". `asked` is how the user gave it ("5 Å" or "3000 eV").
+void checkEnergyInTable(const CurveSlot& slot, Real energy, const std::string& asked,
+                        DataSet dataSet);
+
+/// The tabulated point nearest the energy, chosen as the window's query chooses it. The
+/// energy must lie within the slot's points (checkEnergyInTable).
+FactorValues nearestValues(const CurveSlot& slot, Real energy);
+
+/// Linear interpolation in energy between the two tabulated points around the energy, never
+/// across an absorption edge: when an edge lies between them, the values of the point on the
+/// asked energy's side of it are given (an edge energy itself counts as above the edge). The
+/// energy must lie within the slot's points.
+FactorValues interpolatedValues(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
+                                Real energy);
+
+} // namespace vortela::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace vortela::cli {
+
+/// A whole file mapped read-only into memory: the factor file is searched in place, without
+/// a copy, each element's record found by passing over the others' headers.
+class MappedFile {
+public:
+    /// Maps the file at path. Throws std::system_error carrying the platform's text prefixed
+    /// by the path ("data/sasaki.an: No such file or directory"), also for a folder.
+    explicit MappedFile(const std::string& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::span<const unsigned char> bytes() const {
+        return {static_cast<const unsigned char*>(address_), size_};
+    }
+
+private:
+    void* address_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+} // namespace vortela::cli

@@ -1,0 +1,71 @@
+// vortela-cli: values, tables, edges and pictures of the anomalous scattering factors from
+// the command line. The number commands use the data and query layers alone, so this program
+// starts without the window toolkit; pictures come from a second program that has it.
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/DataFolder.h"
+#include "cli/PictureProgram.h"
+#include "data/DataLocation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+int fail(const std::string& message, int exitCode) {
+    const std::string line = vortela::cli::messageLine(message);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    return exitCode;
+}
+
+int print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+        return fail("the results could not be written to standard output",
+                    vortela::cli::ExitBadInput);
+    }
+    return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace vortela::cli;
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto parsed = parseArguments(arguments);
+    if (const auto* error = std::get_if<ArgumentError>(&parsed)) {
+        return fail(error->message, error->exitCode);
+    }
+    const Request& request = std::get<Request>(parsed);
+    if (request.command == Command::Help) {
+        return print(helpText());
+    }
+    try {
+        DataFolderPlaces places;
+        if (request.dataFolder) {
+            places.option = *request.dataFolder;
+        }
+        if (const char* variable = std::getenv("VORTELA_DATA_DIR"); variable && *variable) {
+            places.variable = variable;
+        }
+        places.installed = vortela::installedDataFolder();
+        const auto folder = chooseDataFolder(places, neededDataFiles(request));
+        if (request.command != Command::Plot) {
+            return print(runNumberCommand(request, folder));
+        }
+        checkPlotRequest(request, folder);
+        const auto program = findPictureProgram(vortela::runningProgramFolder());
+        if (!program) {
+            return fail(std::string(PictureProgramName) + " was not found beside vortela-cli "
+                        "nor in ../libexec/vortela; it draws the pictures of plot",
+                        ExitBadInput);
+        }
+        return runPictureProgram(*program, arguments, folder);
+    } catch (const std::exception& e) {
+        return fail(e.what(), ExitBadInput);
+    }
+}

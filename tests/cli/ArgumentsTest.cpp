@@ -1,0 +1,199 @@
+#include "cli/Arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vortela::cli {
+namespace {
+
+std::variant<Request, ArgumentError> parse(const std::vector<std::string>& texts) {
+    const std::vector<std::string_view> arguments(texts.begin(), texts.end());
+    return parseArguments(arguments);
+}
+
+struct AcceptedCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void(const Request&)> check;
+};
+
+TEST(ArgumentsTest, AcceptedCommandLines) {
+    const std::vector<AcceptedCase> cases = {
+        {"symbols in any case and atomic numbers",
+         {"table", "se", "SE", "Se", "34", "u"},
+         [](const Request& r) {
+             EXPECT_EQ(r.command, Command::Table);
+             EXPECT_EQ(r.elements, (std::vector<int>{34, 34, 34, 34, 92}));
+             EXPECT_EQ(r.dataSet, DataSet::Sasaki);
+             EXPECT_EQ(r.format, OutputFormat::Text);
+             EXPECT_FALSE(r.dataFolder);
+         }},
+        {"several energies, inline too, then an element after another option",
+         {"values", "Fe", "--energy", "7112", "8000", "9000", "--energy=10000", "--interpolate",
+          "Cu"},
+         [](const Request& r) {
+             EXPECT_EQ(r.elements, (std::vector<int>{26, 29}));
+             ASSERT_EQ(r.probes.size(), 4u);
+             EXPECT_EQ(r.probes[1].energy, 8000);
+             EXPECT_EQ(r.probes[3].energy, 10000);
+             EXPECT_EQ(r.probes[0].wavelength, WavelengthEnergyProduct / 7112);
+             EXPECT_FALSE(r.probes[0].byWavelength);
+             EXPECT_TRUE(r.interpolate);
+         }},
+        {"wavelengths give energies through the window's constant",
+         {"values", "26", "--wavelength", "1.5418"},
+         [](const Request& r) {
+             ASSERT_EQ(r.probes.size(), 1u);
+             EXPECT_EQ(r.probes[0].energy, WavelengthEnergyProduct / 1.5418);
+             EXPECT_EQ(r.probes[0].wavelength, 1.5418);
+             EXPECT_TRUE(r.probes[0].byWavelength);
+             EXPECT_EQ(r.probes[0].asked, "1.5418");
+         }},
+        {"common options in any case, the last one counting",
+         {"edges", "Fe", "--data-set", "Brennan-Cowan", "--format=CSV", "--format", "json",
+          "--data", "/tmp/x"},
+         [](const Request& r) {
+             EXPECT_EQ(r.dataSet, DataSet::BrennanCowan);
+             EXPECT_EQ(r.format, OutputFormat::Json);
+             EXPECT_EQ(r.dataFolder, "/tmp/x");
+         }},
+        {"plot with the window's size by default",
+         {"plot", "Fe", "Cu", "--out", "fe.PNG"},
+         [](const Request& r) {
+             EXPECT_EQ(r.pictureFormat, PictureFormat::Png);
+             EXPECT_EQ(r.outFile, "fe.PNG");
+             EXPECT_EQ(r.width, 1008);
+             EXPECT_EQ(r.height, 423);
+             EXPECT_FALSE(r.rangeMin);
+         }},
+        {"plot with a range and a size written with the times sign",
+         {"plot", "Fe", "--out=a.svg", "--size", "800\xC3\x97" "600", "--energy-range",
+          "6000:9000.5"},
+         [](const Request& r) {
+             EXPECT_EQ(r.pictureFormat, PictureFormat::Svg);
+             EXPECT_EQ(r.width, 800);
+             EXPECT_EQ(r.height, 600);
+             EXPECT_EQ(r.rangeMin, 6000);
+             EXPECT_EQ(r.rangeMax, 9000.5);
+         }},
+        {"plot size written with an x, to a PDF",
+         {"plot", "Fe", "--out", "a.pdf", "--size=640x480"},
+         [](const Request& r) {
+             EXPECT_EQ(r.pictureFormat, PictureFormat::Pdf);
+             EXPECT_EQ(r.width, 640);
+             EXPECT_EQ(r.height, 480);
+         }},
+        {"help anywhere wins", {"values", "--frob", "--help"},
+         [](const Request& r) { EXPECT_EQ(r.command, Command::Help); }},
+    };
+    for (const AcceptedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<Request>(parsed))
+            << std::get<ArgumentError>(parsed).message;
+        c.check(std::get<Request>(parsed));
+    }
+}
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;
+    int exitCode;
+};
+
+TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
+    const std::string hint = "; see vortela-cli --help";
+    const std::vector<RefusedCase> cases = {
+        {"no command", {}, "no command given: use values, table, edges or plot" + hint, 2},
+        {"unknown command", {"frob"},
+         "\"frob\" is not a command: use values, table, edges or plot" + hint, 2},
+        {"option first", {"--energy", "7112"},
+         "\"--energy\" is not a command: use values, table, edges or plot" + hint, 2},
+        {"unknown option", {"table", "Fe", "--frob"}, "unknown option \"--frob\"" + hint, 2},
+        {"short option", {"table", "Fe", "-e"}, "unknown option \"-e\"" + hint, 2},
+        {"option of another command", {"table", "Fe", "--energy", "7112"},
+         "--energy is not an option of table" + hint, 2},
+        {"no element", {"values", "--energy", "7112"},
+         "values needs at least one element, e.g. vortela-cli values Fe --energy 7112", 2},
+        {"values without an energy", {"values", "Fe"},
+         "values needs --energy E\xE2\x80\xA6 (eV) or --wavelength L\xE2\x80\xA6 (\xC3\x85), "
+         "e.g. --energy 7112",
+         2},
+        {"values with both", {"values", "Fe", "--energy", "7112", "--wavelength", "1.5"},
+         "values takes --energy or --wavelength, not both", 2},
+        {"energy with no value", {"values", "Fe", "--energy", "--interpolate"},
+         "--energy needs a value, e.g. --energy 7112", 2},
+        {"option value missing at the end", {"table", "Fe", "--format"},
+         "--format needs a value" + hint, 2},
+        {"flag with a value", {"values", "Fe", "--energy", "1", "--interpolate=yes"},
+         "--interpolate takes no value", 2},
+        {"unknown format", {"table", "Fe", "--format", "xml"},
+         "--format: \"xml\" is not a format: use text, csv or json", 2},
+        {"unknown data set", {"table", "Fe", "--data-set", "henkel"},
+         "--data-set: \"henkel\" is not a data set: use sasaki or brennan-cowan", 2},
+        {"empty data folder", {"table", "Fe", "--data="},
+         "--data needs the name of the folder holding the data files", 2},
+        {"three elements to plot", {"plot", "Fe", "Cu", "Ni", "--out", "a.png"},
+         "plot draws one or two elements, not 3", 2},
+        {"plot without a file", {"plot", "Fe"},
+         "plot needs --out FILE.png, FILE.svg or FILE.pdf", 2},
+        {"plot to an unknown kind of file", {"plot", "Fe", "--out", "a.jpg"},
+         "--out: \"a.jpg\" should end in .png, .svg or .pdf", 2},
+        {"not an element", {"table", "Xx"}, "Xx is not an element", 1},
+        {"atomic number beyond uranium", {"table", "93"}, "93 is not an element", 1},
+        {"atomic number zero", {"edges", "0"}, "0 is not an element", 1},
+        {"control bytes shown as question marks", {"table", "F\ne"}, "F?e is not an element", 1},
+        {"unreadable energy", {"values", "Fe", "--energy", "7x"},
+         "--energy: cannot read \"7x\" as a number", 1},
+        {"an element after the energies is read as one", {"values", "Fe", "--energy", "7112", "Cu"},
+         "--energy: cannot read \"Cu\" as a number", 1},
+        {"a decimal comma is no list", {"values", "Fe", "--wavelength", "1,5"},
+         "--wavelength: cannot read \"1,5\" as a number", 1},
+        {"negative energy", {"values", "Fe", "--energy", "-5"},
+         "--energy: \"-5\" is not a positive energy in eV", 1},
+        {"zero wavelength", {"values", "Fe", "--wavelength", "0"},
+         "--wavelength: \"0\" is not a positive wavelength in \xC3\x85", 1},
+        {"wavelength with no energy", {"values", "Fe", "--wavelength", "1e-320"},
+         "--wavelength: \"1e-320\" is not a positive wavelength in \xC3\x85", 1},
+        {"range without a colon", {"plot", "Fe", "--out", "a.png", "--energy-range", "7000"},
+         "--energy-range: cannot read \"7000\" as LOW:HIGH in eV, e.g. 6000:9000", 1},
+        {"range with a bad number", {"plot", "Fe", "--out", "a.png", "--energy-range", "7000:x"},
+         "--energy-range: cannot read \"x\" as a number", 1},
+        {"range the wrong way", {"plot", "Fe", "--out", "a.png", "--energy-range", "9000:7000"},
+         "--energy-range: \"9000:7000\" must go from a low energy to a higher one, e.g. "
+         "6000:9000",
+         1},
+        {"size too large", {"plot", "Fe", "--out", "a.png", "--size", "100000x10"},
+         "--size: cannot read \"100000x10\" as WIDTH\xC3\x97HEIGHT in pixels from 1 to 20000, "
+         "e.g. 1008\xC3\x97" "423",
+         1},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<ArgumentError>(parsed));
+        EXPECT_EQ(std::get<ArgumentError>(parsed).message, c.message);
+        EXPECT_EQ(std::get<ArgumentError>(parsed).exitCode, c.exitCode);
+    }
+}
+
+TEST(ArgumentsTest, LongArgumentsAreCutInMessages) {
+    const std::string longName(500, 'q');
+    const auto parsed = parse({"table", longName});
+    ASSERT_TRUE(std::holds_alternative<ArgumentError>(parsed));
+    EXPECT_EQ(std::get<ArgumentError>(parsed).message,
+              std::string(60, 'q') + "... is not an element");
+    // A character of two bytes across the cut is left out whole.
+    const auto accented = parse({"table", std::string(59, 'q') + "\xC3\xA9" + "q"});
+    ASSERT_TRUE(std::holds_alternative<ArgumentError>(accented));
+    EXPECT_EQ(std::get<ArgumentError>(accented).message,
+              std::string(59, 'q') + "... is not an element");
+}
+
+} // namespace
+} // namespace vortela::cli

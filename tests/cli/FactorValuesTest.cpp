@@ -1,0 +1,197 @@
+#include "cli/FactorValues.h"
+
+#include "cli/DataSetNames.h"
+#include "cli/MappedFile.h"
+#include "data/FileError.h"
+#include "data/Loader.h"
+#include "data/NumberText.h"
+#include "query/EnergyQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vortela::cli {
+namespace {
+
+constexpr int Fe = 26;
+constexpr int Cu = 29;
+constexpr int Se = 34;
+
+std::unique_ptr<CurveSlot> readCurve(DataSet dataSet, int z) {
+    const std::string path =
+        (std::filesystem::path(VORTELA_DATA_DIR) / factorFileName(dataSet)).string();
+    const MappedFile file(path);
+    auto slot = std::make_unique<CurveSlot>();
+    readElementCurve(file.bytes(), path, dataSet, z, *slot);
+    return slot;
+}
+
+// The window's state after drawing one element, loaded by the window's own loader.
+std::unique_ptr<ProgramState> windowState(DataSet dataSet, int z) {
+    auto state = std::make_unique<ProgramState>();
+    state->DataSetItem = dataSetItem(dataSet);
+    state->selection.SelectionCount = 1;
+    state->selection.element(1) = z;
+    const LoadOutcome outcome =
+        loadSelectedElements(*state, {[](const std::string&) {}, [] {}}, VORTELA_DATA_DIR);
+    EXPECT_EQ(outcome, LoadOutcome::Complete);
+    return state;
+}
+
+Real energyAt(const CurveSlot& slot, int index) {
+    return slot.Energy[static_cast<std::size_t>(index)];
+}
+
+struct NearestCase {
+    const char* name;
+    DataSet dataSet;
+    int z;
+    std::function<Real(const CurveSlot&)> energy;
+};
+
+TEST(FactorValuesTest, NearestPointIsTheOneTheWindowsQueryShows) {
+    const std::vector<NearestCase> cases = {
+        {"Fe at its K edge, Sasaki", DataSet::Sasaki, Fe, [](const CurveSlot&) { return 7112.0; }},
+        {"a tie goes to the higher point", DataSet::Sasaki, Fe,
+         [](const CurveSlot& s) { return (energyAt(s, 249) + energyAt(s, 250)) / 2; }},
+        {"just below the middle goes to the lower point", DataSet::Sasaki, Fe,
+         [](const CurveSlot& s) {
+             return std::nextafter((energyAt(s, 249) + energyAt(s, 250)) / 2, 0.0);
+         }},
+        {"exactly on a point", DataSet::BrennanCowan, Fe,
+         [](const CurveSlot& s) { return energyAt(s, 137); }},
+        {"the first point", DataSet::BrennanCowan, Cu,
+         [](const CurveSlot& s) { return energyAt(s, 0); }},
+        {"the last point", DataSet::Sasaki, Se,
+         [](const CurveSlot& s) { return energyAt(s, s.count() - 1); }},
+        {"Se at its K edge", DataSet::Sasaki, Se, [](const CurveSlot&) { return 12658.0; }},
+        {"Cu between two Brennan and Cowan points", DataSet::BrennanCowan, Cu,
+         [](const CurveSlot&) { return 8979.0; }},
+    };
+    for (const NearestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto slot = readCurve(c.dataSet, c.z);
+        const Real energy = c.energy(*slot);
+        const auto state = windowState(c.dataSet, c.z);
+        const QueryOutcome window = lookUpEnergy(*state, energy);
+        ASSERT_TRUE(window.Grid);
+        const FactorValues mine = nearestValues(*slot, energy);
+        const auto& row = (*window.Grid)[1];
+        EXPECT_EQ(formatFixed(mine.energy, 7, 2), row[1]);
+        EXPECT_EQ(formatFixed(mine.f1, 7, 3), row[3]);
+        EXPECT_EQ(formatFixed(mine.f2, 7, 3), row[4]);
+    }
+}
+
+// A hand-made curve: f' falls by one per 100 eV and f'' rises by two, with a K edge at 1150
+// and an L1 edge exactly on the point at 1300.
+CurveSlot handCurve() {
+    CurveSlot slot;
+    slot.Symbol = "Fe";
+    const std::array<Real, 4> energies = {1000, 1100, 1200, 1300};
+    slot.PointCount = 0;
+    for (Real e : energies) {
+        const auto at = static_cast<std::size_t>(slot.PointCount++);
+        slot.Energy[at] = e;
+        slot.F1[at] = -(e - 1000) / 100;
+        slot.F2[at] = 2 * (e - 1000) / 100;
+    }
+    return slot;
+}
+
+struct InterpolationCase {
+    const char* name;
+    std::array<Real, EdgeCount> edges;
+    Real energy;
+    FactorValues expected;
+};
+
+TEST(FactorValuesTest, InterpolationNeverCrossesAnEdge) {
+    const std::array<Real, EdgeCount> edges = {1150, 1300, 0, 0, 0, 0};
+    const std::vector<InterpolationCase> cases = {
+        {"between two points", edges, 1050, {1050, -0.5, 1}},
+        {"a quarter of the way", edges, 1025, {1025, -0.25, 0.5}},
+        {"on a point", edges, 1100, {1100, -1, 2}},
+        {"below an edge: the point below", edges, 1149, {1149, -1, 2}},
+        {"on the edge: the point above", edges, 1150, {1150, -2, 4}},
+        {"above an edge: the point above", edges, 1151, {1151, -2, 4}},
+        {"an edge on the upper point keeps the lower point", edges, 1250, {1250, -2, 4}},
+        {"the first point", edges, 1000, {1000, 0, 0}},
+        {"the last point", edges, 1300, {1300, -3, 6}},
+        {"two edges around the energy: the nearer point", {1110, 1190, 0, 0, 0, 0}, 1180,
+         {1180, -2, 4}},
+    };
+    const CurveSlot slot = handCurve();
+    for (const InterpolationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(interpolatedValues(slot, c.edges, c.energy), c.expected);
+    }
+}
+
+TEST(FactorValuesTest, InterpolatesTheRealDataOnBothSidesOfTheIronKEdge) {
+    // Brennan and Cowan tabulate Fe at 7087.2 and 7116.7 eV around its K edge at 7112 eV.
+    const auto slot = readCurve(DataSet::BrennanCowan, Fe);
+    const std::array<Real, EdgeCount> edges = {7112.0, 844.6, 719.9, 706.8, 91.3, 52.7};
+    int below = 0;
+    while (energyAt(*slot, below + 1) < 7112) {
+        ++below;
+    }
+    const FactorValues low{energyAt(*slot, below), slot->F1[below], slot->F2[below]};
+    const FactorValues high{energyAt(*slot, below + 1), slot->F1[below + 1], slot->F2[below + 1]};
+    ASSERT_LT(low.energy, 7112);
+    ASSERT_GT(high.energy, 7112);
+
+    EXPECT_EQ(interpolatedValues(*slot, edges, 7100), (FactorValues{7100, low.f1, low.f2}));
+    EXPECT_EQ(interpolatedValues(*slot, edges, 7114), (FactorValues{7114, high.f1, high.f2}));
+    const FactorValues next{energyAt(*slot, below + 2), slot->F1[below + 2], slot->F2[below + 2]};
+    const Real middle = (high.energy + next.energy) / 2;
+    const FactorValues between = interpolatedValues(*slot, edges, middle);
+    EXPECT_DOUBLE_EQ(between.f1, (high.f1 + next.f1) / 2);
+    EXPECT_DOUBLE_EQ(between.f2, (high.f2 + next.f2) / 2);
+}
+
+TEST(FactorValuesTest, AnElementTheSetLacksNamesWhatTheSetHolds) {
+    struct Case {
+        const char* name;
+        DataSet dataSet;
+        int z;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"lithium in Sasaki", DataSet::Sasaki, 3,
+         "Li is not in the Sasaki table, which holds Be to Bi and U"},
+        {"hydrogen in Brennan and Cowan", DataSet::BrennanCowan, 1,
+         "H is not in the Brennan and Cowan table, which holds Li to U"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readCurve(c.dataSet, c.z);
+            ADD_FAILURE() << "no error";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(FactorValuesTest, AnEnergyOutsideTheTableSaysTheRange) {
+    const auto slot = readCurve(DataSet::Sasaki, Fe);
+    EXPECT_NO_THROW(checkEnergyInTable(*slot, energyAt(*slot, 0), "x", DataSet::Sasaki));
+    try {
+        checkEnergyInTable(*slot, 3000, "3000 eV", DataSet::Sasaki);
+        ADD_FAILURE() << "no error";
+    } catch (const InputError& e) {
+        EXPECT_STREQ(e.what(),
+                     "3000 eV is outside the Sasaki table of Fe, which runs from 4290.12 to "
+                     "39994.9 eV");
+    }
+}
+
+} // namespace
+} // namespace vortela::cli

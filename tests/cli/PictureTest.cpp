@@ -1,0 +1,166 @@
+// plot's pictures, made by the real vortela-cli (which starts vortela-cli-plot), against the
+// window's own: the PNG pixel for pixel, the SVG and PDF parsed and probed.
+#include "tests/app/AppFixture.h"
+#include "tests/cli/RunProgram.h"
+
+#include "plot/MainDiagram.h"
+#include "plot/Palette.h"
+
+#include <QColor>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace vortela::test {
+namespace {
+
+using PictureTest = AppTest;
+
+QString colourName(toolkit::Colour colour) {
+    return QColor(colour.r, colour.g, colour.b).name();
+}
+
+struct WindowCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int dataSetItem;
+    std::vector<int> elements;
+    std::optional<std::pair<Real, Real>> range;
+};
+
+TEST_F(PictureTest, PngIsTheWindowsPicturePixelForPixel) {
+    const std::vector<WindowCase> cases = {
+        {"two elements, Sasaki", {"Fe", "Cu"}, SasakiItem, {Fe, Cu}, std::nullopt},
+        {"one element, Brennan and Cowan", {"zn", "--data-set", "brennan-cowan"},
+         BrennanCowanItem, {Zn}, std::nullopt},
+        {"an energy range", {"Ni", "29", "--energy-range", "8000:9500"}, SasakiItem, {Ni, Cu},
+         std::pair<Real, Real>{8000, 9500}},
+    };
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"plot"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.insert(arguments.end(), {"--out", "picture.png"});
+        const ProgramRun run = runProgram(VORTELA_CLI, arguments, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "");
+
+        // The same picture in the window: its data set, its elements, Draw, and the range as
+        // a zoom leaves it.
+        program.reset();
+        startShown();
+        if (c.dataSetItem != SasakiItem) {
+            chooseDataSet(c.dataSetItem);
+        }
+        for (int z : c.elements) {
+            clickElement(z);
+        }
+        click(mainWindow().drawButton);
+        if (c.range) {
+            state().Plot.EnergyMin = c.range->first;
+            state().Plot.EnergyMax = c.range->second;
+            mainWindow().drawDiagram();
+        }
+        const QImage window = mainWindow().diagramImage.picture().convertToFormat(QImage::Format_RGB32);
+        const QImage picture =
+            QImage(QString::fromStdString((dir / "picture.png").string()))
+                .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(picture.size(), QSize(1008, 423));
+        ASSERT_EQ(window.size(), picture.size());
+        EXPECT_TRUE(window == picture);
+        EXPECT_GT(countColour(picture, palette::Slot1Curve), 100);
+    }
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(PictureTest, SizeAndUnwritableFiles) {
+    ProgramRun run =
+        runProgram(VORTELA_CLI, {"plot", "Fe", "--out", "small.png", "--size", "500x300"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "small.png").string())).size(),
+              QSize(500, 300));
+
+    const std::string unwritable = (dir / "no-such-folder" / "a.png").string();
+    run = runProgram(VORTELA_CLI, {"plot", "Fe", "--out", unwritable}, dir);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(unwritable + ": cannot be written (", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+TEST_F(PictureTest, SvgHoldsTheTitleAndBothCurves) {
+    const ProgramRun run = runProgram(VORTELA_CLI, {"plot", "Fe", "Cu", "--out", "fecu.svg"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QFile file(QString::fromStdString((dir / "fecu.svg").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader svg(&file);
+    const QString title = "Elements :Fe (Blue) + Cu (red) (Sasaki)";
+    bool titleElement = false;
+    bool titleText = false;
+    std::map<QString, int> strokes; // drawing elements by stroke colour, inherited from groups
+    std::vector<QString> groupStroke{QString()};
+    while (!svg.atEnd()) {
+        svg.readNext();
+        if (svg.isStartElement()) {
+            const QString stroke = svg.attributes().value("stroke").toString();
+            const QString inherited = stroke.isEmpty() ? groupStroke.back() : stroke;
+            if (svg.name() == QLatin1String("g")) {
+                groupStroke.push_back(inherited);
+            } else if (svg.name() == QLatin1String("title")) {
+                titleElement = titleElement || svg.readElementText() == title;
+            } else if (svg.name() == QLatin1String("text")) {
+                titleText = titleText || svg.readElementText().contains(title);
+            } else if (svg.name() == QLatin1String("polyline") ||
+                       svg.name() == QLatin1String("path") ||
+                       svg.name() == QLatin1String("line")) {
+                ++strokes[inherited.toLower()];
+            }
+        } else if (svg.isEndElement() && svg.name() == QLatin1String("g")) {
+            groupStroke.pop_back();
+        }
+    }
+    EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+    EXPECT_TRUE(titleElement);
+    EXPECT_TRUE(titleText);
+    EXPECT_GT(strokes[colourName(palette::Slot1Curve)], 100);
+    EXPECT_GT(strokes[colourName(palette::Slot2Curve)], 100);
+}
+
+TEST_F(PictureTest, PdfRasterisesToTheDiagram) {
+    const ProgramRun run =
+        runProgram(VORTELA_CLI, {"plot", "Fe", "Cu", "--out", "fecu.pdf"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ProgramRun raster = runProgram("/usr/bin/pdftoppm",
+                                         {"-r", "96", "-png", "-singlefile", "fecu.pdf", "fecu"},
+                                         dir);
+    ASSERT_EQ(raster.exitCode, 0) << raster.err;
+    const QImage page = QImage(QString::fromStdString((dir / "fecu.png").string()))
+                            .convertToFormat(QImage::Format_RGB32);
+    EXPECT_NEAR(page.width(), 1008, 2);
+    EXPECT_NEAR(page.height(), 423, 2);
+    // Curves in both slot colours, give or take the rasteriser's smoothing.
+    const auto near = [&](toolkit::Colour colour) {
+        int count = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                count += std::abs(c.red() - colour.r) + std::abs(c.green() - colour.g) +
+                                     std::abs(c.blue() - colour.b) <
+                                 90
+                             ? 1
+                             : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(near(palette::Slot1Curve), 100);
+    EXPECT_GT(near(palette::Slot2Curve), 100);
+    // White background with the black frame at the top-left corner.
+    EXPECT_EQ(pixelColour(page, page.width() / 2, page.height() - 30), palette::White);
+    const ProgramRun text = runProgram("/usr/bin/pdftotext", {"fecu.pdf", "-"}, dir);
+    EXPECT_NE(text.out.find("Elements :Fe (Blue) + Cu (red) (Sasaki)"), std::string::npos)
+        << text.out;
+}
+
+} // namespace
+} // namespace vortela::test
