@@ -35,6 +35,10 @@ void resetForLoad(ProgramState& state) {
 
 } // namespace
 
+int slotDataSet(const ProgramState& state, int k) {
+    return k == 2 && state.ComparedDataSet >= 0 ? state.ComparedDataSet : state.DataSetItem;
+}
+
 LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callbacks,
                                  const std::string& directory) {
     const int count = state.selection.SelectionCount;
@@ -48,11 +52,12 @@ LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callb
         CurveSlot& slot = state.Curves.slot(k);
         slot.Symbol = state.SearchSymbol;
 
-        const auto dataSet = DataSetOfItem(state.DataSetItem);
+        const auto dataSet = DataSetOfItem(slotDataSet(state, k));
         if (!dataSet) {
             callbacks.warn("No file!");
             return LoadOutcome::Stopped;
         }
+        slot.DataSetLabel = state.ComparedDataSet >= 0 ? DataSetLabel(*dataSet) : std::string();
         const std::string factorFile = FactorFileName(*dataSet);
         bool found = false;
         {
@@ -61,8 +66,8 @@ LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callb
             state.FullRange = state.Plot;
         }
         if (!found) {
-            callbacks.warn("erreur:" + state.SearchSymbol + " not found" +
-                           DataSetLabel(*dataSet) + "!");
+            callbacks.warn("erreur:" + state.SearchSymbol + " not found" + DataSetLabel(*dataSet) +
+                           "!");
             return LoadOutcome::Stopped;
         }
 

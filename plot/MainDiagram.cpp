@@ -113,12 +113,14 @@ std::vector<CurveStep> WalkCurve(const CurveSlot& slot, Real energyMin, Real ene
 }
 
 std::string DiagramTitle(const ProgramState& state) {
-    const std::string& first = state.Curves.slot(1).Symbol;
+    const std::string first = state.Curves.slot(1).name();
     std::string title =
         state.selection.SelectionCount == 2
-            ? "Elements :" + first + " (Blue) + " + state.Curves.slot(2).Symbol + " (red)"
+            ? "Elements :" + first + " (Blue) + " + state.Curves.slot(2).name() + " (red)"
             : "Element :" + first;
-    return title + DataSetLabelOfItem(state.DataSetItem);
+    // A comparison names the data set of each curve instead.
+    const bool comparing = !state.Curves.slot(1).DataSetLabel.empty();
+    return comparing ? title : title + DataSetLabelOfItem(state.DataSetItem);
 }
 
 int MainTitleX(int width, int selectionCount) {

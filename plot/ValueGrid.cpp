@@ -17,7 +17,7 @@ ValueGridCells MakeValueGridCells(const CurveStore& curves, int selectionCount, 
     const Real wavelength = WavelengthEnergyProduct / energy;
     const auto row = [&](int slot, SlotValues values, int energyDecimals) {
         return std::array<std::string, 5>{
-            curves.slot(slot).Symbol, FormatFixed(energy, 7, energyDecimals),
+            curves.slot(slot).name(), FormatFixed(energy, 7, energyDecimals),
             FormatFixed(wavelength, 8, 4), FormatFixed(values.F1, 7, 3),
             FormatFixed(values.F2, 7, 3)};
     };

@@ -1,5 +1,5 @@
-#include "data/DataSet.h"
 #include "data/Elements.h"
+#include "data/DataSet.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +30,43 @@ TEST(Elements, AvailabilityPerDataSet) {
         bool unavailableBrennanCowan;
         bool unavailableSasaki;
     };
-    for (const Case& c : {Case{1, true, true}, Case{2, true, true}, Case{3, false, true},
-                          Case{83, false, false}, Case{84, false, true}, Case{91, false, true},
-                          Case{92, false, false}}) {
+    for (const Case& c :
+         {Case{1, true, true}, Case{2, true, true}, Case{3, false, true}, Case{83, false, false},
+          Case{84, false, true}, Case{91, false, true}, Case{92, false, false}}) {
         SCOPED_TRACE(c.z);
         EXPECT_EQ(IsUnavailable(c.z, brennanCowan), c.unavailableBrennanCowan);
         EXPECT_EQ(IsUnavailable(c.z, sasaki), c.unavailableSasaki);
     }
 }
 
-TEST(DataSets, FilesAndLabels) {
-    EXPECT_EQ(FactorFileName(DataSet::BrennanCowan), "brcow.an");
-    EXPECT_EQ(FactorFileName(DataSet::Sasaki), "sasaki.an");
-    EXPECT_EQ(DataSetLabelOfItem(0), " (Brenann and Cowan)");
-    EXPECT_EQ(DataSetLabelOfItem(1), " (Sasaki)");
-    EXPECT_EQ(DataSetLabelOfItem(-1), "");
-    EXPECT_FALSE(DataSetOfItem(-1).has_value());
+TEST(DataSets, OneEntryPerSetByNumber) {
+    struct Case {
+        int number;
+        DataSet dataSet;
+        const char* file;
+        const char* label;
+        const char* commandName;
+        std::int32_t unavailableCount;
+    };
+    const Case cases[] = {
+        {0, DataSet::BrennanCowan, "brcow.an", " (Brenann and Cowan)", "brennan-cowan", 2},
+        {1, DataSet::Sasaki, "sasaki.an", " (Sasaki)", "sasaki", 11},
+        {2, DataSet::Henke, "henke.an", " (Henke)", "henke", 0},
+        {3, DataSet::CromerLiberman, "crolib.an", " (Cromer-Liberman)", "cromer-liberman", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(DataSetOfItem(c.number), c.dataSet);
+        EXPECT_EQ(FactorFileName(c.dataSet), c.file);
+        EXPECT_EQ(DataSetLabelOfItem(c.number), c.label);
+        EXPECT_EQ(dataSetNamed(c.commandName), c.dataSet);
+        EXPECT_EQ(UnavailableCountFor(c.dataSet), c.unavailableCount);
+    }
+    for (const int number : {-1, 4}) {
+        EXPECT_FALSE(DataSetOfItem(number).has_value());
+        EXPECT_EQ(DataSetLabelOfItem(number), "");
+    }
+    EXPECT_FALSE(dataSetNamed("Henke").has_value());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "tests/support/FactorFileFixture.h"
 #include "data/Loader.h"
+#include "tests/support/FactorFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +17,19 @@ using test::AppendRecord;
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory_ = fs::temp_directory_path() /
-                     ("vortela-loader-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                             ->random_seed()) +
-                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ =
+            fs::temp_directory_path() /
+            ("vortela-loader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         std::string bytes;
         AppendRecord(bytes, "FE", {{6000, -2, 1}, {7000, -5, 0.5F}, {8000, -1, 3.5F}});
         AppendRecord(bytes, "CU", {{5000, -1, 0.5F}, {9000, -7, 4}});
         write("sasaki.an", bytes);
+        bytes.clear();
+        AppendRecord(bytes, "FE", {{6500, -3, 2}, {7500, -4, 2.5F}});
+        write("henke.an", bytes);
         write("wedges.txt", "FE 26 55.847 7112.0 844.6 719.9 706.8 91.3 52.7\r\n"
                             "CU 29 63.546 8979.0 1096.7 952.3 932.7 122.5 77.3\r\n");
         state_.DataSetItem = 1;
@@ -46,11 +49,10 @@ protected:
     }
 
     LoadOutcome load() {
-        return LoadSelectedElements(
-            state_,
-            {[this](const std::string& text) { warnings_.push_back(text); },
-             [this] { ++edgeGridWrites_; }},
-            directory_.string());
+        return LoadSelectedElements(state_,
+                                    {[this](const std::string& text) { warnings_.push_back(text); },
+                                     [this] { ++edgeGridWrites_; }},
+                                    directory_.string());
     }
 
     fs::path directory_;
@@ -87,6 +89,28 @@ TEST_F(LoaderTest, TwoSlotsWidenTheRangeOverBoth) {
     EXPECT_EQ(state_.Curves.slot(2).Symbol, "Cu");
     EXPECT_EQ(state_.Edges.slot(2)[0], 8979);
     EXPECT_EQ(edgeGridWrites_, 2);
+}
+
+TEST_F(LoaderTest, AComparisonLoadsSlotTwoFromTheComparedDataSetAndLabelsBoth) {
+    select({26, 26});
+    state_.ComparedDataSet = 2; // Henke
+    ASSERT_EQ(load(), LoadOutcome::Complete);
+    EXPECT_EQ(state_.Curves.slot(1).name(), "Fe (Sasaki)");
+    EXPECT_EQ(state_.Curves.slot(2).name(), "Fe (Henke)");
+    EXPECT_EQ(state_.Curves.slot(1).PointCount, 3);
+    EXPECT_EQ(state_.Curves.slot(2).Energy[0], 6500);
+    EXPECT_EQ(state_.Plot, (PlotRange{6000, 8000, -5, -1, 0.5, 3.5}));
+
+    // Without the comparison the same selection is one data set again, with bare names.
+    state_.ComparedDataSet = -1;
+    ASSERT_EQ(load(), LoadOutcome::Complete);
+    EXPECT_EQ(state_.Curves.slot(2).name(), "Fe");
+    EXPECT_EQ(state_.Curves.slot(2).Energy[0], 6000);
+
+    select({26, 29});
+    state_.ComparedDataSet = 2;
+    EXPECT_EQ(load(), LoadOutcome::Stopped);
+    EXPECT_EQ(warnings_, std::vector<std::string>{"erreur:CU not found (Henke)!"});
 }
 
 TEST_F(LoaderTest, SecondElementMissingKeepsTheFirstAndWarns) {
@@ -139,7 +163,8 @@ TEST(RealData, IronAndUraniumFromSasaki) {
     // The first Fe point at or above 4000 eV in the public table, and the count in range.
     std::ifstream table(fs::path(VORTELA_DABAX_DIR) / "f1f2_Sasaki.dat");
     std::string line;
-    while (std::getline(table, line) && line.rfind("#S 26", 0) != 0 && line.rfind("#S  26", 0) != 0) {
+    while (std::getline(table, line) && line.rfind("#S 26", 0) != 0 &&
+           line.rfind("#S  26", 0) != 0) {
     }
     double e = 0, f1 = 0, f2 = 0;
     int inRange = 0;
