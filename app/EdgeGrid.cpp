@@ -1,6 +1,6 @@
 #include "app/EdgeGrid.h"
 
-#include "app/Form1Texts.h"
+#include "app/MainWindowTexts.h"
 #include "data/Elements.h"
 #include "data/NumberText.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/TForm1.h"
-#include "app/TForm3.h"
+#include "app/AboutWindow.h"
+#include "app/MainWindow.h"
 #include "data/ProgramState.h"
-#include "output/TForm4.h"
+#include "output/DifferencesWindow.h"
 #include "plot/DiagramState.h"
 
 #include <string>
@@ -14,16 +14,17 @@ namespace vortela {
 /// starts them (the main window first, whose start-up may warn about missing files).
 struct Program {
     explicit Program(const std::string& workingDirectory = {})
-        : form1(state, diagram, workingDirectory), form4(state, form1.Form1) {
-        form1.setAboutWindow(&form3);
-        form1.setDifferencesWindow(&form4);
+        : mainWindow(state, diagram, workingDirectory),
+          differencesWindow(state, mainWindow.window) {
+        mainWindow.setAboutWindow(&aboutWindow);
+        mainWindow.setDifferencesWindow(&differencesWindow);
     }
 
     ProgramState state;
     DiagramState diagram;
-    TForm1 form1;
-    TForm3 form3;
-    TForm4 form4;
+    MainWindow mainWindow;
+    AboutWindow aboutWindow;
+    DifferencesWindow differencesWindow;
 };
 
 } // namespace vortela

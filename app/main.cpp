@@ -4,6 +4,6 @@
 int main(int argc, char** argv) {
     toolkit::Application application(argc, argv);
     vortela::Program program;
-    program.form1.show();
+    program.mainWindow.show();
     return application.Run();
 }

@@ -67,49 +67,50 @@ void BM_LoadTwoElements(benchmark::State& run) {
 void BM_DrawDiagram(benchmark::State& run) {
     program->state.Plot = program->state.FullRange;
     for (auto _ : run) {
-        program->form1.draw_diagram();
+        program->mainWindow.drawDiagram();
     }
 }
 
 // The part of the drawing that leaves the finished diagram on the clipboard.
 void BM_ClipboardCopy(benchmark::State& run) {
-    program->form1.draw_diagram();
+    program->mainWindow.drawDiagram();
     for (auto _ : run) {
-        program->form1.Image1.copyToClipboard();
+        program->mainWindow.diagramImage.copyToClipboard();
     }
 }
 
 // A move over the diagram, as the mouse sweeps across it: the readout grid, then the dotted line
 // over the clean picture. The repaint it schedules is not part of it.
 void BM_MouseMoveReadout(benchmark::State& run) {
-    program->form1.draw_diagram();
+    program->mainWindow.drawDiagram();
     long long iteration = 0;
     for (auto _ : run) {
-        program->form1.affiche_position(Sweep(iteration++, 0, ImageWidth, 7), ImageHeight / 2);
+        program->mainWindow.onDiagramMouseMove(Sweep(iteration++, 0, ImageWidth, 7),
+                                               ImageHeight / 2);
     }
 }
 
 // A move while a zoom rectangle is dragged from near the top left corner, the rectangle growing
 // and shrinking over the whole diagram.
 void BM_ZoomDragMove(benchmark::State& run) {
-    program->form1.draw_diagram();
+    program->mainWindow.drawDiagram();
     constexpr int PressX = 40;
     constexpr int PressY = 30;
-    program->form1.onmousedown(toolkit::MouseButton::Left, PressX, PressY);
+    program->mainWindow.onDiagramMouseDown(toolkit::MouseButton::Left, PressX, PressY);
     long long iteration = 0;
     for (auto _ : run) {
-        program->form1.affiche_position(Sweep(iteration, 0, ImageWidth, 7),
-                                        Sweep(iteration, 0, ImageHeight, 3));
+        program->mainWindow.onDiagramMouseMove(Sweep(iteration, 0, ImageWidth, 7),
+                                               Sweep(iteration, 0, ImageHeight, 3));
         ++iteration;
     }
     // A release where the press was ends the drag without zooming.
-    program->form1.onmouseup(toolkit::MouseButton::Left, PressX, PressY);
+    program->mainWindow.onDiagramMouseUp(toolkit::MouseButton::Left, PressX, PressY);
 }
 
 // The Differences window's activation: both elements resampled, the differences drawn.
 void BM_Differences(benchmark::State& run) {
     for (auto _ : run) {
-        program->form4.initialise();
+        program->differencesWindow.onActivated();
     }
 }
 
@@ -161,14 +162,14 @@ BENCHMARK(BM_ResultsFile)->Apply(Configure);
 // figures are meant for.
 bool Prepare(Program& shown, const toolkit::CapturedMessages& messages) {
     SelectAntimonyAndUranium(shown.state);
-    shown.form1.RadioGroup1.setItemIndex(SasakiItem);
-    shown.form1.show();
-    shown.form1.lecture_f1f2();
+    shown.mainWindow.dataSetChoice.setItemIndex(SasakiItem);
+    shown.mainWindow.show();
+    shown.mainWindow.onDraw();
     if (!messages.log.empty()) {
         std::fprintf(stderr, "vortela-bench: the program said: %s\n", messages.log[0].c_str());
         return false;
     }
-    const QImage picture = shown.form1.Image1.picture();
+    const QImage picture = shown.mainWindow.diagramImage.picture();
     if (picture.width() != ImageWidth || picture.height() != ImageHeight ||
         !shown.diagram.DiagramShown || shown.state.Curves.slot(2).PointCount == 0) {
         std::fprintf(stderr,

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     const vortela::bench::WorkingDirectory directory;
     vortela::Program program(directory.path());
     FirstPaint firstPaint;
-    program.form1.Form1.widget()->installEventFilter(&firstPaint);
-    program.form1.show();
+    program.mainWindow.window.widget()->installEventFilter(&firstPaint);
+    program.mainWindow.show();
     QApplication::exec();
 
     if (!firstPaint.arrival) {

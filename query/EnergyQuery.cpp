@@ -49,8 +49,8 @@ QueryOutcome LookUpEnergy(const ProgramState& state, Real energy) {
     QueryOutcome outcome;
     if (energy < state.Plot.EnergyMin || energy > state.Plot.EnergyMax) {
         outcome.EmptyBothBoxes = true;
-        outcome.Edit1Text = std::string();
-        outcome.Edit2Text = std::string();
+        outcome.wavelengthBoxText = std::string();
+        outcome.energyBoxText = std::string();
         outcome.Warning = std::string(EnergyOutOfRangeMessage);
         return outcome;
     }
@@ -88,10 +88,10 @@ QueryOutcome ReadWavelengthBox(const ProgramState& state, std::string_view edit1
     if (!std::isfinite(energy)) {
         return Warn(LambdaErrorMessage);
     }
-    // Edit2 shows the rounded energy before the lookup, which may empty it again.
+    // energyBox shows the rounded energy before the lookup, which may empty it again.
     QueryOutcome outcome = LookUpEnergy(state, energy);
     if (!outcome.EmptyBothBoxes) {
-        outcome.Edit2Text = EnergyBoxText(energy);
+        outcome.energyBoxText = EnergyBoxText(energy);
     }
     return outcome;
 }
@@ -110,7 +110,7 @@ QueryOutcome ReadEnergyBox(const ProgramState& state, std::string_view edit2Text
     }
     QueryOutcome outcome = LookUpEnergy(state, *energy);
     if (!outcome.EmptyBothBoxes) {
-        outcome.Edit1Text = WavelengthBoxText(wavelength);
+        outcome.wavelengthBoxText = WavelengthBoxText(wavelength);
     }
     return outcome;
 }

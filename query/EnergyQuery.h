@@ -18,26 +18,27 @@ inline constexpr std::string_view EnergyOutOfRangeMessage = "The energy is out o
 /// What a query asks of the query panel. Every field left empty leaves its control as it is,
 /// so the outcome of an empty box changes nothing at all.
 struct QueryOutcome {
-    /// The text Edit1 (wavelength) and Edit2 (energy) end with.
-    std::optional<std::string> Edit1Text;
-    std::optional<std::string> Edit2Text;
-    /// The energy fell outside the plot range: both boxes end empty (Edit1Text and Edit2Text
-    /// are then both set to the empty text as well).
+    /// The text wavelengthBox (wavelength) and energyBox (energy) end with.
+    std::optional<std::string> wavelengthBoxText;
+    std::optional<std::string> energyBoxText;
+    /// The energy fell outside the plot range: both boxes end empty (wavelengthBoxText and
+    /// energyBoxText are then both set to the empty text as well).
     bool EmptyBothBoxes = false;
-    /// The cells StringGrid3 shows from now on; none leaves the grid as it is.
+    /// The cells queryGrid shows from now on; none leaves the grid as it is.
     std::optional<ValueGridCells> Grid;
     /// The warning to show once the controls are updated; none for no warning.
     std::optional<std::string> Warning;
 };
 
-/// The text of Edit2 for an energy in eV: the nearest integer, a half going to the even
+/// The text of energyBox for an energy in eV: the nearest integer, a half going to the even
 /// neighbour, written as a plain integer of any size. E must be finite.
 std::string EnergyBoxText(Real energy);
 
-/// The text of Edit1 for a wavelength in Å: 5 decimals, right-aligned in at least 8 characters.
+/// The text of wavelengthBox for a wavelength in Å: 5 decimals, right-aligned in at least 8
+/// characters.
 std::string WavelengthBoxText(Real wavelength);
 
-/// The lookup behind both boxes (cherche_energie): E must lie within the plot range, both
+/// The lookup behind both boxes: E must lie within the plot range, both
 /// bounds included, else both boxes are emptied with "The energy is out of range!". Each
 /// selected slot then takes the tabulated point nearest E, searching upward from point 1 and
 /// giving a tie to the higher point; a slot with no point at or above E warns "The energy is
@@ -46,16 +47,16 @@ std::string WavelengthBoxText(Real wavelength);
 /// grid is left as it was, without a warning.
 QueryOutcome LookUpEnergy(const ProgramState& state, Real energy);
 
-/// The wavelength reading of Edit1 (lit_lambda, and onkey_press1 on Enter): nothing for an
-/// empty text; "Lambda error!" with no other change when the text is no number, or a number
-/// that has no energy (zero, or one so small the energy overflows); otherwise Edit2 shows
-/// E = 12398.0 / λ rounded, and E, unrounded, is looked up.
+/// The wavelength reading of wavelengthBox (onWavelengthEntered, and onWavelengthKeyPress on
+/// Enter): nothing for an empty text; "Lambda error!" with no other change when the text is no
+/// number, or a number that has no energy (zero, or one so small the energy overflows); otherwise
+/// energyBox shows E = 12398.0 / λ rounded, and E, unrounded, is looked up.
 QueryOutcome ReadWavelengthBox(const ProgramState& state, std::string_view edit1Text);
 
-/// The energy reading of Edit2 (lit_energie, and onkeypress2 on Enter): nothing for an empty
-/// text; "Energy error!" with no other change when the text is no number, or a number that has
-/// no wavelength (zero, or one so small the wavelength overflows); otherwise Edit1 shows
-/// λ = 12398.0 / E and E is looked up.
+/// The energy reading of energyBox (onEnergyEntered, and onEnergyKeyPress on Enter): nothing for an
+/// empty text; "Energy error!" with no other change when the text is no number, or a number that
+/// has no wavelength (zero, or one so small the wavelength overflows); otherwise wavelengthBox
+/// shows λ = 12398.0 / E and E is looked up.
 QueryOutcome ReadEnergyBox(const ProgramState& state, std::string_view edit2Text);
 
 } // namespace vortela

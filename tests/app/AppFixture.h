@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/support/FactorFileFixture.h"
 #include "app/Program.h"
 #include "data/Elements.h"
+#include "tests/support/FactorFileFixture.h"
 #include "toolkit/MainMenu.h"
 #include "toolkit/Messages.h"
 
@@ -129,14 +129,14 @@ protected:
     }
 
     void showMain() {
-        form1().show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form1().Form1.widget()));
+        mainWindow().show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(mainWindow().window.widget()));
     }
 
-    TForm1& form1() { return program->form1; }
+    MainWindow& mainWindow() { return program->mainWindow; }
     ProgramState& state() { return program->state; }
 
-    QWidget* topLevel() const { return program->form1.Form1.widget()->window(); }
+    QWidget* topLevel() const { return program->mainWindow.window.widget()->window(); }
     QWindow* windowHandle() const { return topLevel()->windowHandle(); }
     /// A point of a control's widget in the coordinates of the main window's native window,
     /// where the window system's mouse events arrive.
@@ -147,7 +147,7 @@ protected:
     // The element column, clicked as a user would: scrolled with its scroll bar until the
     // element's row is in view, then clicked in the middle of the row.
     QPoint elementRowCentre(int atomicNumber) {
-        toolkit::StringGrid& grid = form1().StringGrid1;
+        toolkit::StringGrid& grid = mainWindow().elementColumn;
         auto* view = static_cast<QAbstractScrollArea*>(grid.widget());
         const int row = atomicNumber - 1;
         if (row < grid.topRow() || row >= grid.topRow() + 14) {
@@ -170,14 +170,14 @@ protected:
     }
 
     /// The element column as painted now, and the rectangle of an element's cell in it.
-    QImage elementColumnImage() { return form1().StringGrid1.render(); }
+    QImage elementColumnImage() { return mainWindow().elementColumn.render(); }
     toolkit::Rect elementCell(int atomicNumber) {
         elementRowCentre(atomicNumber); // scrolls it into view
-        return form1().StringGrid1.cellRect(0, atomicNumber - 1);
+        return mainWindow().elementColumn.cellRect(0, atomicNumber - 1);
     }
 
     void chooseDataSet(int item) {
-        auto* button = form1().RadioGroup1.widget()->findChildren<QRadioButton*>().at(item);
+        auto* button = mainWindow().dataSetChoice.widget()->findChildren<QRadioButton*>().at(item);
         QStyleOptionButton option;
         option.initFrom(button);
         const QRect target =
@@ -194,7 +194,7 @@ protected:
     /// Selects the elements in the column and presses "Draw".
     void selectAndDraw(std::initializer_list<int> atomicNumbers) {
         clickElements(atomicNumbers);
-        click(form1().Color95Button3);
+        click(mainWindow().drawButton);
     }
 
     /// Types the text into an edit box and presses Enter.
@@ -205,7 +205,9 @@ protected:
     }
 
     // The mouse over the diagram, in image pixels.
-    QPoint onImage(int x, int y) { return inWindow(form1().Image1.widget(), QPoint(x, y)); }
+    QPoint onImage(int x, int y) {
+        return inWindow(mainWindow().diagramImage.widget(), QPoint(x, y));
+    }
     void dragOnImage(Qt::MouseButton button, QPoint from, QPoint to) {
         QTest::mouseMove(windowHandle(), onImage(from.x(), from.y()));
         QTest::mousePress(windowHandle(), button, {}, onImage(from.x(), from.y()));
@@ -215,7 +217,9 @@ protected:
     }
     void moveOnImage(int x, int y) { QTest::mouseMove(windowHandle(), onImage(x, y)); }
 
-    bool triggerMenu(const std::string& caption) { return form1().Form1.menu().trigger(caption); }
+    bool triggerMenu(const std::string& caption) {
+        return mainWindow().window.menu().trigger(caption);
+    }
 
     std::vector<std::string> gridRow(const toolkit::StringGrid& grid, int row) const {
         std::vector<std::string> cells;

@@ -9,8 +9,8 @@
 
 #include <QApplication>
 
-#include <optional>
 #include <cctype>
+#include <optional>
 
 namespace vortela::test {
 namespace {
@@ -105,13 +105,13 @@ using AboutTest = AppTest;
 
 TEST_F(AboutTest, OpensBesideTheMainWindowAndClosesWithOk) {
     startShown();
-    TForm3& about = program->form3;
-    EXPECT_FALSE(about.Form3.visible());
+    AboutWindow& about = program->aboutWindow;
+    EXPECT_FALSE(about.window.visible());
     ASSERT_TRUE(triggerMenu("&About"));
-    EXPECT_TRUE(about.Form3.visible());
-    EXPECT_EQ(about.Form3.caption(), "About VORTELA");
+    EXPECT_TRUE(about.window.visible());
+    EXPECT_EQ(about.window.caption(), "About VORTELA");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(about.Memo1.lines(),
+    EXPECT_EQ(about.aboutMemo.lines(),
               (std::vector<std::string>{std::string(32, ' ') + "VORTELA", "",
                                         "Program to display the anomalous scattering factors",
                                         "                         according to DABAX",
@@ -121,9 +121,9 @@ TEST_F(AboutTest, OpensBesideTheMainWindowAndClosesWithOk) {
     clickElement(Fe);
     EXPECT_EQ(state().selection.SelectionCount, 1);
 
-    QTest::mouseClick(about.BitBtn1.widget(), Qt::LeftButton);
-    EXPECT_FALSE(about.Form3.visible());
-    EXPECT_TRUE(form1().Form1.visible());
+    QTest::mouseClick(about.okButton.widget(), Qt::LeftButton);
+    EXPECT_FALSE(about.window.visible());
+    EXPECT_TRUE(mainWindow().window.visible());
 }
 
 using DifferencesTest = AppTest;
@@ -131,20 +131,20 @@ using DifferencesTest = AppTest;
 TEST_F(DifferencesTest, TwoElementsOpenTheWindowAndANewDrawingClosesIt) {
     startShown();
     selectAndDraw({Fe, Cu});
-    TForm4& differences = program->form4;
-    click(form1().Color95Button1);
-    ASSERT_TRUE(differences.Form4.visible());
-    EXPECT_EQ(differences.Form4.caption(), "Vortela. Differences");
+    DifferencesWindow& differences = program->differencesWindow;
+    click(mainWindow().displayDifferencesButton);
+    ASSERT_TRUE(differences.window.visible());
+    EXPECT_EQ(differences.window.caption(), "Vortela. Differences");
     // Its activation computes and draws the differences.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(differences.Form4.widget()));
-    const QImage image = differences.Image1.picture();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(differences.window.widget()));
+    const QImage image = differences.differencesImage.picture();
     EXPECT_GT(CountColour(image, palette::DifferenceF1Green), 500);
     EXPECT_GT(CountColour(image, palette::DifferenceF2Maroon), 500);
-    EXPECT_EQ(differences.Form4.left(), form1().Form1.left());
+    EXPECT_EQ(differences.window.left(), mainWindow().window.left());
     EXPECT_TRUE(messages.log.empty());
 
-    click(form1().Color95Button3);
-    EXPECT_FALSE(differences.Form4.visible());
+    click(mainWindow().drawButton);
+    EXPECT_FALSE(differences.window.visible());
 }
 
 TEST_F(DifferencesTest, TheButtonDoesNothingOnceOneElementIsLeft) {
@@ -152,8 +152,8 @@ TEST_F(DifferencesTest, TheButtonDoesNothingOnceOneElementIsLeft) {
     selectAndDraw({Fe, Cu});
     clickElement(Cu, Qt::RightButton);
     // The button stays until the diagram is drawn again.
-    click(form1().Color95Button1);
-    EXPECT_FALSE(program->form4.Form4.visible());
+    click(mainWindow().displayDifferencesButton);
+    EXPECT_FALSE(program->differencesWindow.window.visible());
     EXPECT_TRUE(messages.log.empty());
 }
 
@@ -176,9 +176,9 @@ using SaveImageTest = AppTest;
 TEST_F(SaveImageTest, SavesTheImageAsABitmapWhateverTheName) {
     startShown();
     selectAndDraw({Fe});
-    const QImage clean = form1().Image1.picture();
+    const QImage clean = mainWindow().diagramImage.picture();
     moveOnImage(400, 200); // leaves the readout's dotted line
-    const QImage shown = form1().Image1.picture();
+    const QImage shown = mainWindow().diagramImage.picture();
     ASSERT_NE(shown, clean);
 
     struct Case {
@@ -247,7 +247,7 @@ TEST_F(PrintTest, PrintsTheDiagramOnOnePage) {
     startShown();
     selectAndDraw({Fe, Cu});
     const fs::path pdf = dir / "diagram.pdf";
-    form1().printer().setOutputFile(pdf.string());
+    mainWindow().printer().setOutputFile(pdf.string());
     ASSERT_TRUE(triggerMenu("&Print the diagram"));
     EXPECT_TRUE(messages.log.empty());
     const std::string content = ReadFile(pdf);
@@ -263,7 +263,7 @@ TEST_F(PrintTest, AWindowOfOneEnergyIsNotPrinted) {
     selectAndDraw({Fe});
     ASSERT_EQ(state().Plot.EnergyMin, state().Plot.EnergyMax);
     const fs::path pdf = dir / "diagram.pdf";
-    form1().printer().setOutputFile(pdf.string());
+    mainWindow().printer().setOutputFile(pdf.string());
     ASSERT_TRUE(triggerMenu("&Print the diagram"));
     EXPECT_EQ(messages.warnings, std::vector<std::string>{NothingToPrintWarning});
     EXPECT_FALSE(fs::exists(pdf));
@@ -272,7 +272,7 @@ TEST_F(PrintTest, AWindowOfOneEnergyIsNotPrinted) {
 TEST_F(PrintTest, NothingSelectedPrintsNothing) {
     startShown();
     const fs::path pdf = dir / "diagram.pdf";
-    form1().printer().setOutputFile(pdf.string());
+    mainWindow().printer().setOutputFile(pdf.string());
     int setups = 0;
     toolkit::PrinterSetupOverride setup([&](QPrinter&) {
         ++setups;
@@ -290,7 +290,7 @@ TEST_F(PrintTest, PrintsTheWindowAfterTheSetupIsConfirmed) {
     startShown();
     selectAndDraw({Fe});
     const fs::path pdf = dir / "window.pdf";
-    form1().printer().setOutputFile(pdf.string());
+    mainWindow().printer().setOutputFile(pdf.string());
     bool confirm = false;
     toolkit::PrinterSetupOverride setup([&](QPrinter&) { return confirm; });
     ASSERT_TRUE(triggerMenu("Print &Sreen"));

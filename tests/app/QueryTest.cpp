@@ -10,7 +10,7 @@ protected:
     void SetUp() override {
         startShown();
         selectAndDraw({Fe});
-        ASSERT_TRUE(form1().Panel3.visible());
+        ASSERT_TRUE(mainWindow().queryPanel.visible());
         ASSERT_TRUE(messages.log.empty());
     }
 };
@@ -55,13 +55,14 @@ TEST_F(QueryTest, TypedValuesAreConvertedAndLookedUpOrWarnedAbout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form1().ClearQueryFields();
+        mainWindow().clearQueryFields();
         messages.warnings.clear();
-        typeAndEnter(c.box == Box::Wavelength ? form1().Edit1 : form1().Edit2, c.typed);
-        EXPECT_EQ(form1().Edit1.text(), c.edit1);
-        EXPECT_EQ(form1().Edit2.text(), c.edit2);
+        typeAndEnter(c.box == Box::Wavelength ? mainWindow().wavelengthBox : mainWindow().energyBox,
+                     c.typed);
+        EXPECT_EQ(mainWindow().wavelengthBox.text(), c.edit1);
+        EXPECT_EQ(mainWindow().energyBox.text(), c.edit2);
         EXPECT_EQ(messages.warnings, c.warnings);
-        const toolkit::StringGrid& grid = form1().StringGrid3;
+        const toolkit::StringGrid& grid = mainWindow().queryGrid;
         if (c.gridFilled) {
             EXPECT_EQ(gridRow(grid, 0),
                       (std::vector<std::string>{"Elem.", "E (Ev)", "Lambda (A)", "f'", "f\""}));
@@ -84,17 +85,17 @@ TEST_F(QueryTest, TypedValuesAreConvertedAndLookedUpOrWarnedAbout) {
 }
 
 TEST_F(QueryTest, LeavingTheBoxReadsItAsEnterDoes) {
-    toolkit::EditBox& edit2 = form1().Edit2;
+    toolkit::EditBox& edit2 = mainWindow().energyBox;
     edit2.widget()->setFocus();
     ASSERT_TRUE(edit2.widget()->hasFocus());
     QTest::keyClicks(edit2.widget(), "8000");
     QTest::keyClick(edit2.widget(), Qt::Key_Tab);
     EXPECT_FALSE(edit2.widget()->hasFocus());
-    EXPECT_EQ(form1().Edit1.text(), " 1.54975");
-    EXPECT_EQ(form1().StringGrid3.cell(0, 1), "Fe");
+    EXPECT_EQ(mainWindow().wavelengthBox.text(), " 1.54975");
+    EXPECT_EQ(mainWindow().queryGrid.cell(0, 1), "Fe");
 
     // Enter then Tab reads an unreadable text twice.
-    toolkit::EditBox& edit1 = form1().Edit1;
+    toolkit::EditBox& edit1 = mainWindow().wavelengthBox;
     edit1.widget()->setFocus();
     edit1.setText("");
     QTest::keyClicks(edit1.widget(), "1,5");

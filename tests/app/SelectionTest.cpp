@@ -36,7 +36,7 @@ TEST_F(SelectionTest, LeftClicksFillTheSlotsInOrderAndTheThirdReplacesSlotTwo) {
         startShown();
         if (c.dataSet != SasakiItem) {
             chooseDataSet(c.dataSet);
-            ASSERT_EQ(form1().RadioGroup1.itemIndex(), c.dataSet);
+            ASSERT_EQ(mainWindow().dataSetChoice.itemIndex(), c.dataSet);
         }
         for (int z : c.clicks) {
             clickElement(z);
@@ -57,14 +57,14 @@ TEST_F(SelectionTest, SelectedAndUnavailableRowsArePaintedInTheirColours) {
     EXPECT_LT(DarkestChannel(elementColumnImage(), elementCell(Cu)), 64) << "black text";
 
     // Iron in both slots shows slot 1's colour.
-    form1().Color95Button2Click();
+    mainWindow().onDeleteSelection();
     clickElements({Fe, Fe});
     EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
 
     // Lithium, unavailable with Sasaki, keeps its grey even as the current row, its text grey.
     clickElement(Li);
     const toolkit::Rect li = elementCell(Li);
-    ASSERT_EQ(form1().StringGrid1.row(), Li - 1);
+    ASSERT_EQ(mainWindow().elementColumn.row(), Li - 1);
     EXPECT_EQ(CellBackground(elementColumnImage(), li), palette::UnavailableBackground);
     EXPECT_GE(DarkestChannel(elementColumnImage(), li), 100) << "grey text";
     EXPECT_LT(DarkestChannel(elementColumnImage(), li), 180) << "some text";
@@ -98,7 +98,7 @@ TEST_F(SelectionTest, RightAndOtherButtonsRemoveOrRepeat) {
 TEST_F(SelectionTest, AMiddleClickBeforeAnyOtherRemoves) {
     startShown();
     // The arrow keys make beryllium, an available element, the current row.
-    QWidget* column = form1().StringGrid1.widget();
+    QWidget* column = mainWindow().elementColumn.widget();
     column->setFocus();
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(column, Qt::Key_Down);
@@ -119,19 +119,19 @@ TEST_F(SelectionTest, ClickingTheColumnClearsTheQueryAndBlanksTheDiagram) {
     startShown();
     selectAndDraw({Fe});
     moveOnImage(400, 200);
-    typeAndEnter(form1().Edit2, "8000");
-    ASSERT_FALSE(form1().StringGrid2.cell(0, 1).empty());
-    ASSERT_FALSE(form1().StringGrid3.cell(0, 1).empty());
-    ASSERT_FALSE(AllWhite(form1().Image1.picture()));
+    typeAndEnter(mainWindow().energyBox, "8000");
+    ASSERT_FALSE(mainWindow().readoutGrid.cell(0, 1).empty());
+    ASSERT_FALSE(mainWindow().queryGrid.cell(0, 1).empty());
+    ASSERT_FALSE(AllWhite(mainWindow().diagramImage.picture()));
 
     clickElement(Li); // refused with Sasaki, the fields are cleared all the same
     EXPECT_EQ(state().selection.SelectionCount, 1);
-    EXPECT_EQ(gridRow(form1().StringGrid2, 1), std::vector<std::string>(5));
-    EXPECT_EQ(gridRow(form1().StringGrid3, 1), std::vector<std::string>(5));
-    EXPECT_EQ(form1().StringGrid2.cell(1, 0), "E (Ev)") << "headers stay";
-    EXPECT_EQ(form1().Edit1.text(), "");
-    EXPECT_EQ(form1().Edit2.text(), "");
-    EXPECT_TRUE(AllWhite(form1().Image1.picture()));
+    EXPECT_EQ(gridRow(mainWindow().readoutGrid, 1), std::vector<std::string>(5));
+    EXPECT_EQ(gridRow(mainWindow().queryGrid, 1), std::vector<std::string>(5));
+    EXPECT_EQ(mainWindow().readoutGrid.cell(1, 0), "E (Ev)") << "headers stay";
+    EXPECT_EQ(mainWindow().wavelengthBox.text(), "");
+    EXPECT_EQ(mainWindow().energyBox.text(), "");
+    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
     EXPECT_TRUE(messages.log.empty());
 }
 
@@ -139,18 +139,18 @@ TEST_F(SelectionTest, ADataSetLackingTheLastAddedElementBlanksAndKeepsTheSelecti
     startShown();
     chooseDataSet(BrennanCowanItem);
     selectAndDraw({Fe, Li});
-    ASSERT_TRUE(form1().Panel3.visible());
+    ASSERT_TRUE(mainWindow().queryPanel.visible());
     const CurveStore loaded = state().Curves;
-    ASSERT_FALSE(AllWhite(form1().Image1.picture()));
-    typeAndEnter(form1().Edit2, "8000");
+    ASSERT_FALSE(AllWhite(mainWindow().diagramImage.picture()));
+    typeAndEnter(mainWindow().energyBox, "8000");
 
     chooseDataSet(SasakiItem);
-    EXPECT_TRUE(AllWhite(form1().Image1.picture()));
+    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
     EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{Fe, Li}));
     EXPECT_EQ(state().LastAddedElement, 0);
     EXPECT_EQ(state().Curves.slot(1).Symbol, loaded.slot(1).Symbol);
     EXPECT_EQ(state().Curves.slot(2).PointCount, loaded.slot(2).PointCount) << "nothing loaded";
-    EXPECT_EQ(form1().Edit2.text(), "");
+    EXPECT_EQ(mainWindow().energyBox.text(), "");
     EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Li)), palette::SlotColour2);
     EXPECT_TRUE(messages.log.empty());
 }
@@ -162,7 +162,7 @@ TEST_F(SelectionTest, ADataSetHoldingTheSelectionLoadsItAgain) {
     chooseDataSet(BrennanCowanItem);
     EXPECT_EQ(state().Curves.slot(1).Symbol, "Fe");
     EXPECT_NE(state().Curves.slot(1).PointCount, sasakiPoints);
-    EXPECT_FALSE(AllWhite(form1().Image1.picture()));
+    EXPECT_FALSE(AllWhite(mainWindow().diagramImage.picture()));
     EXPECT_TRUE(messages.log.empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(SelectionTest, ADataSetChangeWithNothingSelectedOnlyClearsTheQuery) {
     startShown();
     chooseDataSet(BrennanCowanItem);
     EXPECT_EQ(state().UnavailableCount, 2);
-    EXPECT_FALSE(form1().Image1.visible());
+    EXPECT_FALSE(mainWindow().diagramImage.visible());
     EXPECT_EQ(state().selection.SelectionCount, 0);
     EXPECT_TRUE(messages.log.empty());
 }
@@ -178,14 +178,14 @@ TEST_F(SelectionTest, ADataSetChangeWithNothingSelectedOnlyClearsTheQuery) {
 TEST_F(SelectionTest, DeleteSelectionEmptiesTheSlotsAndKeepsTheEdgeGrid) {
     startShown();
     selectAndDraw({Fe});
-    click(form1().Color95Button2);
+    click(mainWindow().deleteSelectionButton);
     EXPECT_EQ(state().selection.SelectionCount, 0);
     EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{-1, -1}));
-    EXPECT_EQ(form1().StringGrid4.cell(0, 1), "Fe");
-    EXPECT_EQ(form1().StringGrid4.cell(1, 1), "  7112.0");
-    EXPECT_TRUE(AllWhite(form1().Image1.picture()));
-    EXPECT_TRUE(form1().Panel3.visible());
-    EXPECT_TRUE(form1().Panel4.visible());
+    EXPECT_EQ(mainWindow().edgeGrid.cell(0, 1), "Fe");
+    EXPECT_EQ(mainWindow().edgeGrid.cell(1, 1), "  7112.0");
+    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
+    EXPECT_TRUE(mainWindow().queryPanel.visible());
+    EXPECT_TRUE(mainWindow().helpBar.visible());
     EXPECT_EQ(state().LastAddedElement, Fe);
     EXPECT_NE(CellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
 }

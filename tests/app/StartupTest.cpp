@@ -1,6 +1,6 @@
 #include "tests/app/AppFixture.h"
 
-#include "app/Form1Texts.h"
+#include "app/MainWindowTexts.h"
 
 namespace vortela::test {
 namespace {
@@ -9,40 +9,40 @@ using StartupTest = AppTest;
 
 TEST_F(StartupTest, TheMainWindowOpensWithItsTextsAndNothingDrawn) {
     Program& p = startShown();
-    TForm1& f = p.form1;
+    MainWindow& f = p.mainWindow;
 
-    EXPECT_EQ(f.Form1.caption(), "VORTELA V2: Anomalous scattering factors display (Nov. 99)");
+    EXPECT_EQ(f.window.caption(), "VORTELA V2: Anomalous scattering factors display (Nov. 99)");
     // The whole layout fits below the menu bar.
-    EXPECT_EQ(f.Form1.clientWidth(), 1010);
-    EXPECT_EQ(f.Form1.clientHeight(), 670);
-    EXPECT_EQ(f.Form1.client()->mapTo(topLevel(), QPoint(0, f.Form1.clientHeight())).y(),
+    EXPECT_EQ(f.window.clientWidth(), 1010);
+    EXPECT_EQ(f.window.clientHeight(), 670);
+    EXPECT_EQ(f.window.client()->mapTo(topLevel(), QPoint(0, f.window.clientHeight())).y(),
               topLevel()->height());
-    EXPECT_EQ(f.Memo1.lines(), Memo1Lines);
-    ASSERT_EQ(f.Memo1.lines().size(), 11u);
-    EXPECT_EQ(f.Memo1.lines()[3], "Two sets of data can be dispayed  acoording to");
-    EXPECT_EQ(f.Memo1.lines()[10], " ");
-    EXPECT_EQ(f.RadioGroup1.itemIndex(), SasakiItem);
-    const auto radios = f.RadioGroup1.widget()->findChildren<QRadioButton*>();
+    EXPECT_EQ(f.noticeMemo.lines(), NoticeLines);
+    ASSERT_EQ(f.noticeMemo.lines().size(), 11u);
+    EXPECT_EQ(f.noticeMemo.lines()[3], "Two sets of data can be dispayed  acoording to");
+    EXPECT_EQ(f.noticeMemo.lines()[10], " ");
+    EXPECT_EQ(f.dataSetChoice.itemIndex(), SasakiItem);
+    const auto radios = f.dataSetChoice.widget()->findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 2);
     EXPECT_FALSE(radios.at(0)->isChecked());
     EXPECT_TRUE(radios.at(1)->isChecked());
 
-    ASSERT_EQ(f.StringGrid1.rowCount(), 92);
-    EXPECT_EQ(f.StringGrid1.cell(0, 0), "H");
-    EXPECT_EQ(f.StringGrid1.cell(0, 1), "He");
-    EXPECT_EQ(f.StringGrid1.cell(0, Fe - 1), "Fe");
-    EXPECT_EQ(f.StringGrid1.cell(0, 73), "W");
-    EXPECT_EQ(f.StringGrid1.cell(0, 91), "U");
+    ASSERT_EQ(f.elementColumn.rowCount(), 92);
+    EXPECT_EQ(f.elementColumn.cell(0, 0), "H");
+    EXPECT_EQ(f.elementColumn.cell(0, 1), "He");
+    EXPECT_EQ(f.elementColumn.cell(0, Fe - 1), "Fe");
+    EXPECT_EQ(f.elementColumn.cell(0, 73), "W");
+    EXPECT_EQ(f.elementColumn.cell(0, 91), "U");
 
-    EXPECT_EQ(gridRow(f.StringGrid2, 0),
+    EXPECT_EQ(gridRow(f.readoutGrid, 0),
               (std::vector<std::string>{"", "E (Ev)", "Lambda (A)", "f'", "f\""}));
-    EXPECT_EQ(f.StringGrid2.colWidth(0), 20);
-    EXPECT_EQ(gridRow(f.StringGrid2, 1), std::vector<std::string>(5));
+    EXPECT_EQ(f.readoutGrid.colWidth(0), 20);
+    EXPECT_EQ(gridRow(f.readoutGrid, 1), std::vector<std::string>(5));
 
-    EXPECT_FALSE(f.Image1.visible());
-    EXPECT_FALSE(f.Panel3.visible());
-    EXPECT_FALSE(f.Panel4.visible());
-    EXPECT_FALSE(f.Color95Button1.visible());
+    EXPECT_FALSE(f.diagramImage.visible());
+    EXPECT_FALSE(f.queryPanel.visible());
+    EXPECT_FALSE(f.helpBar.visible());
+    EXPECT_FALSE(f.displayDifferencesButton.visible());
     EXPECT_EQ(state().selection.SelectionCount, 0);
     // The activation chose the unavailable elements of the checked data set.
     EXPECT_EQ(state().UnavailableCount, 11);

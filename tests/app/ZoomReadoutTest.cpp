@@ -59,16 +59,16 @@ TEST_F(ZoomTest, ADragZoomsOnlyWhenItPassesThreePixelsBothWays) {
 TEST_F(ZoomTest, ADragEitherWayGivesTheSameWindow) {
     dragOnImage(Qt::LeftButton, {300, 100}, {500, 300});
     const PlotRange forward = state().Plot;
-    const QImage forwardImage = form1().Image1.picture();
+    const QImage forwardImage = mainWindow().diagramImage.picture();
     QTest::mouseClick(windowHandle(), Qt::RightButton, {}, onImage(10, 10));
     dragOnImage(Qt::LeftButton, {500, 300}, {300, 100});
     EXPECT_EQ(state().Plot, forward);
     EXPECT_NE(forward, full);
-    EXPECT_EQ(form1().Image1.picture(), forwardImage);
+    EXPECT_EQ(mainWindow().diagramImage.picture(), forwardImage);
 }
 
 TEST_F(ZoomTest, OneRightClickUndoesNestedZooms) {
-    const QImage fullImage = form1().Image1.picture();
+    const QImage fullImage = mainWindow().diagramImage.picture();
     dragOnImage(Qt::LeftButton, {200, 50}, {800, 350});
     const PlotRange first = state().Plot;
     dragOnImage(Qt::LeftButton, {100, 100}, {400, 300});
@@ -78,15 +78,15 @@ TEST_F(ZoomTest, OneRightClickUndoesNestedZooms) {
 
     QTest::mouseClick(windowHandle(), Qt::RightButton, {}, onImage(600, 200));
     EXPECT_EQ(state().Plot, full);
-    EXPECT_EQ(form1().Image1.picture(), fullImage);
+    EXPECT_EQ(mainWindow().diagramImage.picture(), fullImage);
 }
 
 TEST_F(ZoomTest, AShortDragLeavesItsRectangleUntilTheNextMove) {
     dragOnImage(Qt::LeftButton, {300, 100}, {303, 103});
-    const QImage withRectangle = form1().Image1.picture();
+    const QImage withRectangle = mainWindow().diagramImage.picture();
     EXPECT_EQ(PixelColour(withRectangle, 300, 102), palette::DragGrey);
     moveOnImage(600, 200);
-    EXPECT_NE(PixelColour(form1().Image1.picture(), 300, 102), palette::DragGrey);
+    EXPECT_NE(PixelColour(mainWindow().diagramImage.picture(), 300, 102), palette::DragGrey);
 }
 
 // Two elements whose tables span 5000 to 14870 eV: on the image 1008 pixels wide the energy
@@ -111,32 +111,32 @@ protected:
 
 TEST_F(ReadoutTest, ShowsTheMouseEnergyAndEachElementsNearestPoint) {
     moveOnImage(520, 200);
-    TForm1& f = form1();
-    EXPECT_EQ(gridRow(f.StringGrid2, 0),
+    MainWindow& f = mainWindow();
+    EXPECT_EQ(gridRow(f.readoutGrid, 0),
               (std::vector<std::string>{"Elem.", "E (Ev)", "Lambda (A)", "f'", "f\""}));
     // Iron's nearest point lies below the mouse energy, copper's on it.
-    EXPECT_EQ(gridRow(f.StringGrid2, 1),
+    EXPECT_EQ(gridRow(f.readoutGrid, 1),
               (std::vector<std::string>{"Fe", "10000.0", "  1.2398", " -2.500", "  2.750"}));
-    EXPECT_EQ(gridRow(f.StringGrid2, 2),
+    EXPECT_EQ(gridRow(f.readoutGrid, 2),
               (std::vector<std::string>{"Cu", "10000.0", "  1.2398", " -4.000", "  0.500"}));
-    EXPECT_EQ(f.StringGrid2.colWidth(0), 30);
+    EXPECT_EQ(f.readoutGrid.colWidth(0), 30);
 
     // The dotted line at the mouse column, over the clean diagram.
-    const QImage image = f.Image1.picture();
+    const QImage image = f.diagramImage.picture();
     EXPECT_GT(CountColour(image, palette::Black, 520, 0, 521, image.height()), 100);
 
     // A vertical move changes nothing in the grid.
     moveOnImage(520, 50);
-    EXPECT_EQ(f.StringGrid2.cell(3, 1), " -2.500");
+    EXPECT_EQ(f.readoutGrid.cell(3, 1), " -2.500");
 }
 
 TEST_F(ReadoutTest, AfterDeleteSelectionTheImageStaysBlank) {
-    click(form1().Color95Button2);
-    ASSERT_TRUE(AllWhite(form1().Image1.picture()));
+    click(mainWindow().deleteSelectionButton);
+    ASSERT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
     moveOnImage(520, 200);
     dragOnImage(Qt::LeftButton, {300, 100}, {500, 300});
-    EXPECT_TRUE(AllWhite(form1().Image1.picture()));
-    EXPECT_EQ(gridRow(form1().StringGrid2, 1), std::vector<std::string>(5));
+    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
+    EXPECT_EQ(gridRow(mainWindow().readoutGrid, 1), std::vector<std::string>(5));
     EXPECT_TRUE(messages.log.empty());
 }
 

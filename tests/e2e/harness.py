@@ -463,29 +463,29 @@ class Scenario:
 
 # ---------------------------------------------------------------- the main window
 
-# Places in the main window's client area (below the menu bar), from app/Form1Layout.h. The
-# panels lie at Panel2 (0, 0), Panel1 (336, 0), Panel5 (336, 107), Panel3 (672, 0) and Panel4
+# Places in the main window's client area (below the menu bar), from app/MainWindowLayout.h. The
+# panels lie at selectionPanel (0, 0), readoutPanel (336, 0), edgePanel (336, 107), queryPanel (672, 0) and helpBar
 # (0, 640); a control in a panel is placed from the panel's corner. Points are controls' centres.
 CONTROLS = {
     "Del. Selection": (176 + 40, 148 + 15),
     "Draw": (176 + 40, 178 + 15),
-    # The two radio items of RadioGroup1 (8, 150, 161 x 60), below its caption; measured.
+    # The two radio items of dataSetChoice (8, 150, 161 x 60), below its caption; measured.
     "Brenann and Cowan data": (8 + 14, 177),
     "Sasaki data": (8 + 14, 196),
-    "Edit1": (672 + 98 + 30, 6 + 10),
-    "Edit2": (672 + 234 + 30, 6 + 10),
-    # "Display Differences" (113 x 25) at Panel4's corner: a point in its upper part.
+    "wavelengthBox": (672 + 98 + 30, 6 + 10),
+    "energyBox": (672 + 234 + 30, 6 + 10),
+    # "Display Differences" (113 x 25) at helpBar's corner: a point in its upper part.
     "Display Differences": (56, 640 + 6),
 }
-ELEMENT_COLUMN = (259, 4, 65, 205)  # StringGrid1: one column of 92 rows, 13 pixels each
+ELEMENT_COLUMN = (259, 4, 65, 205)  # elementColumn: one column of 92 rows, 13 pixels each
 ELEMENT_ROW_HEIGHT = 13
 ELEMENT_VISIBLE_ROWS = 15
 GRID_FRAME = 2  # the sunken frame around a grid's cells
 WHEEL_ROWS = 3  # rows one wheel step scrolls
 IMAGE1 = (0, 218, 1008, 423)
-READOUT_GRID = (336 + 45, 20, 240, 65)  # StringGrid2
-EDGE_GRID = (336 + 3, 107 + 23, 323, 66)  # StringGrid4
-RESULT_GRID = (672 + 48, 39, 240, 65)  # StringGrid3
+READOUT_GRID = (336 + 45, 20, 240, 65)  # readoutGrid
+EDGE_GRID = (336 + 3, 107 + 23, 323, 66)  # edgeGrid
+RESULT_GRID = (672 + 48, 39, 240, 65)  # queryGrid
 CLIENT_SIZE = (1010, 670)
 
 
@@ -497,7 +497,7 @@ class MainWindow:
         self.client_x, self.client_y = self.x, self.y + self.menu_bar_height()
 
     def menu_bar_height(self):
-        """The rows from the window's top to the top border of Panel1, the client area's first
+        """The rows from the window's top to the top border of readoutPanel, the client area's first
         row, at x = 500 where the menu bar holds no text."""
         def border_row():
             column = screenshot((self.x + 500, self.y, 1, 60)).column(0)

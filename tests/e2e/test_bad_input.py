@@ -207,7 +207,7 @@ class BadInputTest(unittest.TestCase):
             main.select(FE)
             main.draw()
             values = ["0", "-0", "1e999", "nan", "1,5", "9" * 400]
-            for control, message in (("Edit2", "Energy error!"), ("Edit1", "Lambda error!")):
+            for control, message in (("energyBox", "Energy error!"), ("wavelengthBox", "Lambda error!")):
                 for value in values:
                     with self.subTest(control=control, value=value[:12]):
                         main.type_into(control, value)

@@ -17,11 +17,11 @@ def expected_block(symbol, points):
 class QueryAndResultsTest(unittest.TestCase):
     def test_energy_query_then_results_file(self):
         with fe_and_cu("query") as (scenario, main):
-            main.type_into("Edit2", "8000")
+            main.type_into("energyBox", "8000")
             harness.wait_until(
                 lambda: main.shot(RESULT_GRID).count_where(harness.dark, (1, 21, 238, 20)) > 40,
                 what="values in the result grid")
-            self.assertEqual(main.read_box("Edit1"), " 1.54975")
+            self.assertEqual(main.read_box("wavelengthBox"), " 1.54975")
             grid = main.shot(RESULT_GRID)
             for colour, name in ((SLOT_COLOUR_1, "Fe"), (SLOT_COLOUR_2, "Cu")):
                 rows = [y for y in range(grid.height) if grid.pixel(60, y) == colour]

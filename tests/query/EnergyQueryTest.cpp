@@ -1,5 +1,5 @@
-#include "tests/support/CurveFixture.h"
 #include "query/EnergyQuery.h"
+#include "tests/support/CurveFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +32,16 @@ protected:
 };
 
 void ExpectNoChange(const QueryOutcome& outcome) {
-    EXPECT_FALSE(outcome.Edit1Text);
-    EXPECT_FALSE(outcome.Edit2Text);
+    EXPECT_FALSE(outcome.wavelengthBoxText);
+    EXPECT_FALSE(outcome.energyBoxText);
     EXPECT_FALSE(outcome.EmptyBothBoxes);
     EXPECT_FALSE(outcome.Grid);
 }
 
 void ExpectBothBoxesEmptiedOutOfRange(const QueryOutcome& outcome) {
     EXPECT_TRUE(outcome.EmptyBothBoxes);
-    EXPECT_EQ(outcome.Edit1Text, "");
-    EXPECT_EQ(outcome.Edit2Text, "");
+    EXPECT_EQ(outcome.wavelengthBoxText, "");
+    EXPECT_EQ(outcome.energyBoxText, "");
     EXPECT_FALSE(outcome.Grid);
     EXPECT_EQ(outcome.Warning, "The energy is out of range!");
 }
@@ -50,8 +50,8 @@ TEST_F(EnergyQueryTest, WavelengthWritesTheRoundedEnergyAndLooksUpTheUnroundedOn
     // 12398 / 1.5 = 8265.333...: nearer 8265.4 than 8265.1, while 8265 itself would take 8265.1.
     SetSlot(1, "Fe", {{8000, -1.0, 1.0}, {8265.1, -2.0, 2.0}, {8265.4, -3.0, 3.0}});
     const QueryOutcome outcome = ReadWavelengthBox(*state, "1.5");
-    EXPECT_EQ(outcome.Edit2Text, "8265");
-    EXPECT_FALSE(outcome.Edit1Text) << "the typed wavelength stays as typed";
+    EXPECT_EQ(outcome.energyBoxText, "8265");
+    EXPECT_FALSE(outcome.wavelengthBoxText) << "the typed wavelength stays as typed";
     EXPECT_FALSE(outcome.Warning);
     ASSERT_TRUE(outcome.Grid);
     EXPECT_EQ((*outcome.Grid)[1],
@@ -61,8 +61,8 @@ TEST_F(EnergyQueryTest, WavelengthWritesTheRoundedEnergyAndLooksUpTheUnroundedOn
 
 TEST_F(EnergyQueryTest, EnergyWritesTheWavelength) {
     const QueryOutcome outcome = ReadEnergyBox(*state, "8000");
-    EXPECT_EQ(outcome.Edit1Text, " 1.54975");
-    EXPECT_FALSE(outcome.Edit2Text) << "the typed energy stays as typed";
+    EXPECT_EQ(outcome.wavelengthBoxText, " 1.54975");
+    EXPECT_FALSE(outcome.energyBoxText) << "the typed energy stays as typed";
     EXPECT_FALSE(outcome.Warning);
     ASSERT_TRUE(outcome.Grid);
     EXPECT_EQ((*outcome.Grid)[0][0], "Elem.");
@@ -124,7 +124,7 @@ TEST_F(EnergyQueryTest, OutOfTheZoomedRangeEmptiesBothBoxes) {
     };
     const Case cases[] = {
         {"energy above the zoom", ReadEnergyBox, "10000"},
-        // 12398 / 1.2398 = 10000 eV: Edit2 is written, then emptied by the range test.
+        // 12398 / 1.2398 = 10000 eV: energyBox is written, then emptied by the range test.
         {"wavelength below the zoom", ReadWavelengthBox, "1.2398"},
         {"negative energy", ReadEnergyBox, "-8000"},
         {"negative wavelength", ReadWavelengthBox, "-1.5"},
@@ -166,14 +166,14 @@ TEST_F(EnergyQueryTest, ASlotWithoutAPointAtOrAboveTheEnergyKeepsTheGrid) {
         EXPECT_EQ(outcome.Warning, "The energy is out of range!");
         EXPECT_FALSE(outcome.Grid);
         EXPECT_FALSE(outcome.EmptyBothBoxes);
-        EXPECT_EQ(outcome.Edit1Text, " 1.48479") << "the box keeps the text just written";
+        EXPECT_EQ(outcome.wavelengthBoxText, " 1.48479") << "the box keeps the text just written";
     }
 }
 
 TEST_F(EnergyQueryTest, NoElementSelectedLeavesTheGridWithoutAWarning) {
     state->selection.SelectionCount = 0;
     const QueryOutcome outcome = ReadEnergyBox(*state, "8000");
-    EXPECT_EQ(outcome.Edit1Text, " 1.54975");
+    EXPECT_EQ(outcome.wavelengthBoxText, " 1.54975");
     EXPECT_FALSE(outcome.Grid);
     EXPECT_FALSE(outcome.Warning);
     // The range test still applies.
@@ -225,9 +225,9 @@ TEST_F(EnergyQueryTest, AnEnergyBeyondThirtyTwoBitsIsWrittenInFull) {
     state->Plot.EnergyMax = 1e306;
     SetSlot(1, "Fe", {{8000, -1.0, 1.0}, {1e305, -2.0, 2.0}});
     const QueryOutcome outcome = ReadWavelengthBox(*state, "1e-300");
-    ASSERT_TRUE(outcome.Edit2Text);
-    EXPECT_EQ(outcome.Edit2Text->size(), 305u);
-    EXPECT_EQ(outcome.Edit2Text->substr(0, 5), "12398");
+    ASSERT_TRUE(outcome.energyBoxText);
+    EXPECT_EQ(outcome.energyBoxText->size(), 305u);
+    EXPECT_EQ(outcome.energyBoxText->substr(0, 5), "12398");
     EXPECT_TRUE(outcome.Grid);
     // Out of the usual range it is emptied by the range test like any other energy.
     state->Plot.EnergyMax = 9000;

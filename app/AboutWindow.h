@@ -7,16 +7,16 @@
 namespace vortela {
 
 /// The About window: the program's name and where its data come from.
-class TForm3 {
+class AboutWindow {
 public:
-    TForm3();
+    AboutWindow();
 
     /// Closes the window (its OK button).
-    void sortie();
+    void onOk();
 
-    toolkit::Form Form3;
-    toolkit::Memo Memo1;
-    toolkit::PushButton BitBtn1;
+    toolkit::Form window;
+    toolkit::Memo aboutMemo;
+    toolkit::PushButton okButton;
 };
 
 } // namespace vortela

@@ -7,11 +7,11 @@ namespace vortela {
 
 // The main window's fixed texts, exactly as the user sees them.
 
-inline constexpr const char* Form1Caption =
+inline constexpr const char* MainWindowCaption =
     "VORTELA V2: Anomalous scattering factors display (Nov. 99)";
 
 /// The notice at the top left; leading blanks centre the lines.
-inline const std::vector<std::string> Memo1Lines = {
+inline const std::vector<std::string> NoticeLines = {
     "     Values of anomalous coefficients extracted ",
     "             from DABAX   (ESRF Grenoble) ",
     "",
@@ -26,7 +26,7 @@ inline const std::vector<std::string> Memo1Lines = {
 };
 
 /// The notice of the query panel.
-inline const std::vector<std::string> Memo2Lines = {
+inline const std::vector<std::string> QueryNoticeLines = {
     std::string(23, ' ') + "To display the anomalous factors, enter",
     "   the energy or the wavelength and press the \"Tab\" or \"Enter key   ",
     "    ",

@@ -17,39 +17,39 @@ inline constexpr int ClientHeight = 670;
 /// The window's font: MS Sans Serif, 11 pixels.
 inline constexpr int FontPixels = 11;
 
-inline constexpr Box Panel2{0, 0, 337, 217};
-inline constexpr Box Memo1{8, 5, 249, 140};
-inline constexpr Box RadioGroup1{8, 150, 161, 60};
-inline constexpr Box StringGrid1{259, 4, 65, 205};
+inline constexpr Box SelectionPanel{0, 0, 337, 217};
+inline constexpr Box NoticeMemo{8, 5, 249, 140};
+inline constexpr Box DataSetChoice{8, 150, 161, 60};
+inline constexpr Box ElementColumn{259, 4, 65, 205};
 inline constexpr Box DeleteSelectionButton{176, 148, 80, 30};
 inline constexpr Box DrawButton{176, 178, 80, 30};
 inline constexpr int ElementColumnWidth = 40;
 inline constexpr int ElementRowHeight = 13;
 
-inline constexpr Box Panel1{336, 0, 336, 110};
+inline constexpr Box ReadoutPanel{336, 0, 336, 110};
 inline constexpr Box MousePositionLabel{144, 2, 0, 0};
-inline constexpr Box StringGrid2{45, 20, 240, 65};
+inline constexpr Box ReadoutGrid{45, 20, 240, 65};
 
-inline constexpr Box Panel5{336, 107, 336, 110};
+inline constexpr Box EdgePanel{336, 107, 336, 110};
 inline constexpr Box EdgePanelLabel{48, 2, 0, 0};
-inline constexpr Box StringGrid4{3, 23, 323, 66};
+inline constexpr Box EdgeGrid{3, 23, 323, 66};
 inline constexpr int EdgeColumnWidth = 47;
 
-inline constexpr Box Panel3{672, 0, 338, 217};
-inline constexpr Box Label2{2, 10, 0, 0};
-inline constexpr Box Label3{80, 8, 0, 0};
-inline constexpr Box Edit1{98, 6, 60, 21};
-inline constexpr Box Label8{164, 10, 0, 0};
-inline constexpr Box Label5{183, 10, 0, 0};
-inline constexpr Box Edit2{234, 6, 60, 21};
-inline constexpr Box Label13{300, 10, 0, 0};
-inline constexpr Box StringGrid3{48, 39, 240, 65};
-inline constexpr Box Memo2{2, 112, 328, 97};
-/// The lambda of Label3 is 13 pixels high.
+inline constexpr Box QueryPanel{672, 0, 338, 217};
+inline constexpr Box EnterValueLabel{2, 10, 0, 0};
+inline constexpr Box LambdaLabel{80, 8, 0, 0};
+inline constexpr Box WavelengthBox{98, 6, 60, 21};
+inline constexpr Box AngstromLabel{164, 10, 0, 0};
+inline constexpr Box OrEnergyLabel{183, 10, 0, 0};
+inline constexpr Box EnergyBox{234, 6, 60, 21};
+inline constexpr Box ElectronVoltLabel{300, 10, 0, 0};
+inline constexpr Box QueryGrid{48, 39, 240, 65};
+inline constexpr Box QueryNotice{2, 112, 328, 97};
+/// The lambda of lambdaLabel is 13 pixels high.
 inline constexpr int LambdaPixels = 13;
 
-inline constexpr Box Image1{0, 218, 1008, 423};
-inline constexpr Box Panel4{0, 640, 1003, 30};
+inline constexpr Box DiagramImage{0, 218, 1008, 423};
+inline constexpr Box HelpBar{0, 640, 1003, 30};
 inline constexpr Box DisplayDifferencesButton{0, 0, 113, 25};
 
 /// The value and edge grids: row height and default column width.

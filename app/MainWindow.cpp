@@ -1,0 +1,379 @@
+#include "app/MainWindow.h"
+
+#include "app/AboutWindow.h"
+#include "app/EdgeGrid.h"
+#include "app/ElementSelection.h"
+#include "app/MainWindowLayout.h"
+#include "app/MainWindowTexts.h"
+#include "data/Elements.h"
+#include "data/Loader.h"
+#include "output/DifferencesWindow.h"
+#include "output/ImageSave.h"
+#include "output/PrintedDiagram.h"
+#include "plot/MainDiagram.h"
+#include "plot/Palette.h"
+#include "plot/Readout.h"
+#include "plot/ValueGridPainting.h"
+#include "plot/Zoom.h"
+#include "query/EnergyQuery.h"
+#include "query/ResultsFile.h"
+#include "toolkit/BusyCursor.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/ExternalProgram.h"
+#include "toolkit/FileDialogs.h"
+#include "toolkit/MainMenu.h"
+#include "toolkit/Messages.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace vortela {
+
+namespace fs = std::filesystem;
+using toolkit::MouseButton;
+
+MainWindow::MainWindow(ProgramState& state, DiagramState& diagram, std::string workingDirectory)
+    : selectionPanel(window.client()), noticeMemo(selectionPanel.widget()),
+      dataSetChoice(selectionPanel.widget()), elementColumn(selectionPanel.widget()),
+      deleteSelectionButton(selectionPanel.widget()), drawButton(selectionPanel.widget()),
+      readoutPanel(window.client()), mousePositionLabel(readoutPanel.widget()),
+      readoutGrid(readoutPanel.widget()), edgePanel(window.client()),
+      edgePanelLabel(edgePanel.widget()), edgeGrid(edgePanel.widget()), queryPanel(window.client()),
+      enterValueLabel(queryPanel.widget()), lambdaLabel(queryPanel.widget()),
+      wavelengthBox(queryPanel.widget()), angstromLabel(queryPanel.widget()),
+      orEnergyLabel(queryPanel.widget()), energyBox(queryPanel.widget()),
+      electronVoltLabel(queryPanel.widget()), queryGrid(queryPanel.widget()),
+      queryNotice(queryPanel.widget()), diagramImage(window.client()), helpBar(window.client()),
+      displayDifferencesButton(helpBar.widget()), state_(state), diagram_(diagram),
+      workingDirectory_(std::move(workingDirectory)) {
+    // The menu first: the window's client size counts the height of a filled menu bar.
+    buildMenu();
+    layOut();
+    wire();
+    startUp();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::show() {
+    window.show();
+}
+
+std::string MainWindow::filePath(const std::string& name) const {
+    return workingDirectory_.empty() ? name : (fs::path(workingDirectory_) / name).string();
+}
+
+// Start-up, in the order the window's creation runs it.
+void MainWindow::startUp() {
+    diagram_.Mapping.XScale = 1;
+    diagram_.Mapping.YScaleF1 = 1;
+    diagram_.Mapping.YScaleF2 = 1;
+    toolkit::ClearClipboard();
+    fillElementColumn();
+    // The column opens with its first row current, so a click on it names that element.
+    state_.CurrentElement = elementColumn.row() + 1;
+    for (int col = 1; col < 5; ++col) {
+        readoutGrid.setCell(col, 0, ValueGridHeaders()[static_cast<std::size_t>(col)]);
+    }
+    readoutGrid.setColWidth(0, layout::ReadoutFirstColumnAtStart);
+    state_.selection = Selection{};
+    state_.SearchSymbol.clear();
+    // Only an old results file goes; a folder of that name is the user's.
+    std::error_code ignored;
+    if (!fs::is_directory(filePath(ResultsFileName()), ignored)) {
+        fs::remove(filePath(ResultsFileName()), ignored);
+    }
+    if (!fs::exists(filePath("sasaki.an"))) {
+        toolkit::ShowWarning(SasakiMissingMessage);
+    } else if (!fs::exists(filePath("brcow.an"))) {
+        toolkit::ShowWarning(BrennanCowanMissingMessage);
+    }
+}
+
+void MainWindow::onActivated() {
+    state_.DataSetItem = dataSetChoice.itemIndex();
+    UpdateUnavailableCount(state_);
+    diagram_.Zoom.Dragging = false;
+    // The unavailable elements may have changed colour.
+    elementColumn.invalidate();
+}
+
+void MainWindow::clearQueryFields() {
+    for (toolkit::StringGrid* grid : {&readoutGrid, &queryGrid}) {
+        for (int row = 1; row <= 2; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                grid->setCell(col, row, "");
+            }
+        }
+    }
+    wavelengthBox.setText("");
+    energyBox.setText("");
+}
+
+void MainWindow::fillElementColumn() {
+    for (int z = 1; z <= ElementCount; ++z) {
+        elementColumn.setCell(0, z - 1, SpellSymbol(ElementSymbol(z)));
+    }
+    elementColumn.invalidate();
+}
+
+void MainWindow::fillEdgeGrid() {
+    const EdgeGridCells cells = MakeEdgeGridCells(state_);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 7; ++col) {
+            edgeGrid.setCell(col, row,
+                             cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+        }
+    }
+    edgeGrid.setColWidth(0, layout::SymbolColumnWidth);
+}
+
+// The diagram is wiped; until the next drawing the mouse overlays stay quiet, since the old
+// diagram no longer matches the selection.
+void MainWindow::blankImage() {
+    toolkit::Canvas& canvas = diagramImage.canvas();
+    canvas.brush = toolkit::Brush{palette::White, true};
+    canvas.FillRect({0, 0, diagramImage.width(), diagramImage.height()});
+    diagramImage.refresh();
+    diagram_.DiagramShown = false;
+}
+
+void MainWindow::onElementPressed(int, int row) {
+    state_.CurrentElement = row + 1;
+}
+
+void MainWindow::onElementColumnMouseUp(MouseButton button) {
+    clearQueryFields();
+    blankImage();
+    const ColumnButton columnButton = button == MouseButton::Left    ? ColumnButton::Left
+                                      : button == MouseButton::Right ? ColumnButton::Right
+                                                                     : ColumnButton::Other;
+    if (ApplyColumnRelease(state_, columnButton)) {
+        fillElementColumn();
+    }
+}
+
+void MainWindow::onDataSetChanged() {
+    clearQueryFields();
+    fillElementColumn();
+    switch (ApplyDataSetChange(state_, dataSetChoice.itemIndex())) {
+    case DataSetChange::Nothing:
+        break;
+    case DataSetChange::BlankImage:
+        blankImage();
+        break;
+    case DataSetChange::Load:
+        onDraw();
+        break;
+    }
+}
+
+void MainWindow::onDeleteSelection() {
+    clearQueryFields();
+    ClearSelection(state_);
+    fillElementColumn();
+    blankImage();
+}
+
+void MainWindow::onDraw() {
+    if (state_.selection.SelectionCount == 0) {
+        return;
+    }
+    diagramImage.setVisible(true);
+    // Whatever the image shows stops matching the store once the load begins.
+    diagram_.DiagramShown = false;
+    std::optional<std::string> warning;
+    LoadOutcome outcome = LoadOutcome::Stopped;
+    {
+        toolkit::BusyCursor busy;
+        outcome = LoadSelectedElements(
+            state_,
+            {[&warning](const std::string& text) { warning = text; }, [this] { fillEdgeGrid(); }},
+            workingDirectory_);
+    }
+    if (warning) {
+        toolkit::ShowWarning(*warning);
+    }
+    if (outcome == LoadOutcome::Complete) {
+        queryPanel.setVisible(true);
+        drawDiagram();
+    }
+}
+
+void MainWindow::drawDiagram() {
+    if (differencesWindow_ != nullptr) {
+        differencesWindow_->window.hide();
+    }
+    toolkit::BusyCursor busy;
+    displayDifferencesButton.setVisible(state_.selection.SelectionCount == 2);
+    helpBar.setCaption(ZoomHelpText);
+    helpBar.setColour(palette::HelpLineYellow);
+    helpBar.setVisible(true);
+    helpBar.setLeft(0);
+    helpBar.setWidth(window.clientWidth());
+    diagramImage.setLeft(0);
+    DrawMainDiagram(diagramImage.canvas(), diagramImage.width(), diagramImage.height(), state_,
+                    diagram_);
+    diagramImage.refresh();
+    diagramImage.keepCleanCopy();
+    diagramImage.copyToClipboard();
+}
+
+void MainWindow::onQuit() {
+    window.close();
+}
+
+void MainWindow::onAbout() {
+    if (aboutWindow_ != nullptr) {
+        aboutWindow_->window.show();
+    }
+}
+
+void MainWindow::onDiagramMouseDown(MouseButton, int x, int y) {
+    PressMouse(diagram_.Zoom, x, y);
+}
+
+void MainWindow::onDiagramMouseMove(int x, int y) {
+    const int width = diagramImage.width();
+    const int height = diagramImage.height();
+    if (!MouseMoveAnswered(diagram_, width, height, x, y)) {
+        return;
+    }
+    if (diagram_.Zoom.Dragging) {
+        diagramImage.restoreCleanCopy();
+        DrawZoomRectangle(diagramImage.canvas(), diagram_, width, height, x, y);
+        diagramImage.refresh();
+        return;
+    }
+    if (const auto cells = ReadoutCells(state_, diagram_, width, height, x, y)) {
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                readoutGrid.setCell(
+                    col, row,
+                    (*cells)[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+            }
+        }
+        readoutGrid.setColWidth(0, layout::SymbolColumnWidth);
+    }
+    diagramImage.restoreCleanCopy();
+    DrawReadoutLine(diagramImage.canvas(), diagram_, width, height, x, y);
+    diagramImage.refresh();
+}
+
+void MainWindow::onDiagramMouseUp(MouseButton button, int x, int y) {
+    const ReleaseDecision decision =
+        ReleaseMouse(diagram_, state_.selection.SelectionCount, button, x, y);
+    if (ApplyReleaseDecision(decision, state_)) {
+        drawDiagram();
+    }
+}
+
+void MainWindow::onUnzoom() {
+    if (state_.selection.SelectionCount != 0) {
+        state_.Plot = state_.FullRange;
+        drawDiagram();
+    }
+}
+
+void MainWindow::showQueryOutcome(const QueryOutcome& outcome) {
+    if (outcome.wavelengthBoxText) {
+        wavelengthBox.setText(*outcome.wavelengthBoxText);
+    }
+    if (outcome.energyBoxText) {
+        energyBox.setText(*outcome.energyBoxText);
+    }
+    if (outcome.Grid) {
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                queryGrid.setCell(
+                    col, row,
+                    (*outcome.Grid)[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+            }
+        }
+        queryGrid.setColWidth(0, layout::SymbolColumnWidth);
+    }
+    if (outcome.Warning) {
+        toolkit::ShowWarning(*outcome.Warning);
+    }
+}
+
+void MainWindow::onWavelengthEntered() {
+    showQueryOutcome(ReadWavelengthBox(state_, wavelengthBox.text()));
+}
+
+void MainWindow::onWavelengthKeyPress(char key) {
+    if (key == '\r') {
+        onWavelengthEntered();
+    }
+}
+
+void MainWindow::onEnergyEntered() {
+    showQueryOutcome(ReadEnergyBox(state_, energyBox.text()));
+}
+
+void MainWindow::onEnergyKeyPress(char key) {
+    if (key == '\r') {
+        onEnergyEntered();
+    }
+}
+
+void MainWindow::onEditResultsFile() {
+    if (state_.selection.SelectionCount == 0) {
+        toolkit::Beep();
+        toolkit::ShowWarning(NoSelectedElementMessage);
+        return;
+    }
+    const std::string path = filePath(ResultsFileName());
+    WriteResultsFile(path, FormatResultsFile(state_));
+    // The desktop's own text editor, through the freedesktop opener.
+    if (!toolkit::StartProgram("xdg-open", {ResultsFileName()},
+                               workingDirectory_.empty() ? "." : workingDirectory_)) {
+        toolkit::ShowWarning(EditorFailedMessage(fs::absolute(path).string()));
+    }
+}
+
+void MainWindow::onPrintDiagram() {
+    if (state_.selection.SelectionCount == 0) {
+        toolkit::Beep();
+        toolkit::ShowWarning(NoSelectedElementMessage);
+        return;
+    }
+    if (!PrintableWindow(state_.Plot)) {
+        toolkit::ShowWarning(NothingToPrintWarning);
+        return;
+    }
+    printer_.PrintPage([this](toolkit::Canvas& page) { DrawPrintedDiagram(page, state_); });
+}
+
+void MainWindow::onPrintScreen() {
+    if (state_.selection.SelectionCount == 0) {
+        return;
+    }
+    if (!printer_.Setup()) {
+        return;
+    }
+    printer_.PrintForm(window);
+}
+
+void MainWindow::onSaveImage() {
+    if (state_.selection.SelectionCount == 0) {
+        toolkit::Beep();
+        toolkit::ShowWarning(NoSelectedElementMessage);
+        return;
+    }
+    const auto chosen = toolkit::ExecuteSavePictureDialog(SavePictureFilters());
+    if (!chosen) {
+        return;
+    }
+    if (diagramImage.hasPicture()) {
+        diagramImage.saveBitmap(PictureFileName(*chosen));
+    }
+}
+
+void MainWindow::onDisplayDifferences() {
+    if (state_.selection.SelectionCount >= 2 && differencesWindow_ != nullptr) {
+        differencesWindow_->window.show();
+    }
+}
+
+} // namespace vortela

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "data/ProgramState.h"
+#include "plot/DiagramState.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/EditBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/ImageControl.h"
+#include "toolkit/Label.h"
+#include "toolkit/Memo.h"
+#include "toolkit/MouseButton.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Printer.h"
+#include "toolkit/PushButton.h"
+#include "toolkit/RadioGroup.h"
+#include "toolkit/StringGrid.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vortela {
+
+class AboutWindow;
+class DifferencesWindow;
+struct QueryOutcome;
+
+/// The main window: the element choice, the readout and edge grids, the query panel, the
+/// diagram and the menu. It only wires controls to the operations of the other layers.
+class MainWindow {
+public:
+    /// Creates the window and runs its start-up (startUp). Files are found in
+    /// `workingDirectory` by their bare names (empty: the process's working directory).
+    MainWindow(ProgramState& state, DiagramState& diagram, std::string workingDirectory = {});
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    /// The windows this one opens.
+    void setAboutWindow(AboutWindow* about) { aboutWindow_ = about; }
+    void setDifferencesWindow(DifferencesWindow* differences) { differencesWindow_ = differences; }
+
+    void show();
+
+    // Event handlers, public so tests can drive the window as the user would.
+    void onActivated();
+    void onElementPressed(int col, int row);
+    void onElementColumnMouseUp(toolkit::MouseButton button);
+    void onDataSetChanged();
+    void onDeleteSelection();
+    void onDraw();
+    void onQuit();
+    void onAbout();
+    void onDiagramMouseDown(toolkit::MouseButton button, int x, int y);
+    void onDiagramMouseMove(int x, int y);
+    void onDiagramMouseUp(toolkit::MouseButton button, int x, int y);
+    void onUnzoom();
+    void onWavelengthEntered();
+    void onWavelengthKeyPress(char key);
+    void onEnergyEntered();
+    void onEnergyKeyPress(char key);
+    void onEditResultsFile();
+    void onPrintDiagram();
+    void onPrintScreen();
+    void onSaveImage();
+    void onDisplayDifferences();
+
+    /// Draws the main diagram and everything around it (drawDiagram).
+    void drawDiagram();
+    void clearQueryFields();
+    void fillElementColumn();
+    void fillEdgeGrid();
+
+    /// The program's printer, for tests that print to a file.
+    toolkit::Printer& printer() { return printer_; }
+
+    // Controls, named as in the window definition.
+    toolkit::Form window;
+    toolkit::Panel selectionPanel;
+    toolkit::Memo noticeMemo;
+    toolkit::RadioGroup dataSetChoice;
+    toolkit::StringGrid elementColumn;
+    toolkit::PushButton deleteSelectionButton;
+    toolkit::PushButton drawButton;
+    toolkit::Panel readoutPanel;
+    toolkit::Label mousePositionLabel;
+    toolkit::StringGrid readoutGrid;
+    toolkit::Panel edgePanel;
+    toolkit::Label edgePanelLabel;
+    toolkit::StringGrid edgeGrid;
+    toolkit::Panel queryPanel;
+    toolkit::Label enterValueLabel;
+    toolkit::Label lambdaLabel;
+    toolkit::EditBox wavelengthBox;
+    toolkit::Label angstromLabel;
+    toolkit::Label orEnergyLabel;
+    toolkit::EditBox energyBox;
+    toolkit::Label electronVoltLabel;
+    toolkit::StringGrid queryGrid;
+    toolkit::Memo queryNotice;
+    toolkit::ImageControl diagramImage;
+    toolkit::Panel helpBar;
+    toolkit::PushButton displayDifferencesButton;
+
+private:
+    void layOut();
+    void buildMenu();
+    void wire();
+    void startUp();
+    void blankImage();
+    void showQueryOutcome(const QueryOutcome& outcome);
+    void paintElementCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell);
+    void paintEdgeGridCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell);
+    void paintValueGridCell(const toolkit::StringGrid& grid, toolkit::Canvas& canvas, int col,
+                            int row, toolkit::Rect cell);
+    std::string filePath(const std::string& name) const;
+
+    ProgramState& state_;
+    DiagramState& diagram_;
+    std::string workingDirectory_;
+    toolkit::Printer printer_;
+    AboutWindow* aboutWindow_ = nullptr;
+    DifferencesWindow* differencesWindow_ = nullptr;
+};
+
+} // namespace vortela
