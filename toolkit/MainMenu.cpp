@@ -43,8 +43,11 @@ Menu::Menu(QMenu* menu) : menu_(menu), entry_(menu->menuAction()) {}
 
 Menu::~Menu() = default;
 
-void Menu::addItem(const std::string& caption, std::function<void()> onClick) {
-    ConnectClick(menu_->addAction(qt::ToQString(caption)), std::move(onClick));
+MenuItem& Menu::addItem(const std::string& caption, std::function<void()> onClick) {
+    QAction* action = menu_->addAction(qt::ToQString(caption));
+    ConnectClick(action, std::move(onClick));
+    items_.push_back(std::make_unique<MenuItem>(action));
+    return *items_.back();
 }
 
 MenuItem& Menu::addCheckableItem(const std::string& caption, std::function<void()> onClick) {

@@ -35,7 +35,7 @@ public:
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
-    void addItem(const std::string& caption, std::function<void()> onClick);
+    MenuItem& addItem(const std::string& caption, std::function<void()> onClick);
     /// Adds an entry that shows a check mark. The mark is the program's to set: choosing the
     /// entry runs onClick and leaves the mark as it was.
     MenuItem& addCheckableItem(const std::string& caption, std::function<void()> onClick);
