@@ -13,6 +13,6 @@ using EdgeGridCells = std::array<std::array<std::string, 7>, 3>;
 
 /// The edge grid for the current selection: each loaded slot's symbol spelled as Fe and its
 /// six edge energies with one decimal, right-aligned in 8 characters.
-EdgeGridCells MakeEdgeGridCells(const ProgramState& state);
+EdgeGridCells makeEdgeGridCells(const ProgramState& state);
 
 } // namespace vortela

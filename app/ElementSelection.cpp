@@ -13,7 +13,7 @@ constexpr std::int32_t AddAction = 1;
 constexpr std::int32_t RemoveAction = 2;
 } // namespace
 
-bool ApplyColumnRelease(ProgramState& state, ColumnButton button) {
+bool applyColumnRelease(ProgramState& state, ColumnButton button) {
     if (button == ColumnButton::Left) {
         state.LastGridButton = AddAction;
     } else if (button == ColumnButton::Right) {
@@ -23,7 +23,7 @@ bool ApplyColumnRelease(ProgramState& state, ColumnButton button) {
     if (state.LastGridButton == AddAction) {
         // No row of the column is current before the first press or key: nothing to add.
         const bool noElement = state.CurrentElement < 1 || state.CurrentElement > ElementCount;
-        if (noElement || IsUnavailable(state.CurrentElement, state.UnavailableCount)) {
+        if (noElement || isUnavailable(state.CurrentElement, state.UnavailableCount)) {
             return false;
         }
         state.LastAddedElement = state.CurrentElement;
@@ -36,32 +36,32 @@ bool ApplyColumnRelease(ProgramState& state, ColumnButton button) {
     return true;
 }
 
-void UpdateUnavailableCount(ProgramState& state) {
-    if (const auto dataSet = DataSetOfItem(state.DataSetItem)) {
-        state.UnavailableCount = UnavailableCountFor(*dataSet);
+void updateUnavailableCount(ProgramState& state) {
+    if (const auto dataSet = dataSetOfItem(state.DataSetItem)) {
+        state.UnavailableCount = unavailableCountFor(*dataSet);
     }
 }
 
-DataSetChange ApplyDataSetChange(ProgramState& state, int itemIndex) {
+DataSetChange applyDataSetChange(ProgramState& state, int itemIndex) {
     state.DataSetItem = itemIndex;
-    UpdateUnavailableCount(state);
+    updateUnavailableCount(state);
     if (state.selection.SelectionCount == 0) {
         return DataSetChange::Nothing;
     }
-    if (IsUnavailable(state.LastAddedElement, state.UnavailableCount)) {
+    if (isUnavailable(state.LastAddedElement, state.UnavailableCount)) {
         state.LastAddedElement = 0;
         return DataSetChange::BlankImage;
     }
     return DataSetChange::Load;
 }
 
-void ClearSelection(ProgramState& state) {
+void clearSelection(ProgramState& state) {
     state.selection = Selection{};
 }
 
-std::optional<CellColours> ElementCellColours(const ProgramState& state, int atomicNumber) {
+std::optional<CellColours> elementCellColours(const ProgramState& state, int atomicNumber) {
     std::optional<CellColours> colours;
-    if (IsUnavailable(atomicNumber, state.UnavailableCount)) {
+    if (isUnavailable(atomicNumber, state.UnavailableCount)) {
         colours = CellColours{palette::UnavailableBackground, palette::UnavailableText};
     }
     if (atomicNumber == state.selection.element(1)) {

@@ -68,31 +68,31 @@ void MainWindow::startUp() {
     diagram_.Mapping.XScale = 1;
     diagram_.Mapping.YScaleF1 = 1;
     diagram_.Mapping.YScaleF2 = 1;
-    toolkit::ClearClipboard();
+    toolkit::clearClipboard();
     fillElementColumn();
     // The column opens with its first row current, so a click on it names that element.
     state_.CurrentElement = elementColumn.row() + 1;
     for (int col = 1; col < 5; ++col) {
-        readoutGrid.setCell(col, 0, ValueGridHeaders()[static_cast<std::size_t>(col)]);
+        readoutGrid.setCell(col, 0, valueGridHeaders()[static_cast<std::size_t>(col)]);
     }
     readoutGrid.setColWidth(0, layout::ReadoutFirstColumnAtStart);
     state_.selection = Selection{};
     state_.SearchSymbol.clear();
     // Only an old results file goes; a folder of that name is the user's.
     std::error_code ignored;
-    if (!fs::is_directory(filePath(ResultsFileName()), ignored)) {
-        fs::remove(filePath(ResultsFileName()), ignored);
+    if (!fs::is_directory(filePath(resultsFileName()), ignored)) {
+        fs::remove(filePath(resultsFileName()), ignored);
     }
     if (!fs::exists(filePath("sasaki.an"))) {
-        toolkit::ShowWarning(SasakiMissingMessage);
+        toolkit::showWarning(SasakiMissingMessage);
     } else if (!fs::exists(filePath("brcow.an"))) {
-        toolkit::ShowWarning(BrennanCowanMissingMessage);
+        toolkit::showWarning(BrennanCowanMissingMessage);
     }
 }
 
 void MainWindow::onActivated() {
     state_.DataSetItem = dataSetChoice.itemIndex();
-    UpdateUnavailableCount(state_);
+    updateUnavailableCount(state_);
     diagram_.Zoom.Dragging = false;
     // The unavailable elements may have changed colour.
     elementColumn.invalidate();
@@ -112,13 +112,13 @@ void MainWindow::clearQueryFields() {
 
 void MainWindow::fillElementColumn() {
     for (int z = 1; z <= ElementCount; ++z) {
-        elementColumn.setCell(0, z - 1, SpellSymbol(ElementSymbol(z)));
+        elementColumn.setCell(0, z - 1, spellSymbol(elementSymbol(z)));
     }
     elementColumn.invalidate();
 }
 
 void MainWindow::fillEdgeGrid() {
-    const EdgeGridCells cells = MakeEdgeGridCells(state_);
+    const EdgeGridCells cells = makeEdgeGridCells(state_);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 7; ++col) {
             edgeGrid.setCell(col, row,
@@ -133,7 +133,7 @@ void MainWindow::fillEdgeGrid() {
 void MainWindow::blankImage() {
     toolkit::Canvas& canvas = diagramImage.canvas();
     canvas.brush = toolkit::Brush{palette::White, true};
-    canvas.FillRect({0, 0, diagramImage.width(), diagramImage.height()});
+    canvas.fillRect({0, 0, diagramImage.width(), diagramImage.height()});
     diagramImage.refresh();
     diagram_.DiagramShown = false;
 }
@@ -148,7 +148,7 @@ void MainWindow::onElementColumnMouseUp(MouseButton button) {
     const ColumnButton columnButton = button == MouseButton::Left    ? ColumnButton::Left
                                       : button == MouseButton::Right ? ColumnButton::Right
                                                                      : ColumnButton::Other;
-    if (ApplyColumnRelease(state_, columnButton)) {
+    if (applyColumnRelease(state_, columnButton)) {
         fillElementColumn();
     }
 }
@@ -156,7 +156,7 @@ void MainWindow::onElementColumnMouseUp(MouseButton button) {
 void MainWindow::onDataSetChanged() {
     clearQueryFields();
     fillElementColumn();
-    switch (ApplyDataSetChange(state_, dataSetChoice.itemIndex())) {
+    switch (applyDataSetChange(state_, dataSetChoice.itemIndex())) {
     case DataSetChange::Nothing:
         break;
     case DataSetChange::BlankImage:
@@ -170,7 +170,7 @@ void MainWindow::onDataSetChanged() {
 
 void MainWindow::onDeleteSelection() {
     clearQueryFields();
-    ClearSelection(state_);
+    clearSelection(state_);
     fillElementColumn();
     blankImage();
 }
@@ -186,13 +186,13 @@ void MainWindow::onDraw() {
     LoadOutcome outcome = LoadOutcome::Stopped;
     {
         toolkit::BusyCursor busy;
-        outcome = LoadSelectedElements(
+        outcome = loadSelectedElements(
             state_,
             {[&warning](const std::string& text) { warning = text; }, [this] { fillEdgeGrid(); }},
             workingDirectory_);
     }
     if (warning) {
-        toolkit::ShowWarning(*warning);
+        toolkit::showWarning(*warning);
     }
     if (outcome == LoadOutcome::Complete) {
         queryPanel.setVisible(true);
@@ -212,7 +212,7 @@ void MainWindow::drawDiagram() {
     helpBar.setLeft(0);
     helpBar.setWidth(window.clientWidth());
     diagramImage.setLeft(0);
-    DrawMainDiagram(diagramImage.canvas(), diagramImage.width(), diagramImage.height(), state_,
+    drawMainDiagram(diagramImage.canvas(), diagramImage.width(), diagramImage.height(), state_,
                     diagram_);
     diagramImage.refresh();
     diagramImage.keepCleanCopy();
@@ -230,22 +230,22 @@ void MainWindow::onAbout() {
 }
 
 void MainWindow::onDiagramMouseDown(MouseButton, int x, int y) {
-    PressMouse(diagram_.Zoom, x, y);
+    pressMouse(diagram_.Zoom, x, y);
 }
 
 void MainWindow::onDiagramMouseMove(int x, int y) {
     const int width = diagramImage.width();
     const int height = diagramImage.height();
-    if (!MouseMoveAnswered(diagram_, width, height, x, y)) {
+    if (!mouseMoveAnswered(diagram_, width, height, x, y)) {
         return;
     }
     if (diagram_.Zoom.Dragging) {
         diagramImage.restoreCleanCopy();
-        DrawZoomRectangle(diagramImage.canvas(), diagram_, width, height, x, y);
+        drawZoomRectangle(diagramImage.canvas(), diagram_, width, height, x, y);
         diagramImage.refresh();
         return;
     }
-    if (const auto cells = ReadoutCells(state_, diagram_, width, height, x, y)) {
+    if (const auto cells = readoutCells(state_, diagram_, width, height, x, y)) {
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 5; ++col) {
                 readoutGrid.setCell(
@@ -256,14 +256,14 @@ void MainWindow::onDiagramMouseMove(int x, int y) {
         readoutGrid.setColWidth(0, layout::SymbolColumnWidth);
     }
     diagramImage.restoreCleanCopy();
-    DrawReadoutLine(diagramImage.canvas(), diagram_, width, height, x, y);
+    drawReadoutLine(diagramImage.canvas(), diagram_, width, height, x, y);
     diagramImage.refresh();
 }
 
 void MainWindow::onDiagramMouseUp(MouseButton button, int x, int y) {
     const ReleaseDecision decision =
-        ReleaseMouse(diagram_, state_.selection.SelectionCount, button, x, y);
-    if (ApplyReleaseDecision(decision, state_)) {
+        releaseMouse(diagram_, state_.selection.SelectionCount, button, x, y);
+    if (applyReleaseDecision(decision, state_)) {
         drawDiagram();
     }
 }
@@ -293,12 +293,12 @@ void MainWindow::showQueryOutcome(const QueryOutcome& outcome) {
         queryGrid.setColWidth(0, layout::SymbolColumnWidth);
     }
     if (outcome.Warning) {
-        toolkit::ShowWarning(*outcome.Warning);
+        toolkit::showWarning(*outcome.Warning);
     }
 }
 
 void MainWindow::onWavelengthEntered() {
-    showQueryOutcome(ReadWavelengthBox(state_, wavelengthBox.text()));
+    showQueryOutcome(readWavelengthBox(state_, wavelengthBox.text()));
 }
 
 void MainWindow::onWavelengthKeyPress(char key) {
@@ -308,7 +308,7 @@ void MainWindow::onWavelengthKeyPress(char key) {
 }
 
 void MainWindow::onEnergyEntered() {
-    showQueryOutcome(ReadEnergyBox(state_, energyBox.text()));
+    showQueryOutcome(readEnergyBox(state_, energyBox.text()));
 }
 
 void MainWindow::onEnergyKeyPress(char key) {
@@ -319,54 +319,54 @@ void MainWindow::onEnergyKeyPress(char key) {
 
 void MainWindow::onEditResultsFile() {
     if (state_.selection.SelectionCount == 0) {
-        toolkit::Beep();
-        toolkit::ShowWarning(NoSelectedElementMessage);
+        toolkit::beep();
+        toolkit::showWarning(NoSelectedElementMessage);
         return;
     }
-    const std::string path = filePath(ResultsFileName());
-    WriteResultsFile(path, FormatResultsFile(state_));
+    const std::string path = filePath(resultsFileName());
+    writeResultsFile(path, formatResultsFile(state_));
     // The desktop's own text editor, through the freedesktop opener.
-    if (!toolkit::StartProgram("xdg-open", {ResultsFileName()},
+    if (!toolkit::startProgram("xdg-open", {resultsFileName()},
                                workingDirectory_.empty() ? "." : workingDirectory_)) {
-        toolkit::ShowWarning(EditorFailedMessage(fs::absolute(path).string()));
+        toolkit::showWarning(editorFailedMessage(fs::absolute(path).string()));
     }
 }
 
 void MainWindow::onPrintDiagram() {
     if (state_.selection.SelectionCount == 0) {
-        toolkit::Beep();
-        toolkit::ShowWarning(NoSelectedElementMessage);
+        toolkit::beep();
+        toolkit::showWarning(NoSelectedElementMessage);
         return;
     }
-    if (!PrintableWindow(state_.Plot)) {
-        toolkit::ShowWarning(NothingToPrintWarning);
+    if (!printableWindow(state_.Plot)) {
+        toolkit::showWarning(NothingToPrintWarning);
         return;
     }
-    printer_.PrintPage([this](toolkit::Canvas& page) { DrawPrintedDiagram(page, state_); });
+    printer_.printPage([this](toolkit::Canvas& page) { drawPrintedDiagram(page, state_); });
 }
 
 void MainWindow::onPrintScreen() {
     if (state_.selection.SelectionCount == 0) {
         return;
     }
-    if (!printer_.Setup()) {
+    if (!printer_.setup()) {
         return;
     }
-    printer_.PrintForm(window);
+    printer_.printForm(window);
 }
 
 void MainWindow::onSaveImage() {
     if (state_.selection.SelectionCount == 0) {
-        toolkit::Beep();
-        toolkit::ShowWarning(NoSelectedElementMessage);
+        toolkit::beep();
+        toolkit::showWarning(NoSelectedElementMessage);
         return;
     }
-    const auto chosen = toolkit::ExecuteSavePictureDialog(SavePictureFilters());
+    const auto chosen = toolkit::executeSavePictureDialog(savePictureFilters());
     if (!chosen) {
         return;
     }
     if (diagramImage.hasPicture()) {
-        diagramImage.saveBitmap(PictureFileName(*chosen));
+        diagramImage.saveBitmap(pictureFileName(*chosen));
     }
 }
 

@@ -111,8 +111,8 @@ private:
     void showQueryOutcome(const QueryOutcome& outcome);
     void paintElementCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell);
     void paintEdgeGridCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell);
-    void paintValueGridCell(const toolkit::StringGrid& grid, toolkit::Canvas& canvas, int col,
-                            int row, toolkit::Rect cell);
+    void paintValueCell(const toolkit::StringGrid& grid, toolkit::Canvas& canvas, int col, int row,
+                        toolkit::Rect cell);
     std::string filePath(const std::string& name) const;
 
     ProgramState& state_;

@@ -156,10 +156,10 @@ void MainWindow::wire() {
     deleteSelectionButton.onClick = [this] { onDeleteSelection(); };
     drawButton.onClick = [this] { onDraw(); };
     readoutGrid.onDrawCell = [this](toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell) {
-        paintValueGridCell(readoutGrid, canvas, col, row, cell);
+        paintValueCell(readoutGrid, canvas, col, row, cell);
     };
     queryGrid.onDrawCell = [this](toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell) {
-        paintValueGridCell(queryGrid, canvas, col, row, cell);
+        paintValueCell(queryGrid, canvas, col, row, cell);
     };
     edgeGrid.onDrawCell = [this](toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell) {
         paintEdgeGridCell(canvas, col, row, cell);
@@ -179,26 +179,26 @@ void MainWindow::wire() {
 }
 
 void MainWindow::paintElementCell(toolkit::Canvas& canvas, int, int row, toolkit::Rect cell) {
-    if (const auto colours = ElementCellColours(state_, row + 1)) {
+    if (const auto colours = elementCellColours(state_, row + 1)) {
         canvas.brush = toolkit::Brush{colours->background, true};
         canvas.font.colour = colours->text;
     }
-    CentredCellText(canvas, cell, elementColumn.cell(0, row));
+    centredCellText(canvas, cell, elementColumn.cell(0, row));
 }
 
 void MainWindow::paintEdgeGridCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell) {
     const int count = state_.selection.SelectionCount;
     if (row == 1 || (row == 2 && count == 2)) {
-        canvas.brush = toolkit::Brush{palette::SlotRowColour(row), true};
+        canvas.brush = toolkit::Brush{palette::slotRowColour(row), true};
         canvas.font.colour = palette::Black;
     }
     const bool blankRow = row == 2 && count == 1;
-    CentredCellText(canvas, cell, blankRow ? std::string() : edgeGrid.cell(col, row));
+    centredCellText(canvas, cell, blankRow ? std::string() : edgeGrid.cell(col, row));
 }
 
-void MainWindow::paintValueGridCell(const toolkit::StringGrid& grid, toolkit::Canvas& canvas,
-                                    int col, int row, toolkit::Rect cell) {
-    PaintValueGridCell(canvas, col, row, cell, grid.cell(col, row),
+void MainWindow::paintValueCell(const toolkit::StringGrid& grid, toolkit::Canvas& canvas, int col,
+                                int row, toolkit::Rect cell) {
+    paintValueGridCell(canvas, col, row, cell, grid.cell(col, row),
                        state_.selection.SelectionCount);
 }
 

@@ -5,5 +5,5 @@ int main(int argc, char** argv) {
     toolkit::Application application(argc, argv);
     vortela::Program program;
     program.mainWindow.show();
-    return application.Run();
+    return application.run();
 }

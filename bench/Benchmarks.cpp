@@ -35,28 +35,28 @@ constexpr int ImageHeight = 423;
 const vortela::bench::WorkingDirectory* directory = nullptr;
 Program* program = nullptr;
 
-void SelectAntimonyAndUranium(ProgramState& state) {
+void selectAntimonyAndUranium(ProgramState& state) {
     state.DataSetItem = SasakiItem;
     state.selection.SelectedElements = {Antimony, Uranium};
     state.selection.SelectionCount = 2;
 }
 
 // A column or row that sweeps back and forth over [low, high] as the iterations go on.
-int Sweep(long long iteration, int low, int high, int step) {
+int sweep(long long iteration, int low, int high, int step) {
     const long long span = high - low;
     const long long position = (iteration * step) % (2 * span);
     return low + static_cast<int>(position <= span ? position : 2 * span - position);
 }
 
-void BM_LoadTwoElements(benchmark::State& run) {
+void benchmarkLoadTwoElements(benchmark::State& run) {
     ProgramState state;
-    SelectAntimonyAndUranium(state);
+    selectAntimonyAndUranium(state);
     std::string warning;
     const vortela::LoadCallbacks callbacks{[&warning](const std::string& text) { warning = text; },
                                            [] {}};
     for (auto _ : run) {
         const vortela::LoadOutcome outcome =
-            vortela::LoadSelectedElements(state, callbacks, directory->path());
+            vortela::loadSelectedElements(state, callbacks, directory->path());
         benchmark::DoNotOptimize(outcome);
     }
     if (!warning.empty()) {
@@ -64,7 +64,7 @@ void BM_LoadTwoElements(benchmark::State& run) {
     }
 }
 
-void BM_DrawDiagram(benchmark::State& run) {
+void benchmarkDrawDiagram(benchmark::State& run) {
     program->state.Plot = program->state.FullRange;
     for (auto _ : run) {
         program->mainWindow.drawDiagram();
@@ -72,7 +72,7 @@ void BM_DrawDiagram(benchmark::State& run) {
 }
 
 // The part of the drawing that leaves the finished diagram on the clipboard.
-void BM_ClipboardCopy(benchmark::State& run) {
+void benchmarkClipboardCopy(benchmark::State& run) {
     program->mainWindow.drawDiagram();
     for (auto _ : run) {
         program->mainWindow.diagramImage.copyToClipboard();
@@ -81,26 +81,26 @@ void BM_ClipboardCopy(benchmark::State& run) {
 
 // A move over the diagram, as the mouse sweeps across it: the readout grid, then the dotted line
 // over the clean picture. The repaint it schedules is not part of it.
-void BM_MouseMoveReadout(benchmark::State& run) {
+void benchmarkMouseMoveReadout(benchmark::State& run) {
     program->mainWindow.drawDiagram();
     long long iteration = 0;
     for (auto _ : run) {
-        program->mainWindow.onDiagramMouseMove(Sweep(iteration++, 0, ImageWidth, 7),
+        program->mainWindow.onDiagramMouseMove(sweep(iteration++, 0, ImageWidth, 7),
                                                ImageHeight / 2);
     }
 }
 
 // A move while a zoom rectangle is dragged from near the top left corner, the rectangle growing
 // and shrinking over the whole diagram.
-void BM_ZoomDragMove(benchmark::State& run) {
+void benchmarkZoomDragMove(benchmark::State& run) {
     program->mainWindow.drawDiagram();
     constexpr int PressX = 40;
     constexpr int PressY = 30;
     program->mainWindow.onDiagramMouseDown(toolkit::MouseButton::Left, PressX, PressY);
     long long iteration = 0;
     for (auto _ : run) {
-        program->mainWindow.onDiagramMouseMove(Sweep(iteration, 0, ImageWidth, 7),
-                                               Sweep(iteration, 0, ImageHeight, 3));
+        program->mainWindow.onDiagramMouseMove(sweep(iteration, 0, ImageWidth, 7),
+                                               sweep(iteration, 0, ImageHeight, 3));
         ++iteration;
     }
     // A release where the press was ends the drag without zooming.
@@ -108,60 +108,60 @@ void BM_ZoomDragMove(benchmark::State& run) {
 }
 
 // The Differences window's activation: both elements resampled, the differences drawn.
-void BM_Differences(benchmark::State& run) {
+void benchmarkDifferences(benchmark::State& run) {
     for (auto _ : run) {
         program->differencesWindow.onActivated();
     }
 }
 
 // An energy typed into the query box: read, converted, looked up in both elements.
-void BM_Query(benchmark::State& run) {
+void benchmarkQuery(benchmark::State& run) {
     for (auto _ : run) {
-        const vortela::QueryOutcome outcome = vortela::ReadEnergyBox(program->state, "12345");
+        const vortela::QueryOutcome outcome = vortela::readEnergyBox(program->state, "12345");
         benchmark::DoNotOptimize(outcome);
     }
 }
 
 // The text alone, without the file: the part of the results file that is the program's own work
 // rather than the disk's.
-void BM_ResultsFileText(benchmark::State& run) {
+void benchmarkResultsFileText(benchmark::State& run) {
     for (auto _ : run) {
-        const std::string content = vortela::FormatResultsFile(program->state);
+        const std::string content = vortela::formatResultsFile(program->state);
         benchmark::DoNotOptimize(content);
     }
 }
 
-void BM_ResultsFile(benchmark::State& run) {
+void benchmarkResultsFile(benchmark::State& run) {
     const std::string path =
-        (std::filesystem::path(directory->path()) / vortela::ResultsFileName()).string();
+        (std::filesystem::path(directory->path()) / vortela::resultsFileName()).string();
     for (auto _ : run) {
-        vortela::WriteResultsFile(path, vortela::FormatResultsFile(program->state));
+        vortela::writeResultsFile(path, vortela::formatResultsFile(program->state));
     }
 }
 
 // Medians of a few repetitions; each timed for long enough to steady it, the whole run well
 // under a minute.
-void Configure(benchmark::internal::Benchmark* benchmark) {
+void configure(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMicrosecond)
         ->MinTime(0.2)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_LoadTwoElements)->Apply(Configure);
-BENCHMARK(BM_DrawDiagram)->Apply(Configure);
-BENCHMARK(BM_ClipboardCopy)->Apply(Configure);
-BENCHMARK(BM_MouseMoveReadout)->Apply(Configure);
-BENCHMARK(BM_ZoomDragMove)->Apply(Configure);
-BENCHMARK(BM_Differences)->Apply(Configure);
-BENCHMARK(BM_Query)->Apply(Configure);
-BENCHMARK(BM_ResultsFileText)->Apply(Configure);
-BENCHMARK(BM_ResultsFile)->Apply(Configure);
+BENCHMARK(benchmarkLoadTwoElements)->Apply(configure);
+BENCHMARK(benchmarkDrawDiagram)->Apply(configure);
+BENCHMARK(benchmarkClipboardCopy)->Apply(configure);
+BENCHMARK(benchmarkMouseMoveReadout)->Apply(configure);
+BENCHMARK(benchmarkZoomDragMove)->Apply(configure);
+BENCHMARK(benchmarkDifferences)->Apply(configure);
+BENCHMARK(benchmarkQuery)->Apply(configure);
+BENCHMARK(benchmarkResultsFileText)->Apply(configure);
+BENCHMARK(benchmarkResultsFile)->Apply(configure);
 
 // Loads and draws Sb and U as the "Draw" button does, and checks the picture is the one the
 // figures are meant for.
-bool Prepare(Program& shown, const toolkit::CapturedMessages& messages) {
-    SelectAntimonyAndUranium(shown.state);
+bool prepare(Program& shown, const toolkit::CapturedMessages& messages) {
+    selectAntimonyAndUranium(shown.state);
     shown.mainWindow.dataSetChoice.setItemIndex(SasakiItem);
     shown.mainWindow.show();
     shown.mainWindow.onDraw();
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     directory = &workingDirectory;
     auto shown = std::make_unique<Program>(workingDirectory.path());
     program = shown.get();
-    if (!Prepare(*shown, messages)) {
+    if (!prepare(*shown, messages)) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -32,12 +32,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration duration) {
+double milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
 // Seconds from the machine's boot to now, on the clock the kernel dates processes with.
-double SecondsSinceBoot() {
+double secondsSinceBoot() {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
@@ -45,7 +45,7 @@ double SecondsSinceBoot() {
 
 // Seconds from the boot to this process's creation: field 22 of /proc/self/stat, in clock
 // ticks. The command name, field 2, may hold blanks; the fields are counted after it.
-std::optional<double> ProcessStartSinceBoot() {
+std::optional<double> processStartSinceBoot() {
     std::ifstream stat("/proc/self/stat");
     const std::string text((std::istreambuf_iterator<char>(stat)), {});
     const auto nameEnd = text.rfind(')');
@@ -69,7 +69,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !arrival) {
             arrival = Clock::now();
-            sinceBoot = SecondsSinceBoot();
+            sinceBoot = secondsSinceBoot();
             QCoreApplication::exit(0);
         }
         return QObject::eventFilter(watched, event);
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vortela-startup: the program said: %s\n", messages.log[0].c_str());
         return 1;
     }
-    const std::optional<double> processStart = ProcessStartSinceBoot();
+    const std::optional<double> processStart = processStartSinceBoot();
     if (!processStart) {
         std::fputs("vortela-startup: /proc/self/stat could not be read\n", stderr);
         return 1;
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("start_to_first_paint_ms %.1f\n", (firstPaint.sinceBoot - *processStart) * 1e3);
-    std::printf("main_to_first_paint_ms %.1f\n", Milliseconds(*firstPaint.arrival - mainEntry));
+    std::printf("main_to_first_paint_ms %.1f\n", milliseconds(*firstPaint.arrival - mainEntry));
     std::printf("peak_rss_mb %.1f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -20,7 +20,7 @@ const DataSetEntry& dataSetEntry(DataSet dataSet) {
     return DataSetTable[static_cast<std::size_t>(dataSet)];
 }
 
-std::optional<DataSet> DataSetOfItem(int itemIndex) {
+std::optional<DataSet> dataSetOfItem(int itemIndex) {
     if (itemIndex < 0 || itemIndex >= static_cast<int>(DataSetTable.size())) {
         return std::nullopt;
     }
@@ -36,20 +36,20 @@ std::optional<DataSet> dataSetNamed(std::string_view commandName) {
     return std::nullopt;
 }
 
-std::string FactorFileName(DataSet dataSet) {
+std::string factorFileName(DataSet dataSet) {
     return std::string(dataSetEntry(dataSet).factorFile);
 }
 
-std::string DataSetLabel(DataSet dataSet) {
+std::string dataSetLabel(DataSet dataSet) {
     return std::string(dataSetEntry(dataSet).label);
 }
 
-std::string DataSetLabelOfItem(int itemIndex) {
-    const auto dataSet = DataSetOfItem(itemIndex);
-    return dataSet ? DataSetLabel(*dataSet) : std::string();
+std::string dataSetLabelOfItem(int itemIndex) {
+    const auto dataSet = dataSetOfItem(itemIndex);
+    return dataSet ? dataSetLabel(*dataSet) : std::string();
 }
 
-std::int32_t UnavailableCountFor(DataSet dataSet) {
+std::int32_t unavailableCountFor(DataSet dataSet) {
     return dataSetEntry(dataSet).unavailableCount;
 }
 

@@ -37,21 +37,21 @@ const DataSetEntry& dataSetEntry(DataSet dataSet);
 
 /// The data set of a number (a radio item index for the first two); none for -1 or any other
 /// number.
-std::optional<DataSet> DataSetOfItem(int itemIndex);
+std::optional<DataSet> dataSetOfItem(int itemIndex);
 
 /// The data set the command line calls commandName; none for any other text.
 std::optional<DataSet> dataSetNamed(std::string_view commandName);
 
 /// The binary factor file of a data set, a bare name in the working directory.
-std::string FactorFileName(DataSet dataSet);
+std::string factorFileName(DataSet dataSet);
 
 /// The text, with its leading blank, that names a data set in titles, warnings and files.
-std::string DataSetLabel(DataSet dataSet);
+std::string dataSetLabel(DataSet dataSet);
 
 /// DataSetLabel of a data set number, empty when no data set is chosen.
-std::string DataSetLabelOfItem(int itemIndex);
+std::string dataSetLabelOfItem(int itemIndex);
 
 /// How many leading entries of UnavailableElements a data set lacks.
-std::int32_t UnavailableCountFor(DataSet dataSet);
+std::int32_t unavailableCountFor(DataSet dataSet);
 
 } // namespace vortela

@@ -10,14 +10,14 @@ ComparisonStart startComparison(ProgramState& state, int dataSetNumber) {
     if (selection.SelectionCount != 1) {
         return ComparisonStart::NotOneElement;
     }
-    const auto other = DataSetOfItem(dataSetNumber);
+    const auto other = dataSetOfItem(dataSetNumber);
     if (!other) {
         return ComparisonStart::NoSuchDataSet;
     }
     if (dataSetNumber == state.DataSetItem) {
         return ComparisonStart::SameDataSet;
     }
-    if (IsUnavailable(selection.element(1), UnavailableCountFor(*other))) {
+    if (isUnavailable(selection.element(1), unavailableCountFor(*other))) {
         return ComparisonStart::Unavailable;
     }
     selection.element(2) = selection.element(1);

@@ -4,8 +4,8 @@
 #include "data/FileError.h"
 
 #include <charconv>
-#include <iterator>
 #include <cstddef>
+#include <iterator>
 
 namespace vortela {
 
@@ -125,8 +125,8 @@ private:
     // from_chars also takes "inf", "nan" and hexadecimal forms; the table holds decimals only.
     static bool isPlainNumber(const std::string& text) {
         for (char c : text) {
-            const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' ||
-                                 c == 'e' || c == 'E';
+            const bool allowed =
+                (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
             if (!allowed) {
                 return false;
             }
@@ -135,8 +135,8 @@ private:
     }
 
     FileFormatError unreadable(const std::string& text) const {
-        return FileFormatError(fileName_ + ": line " + std::to_string(line_) +
-                               ": cannot read \"" + text + "\" as a number");
+        return FileFormatError(fileName_ + ": line " + std::to_string(line_) + ": cannot read \"" +
+                               text + "\" as a number");
     }
 
     std::string text_;
@@ -147,7 +147,7 @@ private:
 
 } // namespace
 
-std::array<Real, EdgeCount> ReadEdgeEnergies(std::istream& in, const std::string& fileName,
+std::array<Real, EdgeCount> readEdgeEnergies(std::istream& in, const std::string& fileName,
                                              const std::string& symbol) {
     std::array<Real, EdgeCount> energies{};
     EdgeTableReader reader(in, fileName);
@@ -155,7 +155,7 @@ std::array<Real, EdgeCount> ReadEdgeEnergies(std::istream& in, const std::string
         const std::string field = reader.symbolField();
         reader.readInteger(); // the atomic number, not used
         reader.readReal();    // the atomic mass, not used
-        if (AsciiUpper(field) == symbol) {
+        if (asciiUpper(field) == symbol) {
             for (Real& energy : energies) {
                 energy = reader.readReal();
             }

@@ -18,7 +18,7 @@ inline constexpr const char* EdgeTableFileName = "wedges.txt";
 /// matches.
 ///
 /// Throws FileFormatError naming fileName, the line and the text when a number cannot be read.
-std::array<Real, EdgeCount> ReadEdgeEnergies(std::istream& in, const std::string& fileName,
+std::array<Real, EdgeCount> readEdgeEnergies(std::istream& in, const std::string& fileName,
                                              const std::string& symbol);
 
 } // namespace vortela

@@ -8,40 +8,43 @@ namespace {
 
 // Indexed by atomic number; entry 0 is unused.
 constexpr std::array<const char*, ElementCount + 1> SymbolTable = {
-    "",   "H",  "HE", "LI", "BE", "B",  "C",  "N",  "O",  "F",  "NE", "NA", "MG", "AL",
-    "SI", "P",  "S",  "CL", "AR", "K",  "CA", "SC", "TI", "V",  "CR", "MN", "FE", "CO",
-    "NI", "CU", "ZN", "GA", "GE", "AS", "SE", "BR", "KR", "RB", "SR", "Y",  "ZR", "NB",
-    "MO", "TC", "RU", "RH", "PD", "AG", "CD", "IN", "SN", "SB", "TE", "I",  "XE", "CS",
-    "BA", "LA", "CE", "PR", "ND", "PM", "SM", "EU", "GD", "TB", "DY", "HO", "ER", "TM",
-    "YB", "LU", "HF", "TA", "W",  "RE", "OS", "IR", "PT", "AU", "HG", "TL", "PB", "BI",
-    "PO", "AT", "RN", "FR", "RA", "AC", "TH", "PA", "U"};
+    "",   "H",  "HE", "LI", "BE", "B",  "C",  "N",  "O",  "F",  "NE", "NA", "MG", "AL", "SI", "P",
+    "S",  "CL", "AR", "K",  "CA", "SC", "TI", "V",  "CR", "MN", "FE", "CO", "NI", "CU", "ZN", "GA",
+    "GE", "AS", "SE", "BR", "KR", "RB", "SR", "Y",  "ZR", "NB", "MO", "TC", "RU", "RH", "PD", "AG",
+    "CD", "IN", "SN", "SB", "TE", "I",  "XE", "CS", "BA", "LA", "CE", "PR", "ND", "PM", "SM", "EU",
+    "GD", "TB", "DY", "HO", "ER", "TM", "YB", "LU", "HF", "TA", "W",  "RE", "OS", "IR", "PT", "AU",
+    "HG", "TL", "PB", "BI", "PO", "AT", "RN", "FR", "RA", "AC", "TH", "PA", "U"};
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char lowerCaseLetter(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char upperCaseLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 } // namespace
 
-std::string ElementSymbol(int z) {
+std::string elementSymbol(int z) {
     if (z < 1 || z > ElementCount) {
         return {};
     }
     return SymbolTable[static_cast<std::size_t>(z)];
 }
 
-std::string SpellSymbol(const std::string& symbol) {
+std::string spellSymbol(const std::string& symbol) {
     std::string spelled = symbol;
     if (spelled.size() == 2) {
-        spelled[1] = asciiLower(spelled[1]);
+        spelled[1] = lowerCaseLetter(spelled[1]);
     }
     return spelled;
 }
 
-std::string AsciiUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), asciiUpper);
+std::string asciiUpper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), upperCaseLetter);
     return text;
 }
 
-bool IsUnavailable(int z, std::int32_t unavailableCount) {
+bool isUnavailable(int z, std::int32_t unavailableCount) {
     const auto count = std::clamp<std::int32_t>(unavailableCount, 0, UnavailableElements.size());
     return std::find(UnavailableElements.begin(), UnavailableElements.begin() + count, z) !=
            UnavailableElements.begin() + count;

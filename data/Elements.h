@@ -9,21 +9,21 @@ namespace vortela {
 inline constexpr int ElementCount = 92;
 
 /// Upper-case symbol of atomic number z (1..92); empty outside that range.
-std::string ElementSymbol(int z);
+std::string elementSymbol(int z);
 
 /// Display spelling of a symbol: a two-letter symbol keeps its first character and lowers
 /// its second (FE is shown as Fe); a one-letter symbol is unchanged. ASCII only.
-std::string SpellSymbol(const std::string& symbol);
+std::string spellSymbol(const std::string& symbol);
 
 /// ASCII upper case of text; other bytes unchanged.
-std::string AsciiUpper(std::string text);
+std::string asciiUpper(std::string text);
 
 /// The atomic numbers a data set may lack, in the order they are searched; a data set uses
 /// only a leading part of this list (see UnavailableCountFor).
 inline constexpr std::array<std::int32_t, 11> UnavailableElements = {1,  2,  3,  84, 85, 86,
-                                                                    87, 88, 89, 90, 91};
+                                                                     87, 88, 89, 90, 91};
 
 /// True when z is among the first unavailableCount entries of UnavailableElements.
-bool IsUnavailable(int z, std::int32_t unavailableCount);
+bool isUnavailable(int z, std::int32_t unavailableCount);
 
 } // namespace vortela

@@ -37,7 +37,7 @@ std::string recordSymbol(const unsigned char* field) {
     while (!symbol.empty() && isPadding(symbol.front())) {
         symbol.erase(symbol.begin());
     }
-    return AsciiUpper(symbol);
+    return asciiUpper(symbol);
 }
 
 std::string cutShort(const std::string& fileName, const std::string& symbol, std::int64_t at) {
@@ -46,7 +46,7 @@ std::string cutShort(const std::string& fileName, const std::string& symbol, std
 
 } // namespace
 
-bool ReadFactorRecord(std::istream& in, const std::string& fileName,
+bool readFactorRecord(std::istream& in, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range) {
     // The whole file in one read: passing over records in memory is far cheaper than a seek
     // per record, and the files are well under a megabyte.
@@ -81,8 +81,8 @@ bool ReadFactorRecord(std::istream& in, const std::string& fileName,
 
         // Check the kept points before touching the store, so a refused record leaves the
         // slot and the range as they were.
-        const auto kept = static_cast<std::size_t>(std::min<std::int64_t>(count > 0 ? count : 0,
-                                                                          MaxPoints));
+        const auto kept =
+            static_cast<std::size_t>(std::min<std::int64_t>(count > 0 ? count : 0, MaxPoints));
         const unsigned char* points = file.data() + position;
         for (std::size_t k = 0; k < kept * 3; ++k) {
             if (!std::isfinite(littleEndianFloat(points + 4 * k))) {

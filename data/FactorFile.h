@@ -16,7 +16,7 @@ namespace vortela {
 ///
 /// Throws FileFormatError naming fileName when a record runs past the end of the file or a
 /// kept point holds a value that is not a finite number; slot and range are then unchanged.
-bool ReadFactorRecord(std::istream& in, const std::string& fileName,
+bool readFactorRecord(std::istream& in, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);
 
 } // namespace vortela

@@ -6,7 +6,7 @@
 
 namespace vortela {
 
-std::ifstream OpenForReading(const std::string& path, const std::string& displayName) {
+std::ifstream openForReading(const std::string& path, const std::string& displayName) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
         throw std::system_error(EISDIR, std::generic_category(), displayName);

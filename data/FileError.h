@@ -15,6 +15,6 @@ public:
 
 /// Opens path for binary reading. Throws std::system_error carrying the platform's text
 /// prefixed by displayName ("brcow.an: No such file or directory"), also for a directory.
-std::ifstream OpenForReading(const std::string& path, const std::string& displayName);
+std::ifstream openForReading(const std::string& path, const std::string& displayName);
 
 } // namespace vortela

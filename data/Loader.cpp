@@ -39,7 +39,7 @@ int slotDataSet(const ProgramState& state, int k) {
     return k == 2 && state.ComparedDataSet >= 0 ? state.ComparedDataSet : state.DataSetItem;
 }
 
-LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callbacks,
+LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callbacks,
                                  const std::string& directory) {
     const int count = state.selection.SelectionCount;
     if (count == 0) {
@@ -48,38 +48,38 @@ LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callb
     resetForLoad(state);
 
     for (int k = 1; k <= count; ++k) {
-        state.SearchSymbol = ElementSymbol(state.selection.element(k));
+        state.SearchSymbol = elementSymbol(state.selection.element(k));
         CurveSlot& slot = state.Curves.slot(k);
         slot.Symbol = state.SearchSymbol;
 
-        const auto dataSet = DataSetOfItem(slotDataSet(state, k));
+        const auto dataSet = dataSetOfItem(slotDataSet(state, k));
         if (!dataSet) {
             callbacks.warn("No file!");
             return LoadOutcome::Stopped;
         }
-        slot.DataSetLabel = state.ComparedDataSet >= 0 ? DataSetLabel(*dataSet) : std::string();
-        const std::string factorFile = FactorFileName(*dataSet);
+        slot.DataSetLabel = state.ComparedDataSet >= 0 ? dataSetLabel(*dataSet) : std::string();
+        const std::string factorFile = factorFileName(*dataSet);
         bool found = false;
         {
-            std::ifstream in = OpenForReading(inDirectory(directory, factorFile), factorFile);
-            found = ReadFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
+            std::ifstream in = openForReading(inDirectory(directory, factorFile), factorFile);
+            found = readFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
             state.FullRange = state.Plot;
         }
         if (!found) {
-            callbacks.warn("erreur:" + state.SearchSymbol + " not found" + DataSetLabel(*dataSet) +
+            callbacks.warn("erreur:" + state.SearchSymbol + " not found" + dataSetLabel(*dataSet) +
                            "!");
             return LoadOutcome::Stopped;
         }
 
         std::ifstream edges =
-            OpenForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
+            openForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
         state.Edges.slot(k) = {};
-        state.Edges.slot(k) = ReadEdgeEnergies(edges, EdgeTableFileName, slot.Symbol);
+        state.Edges.slot(k) = readEdgeEnergies(edges, EdgeTableFileName, slot.Symbol);
         callbacks.edgesRead();
     }
 
     for (int k = 1; k <= count; ++k) {
-        state.Curves.slot(k).Symbol = SpellSymbol(state.Curves.slot(k).Symbol);
+        state.Curves.slot(k).Symbol = spellSymbol(state.Curves.slot(k).Symbol);
     }
     return LoadOutcome::Complete;
 }

@@ -33,7 +33,7 @@ int slotDataSet(const ProgramState& state, int k);
 /// Warns "No file!" when no data set is chosen, and "erreur:FE not found (Sasaki)!" when the
 /// factor file has no record for an element. File-system errors and malformed files throw
 /// (std::system_error, FileFormatError) with texts that name the file.
-LoadOutcome LoadSelectedElements(ProgramState& state, const LoadCallbacks& callbacks,
+LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callbacks,
                                  const std::string& directory = {});
 
 } // namespace vortela

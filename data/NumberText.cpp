@@ -6,7 +6,7 @@
 
 namespace vortela {
 
-std::string FormatFixed(double value, int width, int decimals) {
+std::string formatFixed(double value, int width, int decimals) {
     std::string text;
     if (std::isnan(value)) {
         text = "NAN";

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* symbol : {"FE", "U"}) {
         std::istringstream in(text);
         try {
-            vortela::ReadEdgeEnergies(in, "wedges.txt", symbol);
+            vortela::readEdgeEnergies(in, "wedges.txt", symbol);
         } catch (const vortela::FileFormatError&) {
         }
     }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vortela::CurveSlot slot;
         vortela::PlotRange range{100000, -100000, 1000, -1000, 1000, -1000};
         try {
-            if (vortela::ReadFactorRecord(in, "fuzz.an", symbol, slot, range)) {
+            if (vortela::readFactorRecord(in, "fuzz.an", symbol, slot, range)) {
                 if (slot.PointCount > vortela::MaxPoints) {
                     std::abort();
                 }

@@ -13,14 +13,14 @@
 
 namespace {
 
-bool Allowed(char c) {
+bool allowed(char c) {
     return (c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '.' || c == 'e' ||
            c == 'E';
 }
 
 /// A point with no digit on either side, possibly with an exponent: a number here, though
 /// strtod takes none.
-bool IsLonePoint(std::string_view rest) {
+bool isLonePoint(std::string_view rest) {
     if (rest.empty() || rest[0] != '.') {
         return false;
     }
@@ -43,7 +43,7 @@ bool IsLonePoint(std::string_view rest) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const auto value = vortela::ReadTypedNumber(text);
+    const auto value = vortela::readTypedNumber(text);
 
     if (value && !std::isfinite(*value)) {
         std::abort(); // infinity or NaN must never reach a caller
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t firstNonBlank = text.find_first_not_of(' ');
     bool expectNumber = firstNonBlank != std::string::npos;
     for (std::size_t i = 0; i < text.size() && expectNumber; ++i) {
-        expectNumber = Allowed(text[i]) && (text[i] != ' ' || i < firstNonBlank);
+        expectNumber = allowed(text[i]) && (text[i] != ' ' || i < firstNonBlank);
     }
     double expected = 0;
     if (expectNumber) {
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
             rest.remove_prefix(1);
         }
-        if (IsLonePoint(rest)) {
+        if (isLonePoint(rest)) {
             expected = negative ? -0.0 : 0.0;
         } else {
             char* end = nullptr;

@@ -11,38 +11,38 @@ namespace {
 
 /// The value at `energy` of the line through (energyLow, valueLow) and (energyHigh, valueHigh).
 /// Kept in exactly this form, as the digits of the drawn differences depend on it.
-Real LineValue(Real energyLow, Real valueLow, Real energyHigh, Real valueHigh, Real energy) {
+Real lineValue(Real energyLow, Real valueLow, Real energyHigh, Real valueHigh, Real energy) {
     return (valueHigh - valueLow) / (energyHigh - energyLow) * energy +
            (energyHigh * valueLow - energyLow * valueHigh) / (energyHigh - energyLow);
 }
 
-bool EdgeStrictlyBetween(const std::array<Real, EdgeCount>& edges, Real low, Real high) {
+bool edgeStrictlyBetween(const std::array<Real, EdgeCount>& edges, Real low, Real high) {
     return std::any_of(edges.begin(), edges.end(),
                        [&](Real edge) { return edge > low && edge < high; });
 }
 
-bool InWindow(Real energy, Real energyMin, Real energyMax) {
+bool energyInWindow(Real energy, Real energyMin, Real energyMax) {
     return energy >= energyMin && energy <= energyMax;
 }
 
-int PointsOf(const CurveSlot& curve) {
+int pointsOf(const CurveSlot& curve) {
     return std::min(curve.count(), MaxPoints);
 }
 
 /// True when any point of the slot's table, in the window or not, reaches `energy`.
-bool TableReaches(const CurveSlot& curve, Real energy) {
-    const auto end = curve.Energy.begin() + PointsOf(curve);
+bool tableReaches(const CurveSlot& curve, Real energy) {
+    const auto end = curve.Energy.begin() + pointsOf(curve);
     return std::any_of(curve.Energy.begin(), end, [&](Real e) { return e >= energy; });
 }
 
 /// The grid point nearest to an in-window edge, numbered from 1. A zero-width (or unusable)
 /// step would divide by zero: every grid energy is then the same, so the first point is as
 /// near as any.
-int EdgeGridPoint(Real edge, Real energyMin, Real step) {
+int edgeGridPoint(Real edge, Real energyMin, Real step) {
     if (!(step > 0)) {
         return 1;
     }
-    const Real nearest = RoundHalfEven((edge - energyMin) / step) + 1;
+    const Real nearest = roundHalfEven((edge - energyMin) / step) + 1;
     if (!(nearest >= 1)) {
         return 1;
     }
@@ -51,12 +51,12 @@ int EdgeGridPoint(Real edge, Real energyMin, Real step) {
 
 } // namespace
 
-Real DifferenceGridStep(Real energyMin, Real energyMax) {
+Real differenceGridStep(Real energyMin, Real energyMax) {
     return (energyMax - energyMin) / (DifferenceGridSize - 1);
 }
 
-GridValues UniformGridEnergies(Real energyMin, Real energyMax) {
-    const Real step = DifferenceGridStep(energyMin, energyMax);
+GridValues uniformGridEnergies(Real energyMin, Real energyMax) {
+    const Real step = differenceGridStep(energyMin, energyMax);
     GridValues energies{};
     for (int i = 1; i <= DifferenceGridSize; ++i) {
         energies[static_cast<std::size_t>(i - 1)] = energyMin + (i - 1) * step;
@@ -67,12 +67,12 @@ GridValues UniformGridEnergies(Real energyMin, Real energyMax) {
     return energies;
 }
 
-SlotResampling ResampleSlot(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
+SlotResampling resampleSlot(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
                             Real energyMin, Real energyMax, const GridValues& gridEnergies) {
     SlotResampling result;
-    const int count = PointsOf(curve);
+    const int count = pointsOf(curve);
     const auto energyAt = [&](int k) { return curve.Energy[static_cast<std::size_t>(k)]; };
-    const auto inWindow = [&](int k) { return InWindow(energyAt(k), energyMin, energyMax); };
+    const auto inWindow = [&](int k) { return energyInWindow(energyAt(k), energyMin, energyMax); };
 
     // One forward walk: as the grid energy rises, the first in-window point reaching it can
     // only move later in the table (whatever the table's order), so a cursor replaces the
@@ -93,7 +93,7 @@ SlotResampling ResampleSlot(const CurveSlot& curve, const std::array<Real, EdgeC
 
         int low = lastInWindowBefore;
         int high = upper;
-        if (low >= 0 && EdgeStrictlyBetween(edges, energyAt(low), energyAt(high))) {
+        if (low >= 0 && edgeStrictlyBetween(edges, energyAt(low), energyAt(high))) {
             // Across an edge the curve jumps: extend the line of the two points below it.
             low -= 1;
             high -= 1;
@@ -113,37 +113,37 @@ SlotResampling ResampleSlot(const CurveSlot& curve, const std::array<Real, EdgeC
         }
         const auto l = static_cast<std::size_t>(low);
         result.F1[g] =
-            LineValue(curve.Energy[l], curve.F1[l], curve.Energy[h], curve.F1[h], energy);
+            lineValue(curve.Energy[l], curve.F1[l], curve.Energy[h], curve.F1[h], energy);
         result.F2[g] =
-            LineValue(curve.Energy[l], curve.F2[l], curve.Energy[h], curve.F2[h], energy);
+            lineValue(curve.Energy[l], curve.F2[l], curve.Energy[h], curve.F2[h], energy);
     }
     return result;
 }
 
-DifferenceGrid ComputeDifferenceGrid(const ProgramState& state) {
+DifferenceGrid computeDifferenceGrid(const ProgramState& state) {
     const Real energyMin = state.Plot.EnergyMin;
     const Real energyMax = state.Plot.EnergyMax;
 
     DifferenceGrid grid;
-    grid.Energy = UniformGridEnergies(energyMin, energyMax);
+    grid.Energy = uniformGridEnergies(energyMin, energyMax);
     for (int slot = 1; slot <= 2; ++slot) {
-        grid.Slots[static_cast<std::size_t>(slot - 1)] = ResampleSlot(
+        grid.Slots[static_cast<std::size_t>(slot - 1)] = resampleSlot(
             state.Curves.slot(slot), state.Edges.slot(slot), energyMin, energyMax, grid.Energy);
     }
 
     // Each edge in the window gets a grid point of its own, where the curve shows its extremes
     // as a spike. A later edge on the same point sets the energy.
-    const Real step = DifferenceGridStep(energyMin, energyMax);
+    const Real step = differenceGridStep(energyMin, energyMax);
     for (int edge = 0; edge < EdgeCount; ++edge) {
         for (int slot = 1; slot <= 2; ++slot) {
             const Real energy = state.Edges.slot(slot)[static_cast<std::size_t>(edge)];
-            if (energy == 0 || !InWindow(energy, energyMin, energyMax)) {
+            if (energy == 0 || !energyInWindow(energy, energyMin, energyMax)) {
                 continue;
             }
-            const auto g = static_cast<std::size_t>(EdgeGridPoint(energy, energyMin, step) - 1);
+            const auto g = static_cast<std::size_t>(edgeGridPoint(energy, energyMin, step) - 1);
             grid.Energy[g] = energy;
             const CurveSlot& curve = state.Curves.slot(slot);
-            if (TableReaches(curve, energy)) {
+            if (tableReaches(curve, energy)) {
                 SlotResampling& values = grid.Slots[static_cast<std::size_t>(slot - 1)];
                 values.F1[g] = curve.F1Min;
                 values.F2[g] = curve.F2Max;

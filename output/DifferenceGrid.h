@@ -48,10 +48,10 @@ private:
 };
 
 /// The spacing of the uniform grid over [energyMin, energyMax]: (energyMax − energyMin) / 999.
-Real DifferenceGridStep(Real energyMin, Real energyMax);
+Real differenceGridStep(Real energyMin, Real energyMax);
 
 /// The uniform grid: energyMin + (i − 1) × step, the last point exactly energyMax.
-GridValues UniformGridEnergies(Real energyMin, Real energyMax);
+GridValues uniformGridEnergies(Real energyMin, Real energyMax);
 
 /// Resamples one slot's curve at each of the grid energies, which must not decrease.
 ///
@@ -62,13 +62,13 @@ GridValues UniformGridEnergies(Real energyMin, Real energyMax);
 /// The value is that of the line through the pair at E; 0 where no point reaches E; the upper
 /// point's own values where the pair has no lower point in the window or its two energies
 /// are equal.
-SlotResampling ResampleSlot(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
+SlotResampling resampleSlot(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
                             Real energyMin, Real energyMax, const GridValues& gridEnergies);
 
 /// Builds the grid from the loaded curves, edges and plot window, always from both slots: the
 /// resampling, then the edge points (each in-window edge moves its nearest grid point to the
 /// edge energy, where the slot takes its smallest f' and largest f''), then the differences
 /// and their extremes.
-DifferenceGrid ComputeDifferenceGrid(const ProgramState& state);
+DifferenceGrid computeDifferenceGrid(const ProgramState& state);
 
 } // namespace vortela

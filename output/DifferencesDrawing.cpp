@@ -10,59 +10,59 @@ namespace vortela {
 
 namespace {
 
-void DrawPolyline(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
+void drawPolyline(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
                   const GridValues& energies, const GridValues& values) {
-    const toolkit::Point start = mapping.world_to_pixel_f1(energies[0], values[0]);
-    canvas.MoveTo(start.x, start.y);
+    const toolkit::Point start = mapping.worldToPixelF1(energies[0], values[0]);
+    canvas.moveTo(start.x, start.y);
     for (std::size_t g = 0; g < energies.size(); ++g) {
-        const toolkit::Point to = mapping.world_to_pixel_f1(energies[g], values[g]);
-        canvas.LineTo(to.x, to.y);
+        const toolkit::Point to = mapping.worldToPixelF1(energies[g], values[g]);
+        canvas.lineTo(to.x, to.y);
     }
 }
 
 } // namespace
 
-std::string DifferencesLegend(const std::string& symbol1, const std::string& symbol2) {
+std::string differencesLegend(const std::string& symbol1, const std::string& symbol2) {
     return "Green: f'(" + symbol2 + ")- f'(" + symbol1 + ")  Maroon: f\"  (" + symbol2 + ")- f\"(" +
            symbol1 + ")";
 }
 
-void ClearDifferencesImage(toolkit::Canvas& canvas, int imageWidth, int imageHeight) {
+void clearDifferencesImage(toolkit::Canvas& canvas, int imageWidth, int imageHeight) {
     canvas.brush = toolkit::Brush{palette::White, true};
-    canvas.Rectangle(0, 0, imageWidth, imageHeight);
+    canvas.rectangle(0, 0, imageWidth, imageHeight);
 }
 
-void DrawDifferences(toolkit::Canvas& canvas, int imageWidth, int imageHeight, int formWidth,
+void drawDifferences(toolkit::Canvas& canvas, int imageWidth, int imageHeight, int formWidth,
                      const ProgramState& state, const DifferenceGrid& grid) {
     const Real energyMin = state.Plot.EnergyMin;
     const Real energyMax = state.Plot.EnergyMax;
     // Equal extremes (no point in the window, or identical curves) and a zero-width energy
     // window are widened around their value by the mapping, so nothing divides by zero.
-    const SurfaceMapping mapping = DifferencesSurfaceMapping(
+    const SurfaceMapping mapping = differencesSurfaceMapping(
         imageWidth, imageHeight, energyMin, energyMax, grid.DeltaMin, grid.DeltaMax);
 
     // Before any font is set: the legend keeps whatever the canvas holds.
-    canvas.TextOut(formWidth / 2 - DifferencesLegendLeftOfMiddle, DifferencesLegendRow,
-                   DifferencesLegend(state.Curves.slot(1).name(), state.Curves.slot(2).name()));
+    canvas.textOut(formWidth / 2 - DifferencesLegendLeftOfMiddle, DifferencesLegendRow,
+                   differencesLegend(state.Curves.slot(1).name(), state.Curves.slot(2).name()));
 
     canvas.pen.width = 1;
     canvas.pen.style = toolkit::PenStyle::Solid;
     canvas.font.size = AxisFontSize;
-    draw_factor_axis(canvas, mapping, DifferencesAxisLayout(), grid.DeltaMin, grid.DeltaMax);
+    drawFactorAxis(canvas, mapping, differencesAxisLayout(), grid.DeltaMin, grid.DeltaMax);
 
     canvas.pen.colour = palette::DifferenceF1Green;
     canvas.font.colour = palette::DifferenceF1Green;
-    DrawPolyline(canvas, mapping, grid.Energy, grid.DeltaF1);
+    drawPolyline(canvas, mapping, grid.Energy, grid.DeltaF1);
 
     canvas.pen.colour = palette::DifferenceF2Maroon;
     canvas.font.colour = palette::DifferenceF2Maroon;
-    DrawPolyline(canvas, mapping, grid.Energy, grid.DeltaF2);
+    drawPolyline(canvas, mapping, grid.Energy, grid.DeltaF2);
 
     canvas.pen.colour = palette::DifferenceF1Green;
-    const toolkit::Point zeroFrom = mapping.world_to_pixel_f1(energyMin, 0);
-    const toolkit::Point zeroTo = mapping.world_to_pixel_f1(energyMax, 0);
-    canvas.MoveTo(zeroFrom.x, zeroFrom.y);
-    canvas.LineTo(zeroTo.x, zeroTo.y);
+    const toolkit::Point zeroFrom = mapping.worldToPixelF1(energyMin, 0);
+    const toolkit::Point zeroTo = mapping.worldToPixelF1(energyMax, 0);
+    canvas.moveTo(zeroFrom.x, zeroFrom.y);
+    canvas.lineTo(zeroTo.x, zeroTo.y);
 }
 
 } // namespace vortela

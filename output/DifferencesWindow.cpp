@@ -38,12 +38,12 @@ DifferencesWindow::DifferencesWindow(const ProgramState& state, const toolkit::F
 void DifferencesWindow::onActivated() {
     window.setTop(mainWindow_.top() + PlacementBelowMainTop - Form4Height);
     toolkit::Canvas& canvas = differencesImage.canvas();
-    ClearDifferencesImage(canvas, differencesImage.width(), differencesImage.height());
+    clearDifferencesImage(canvas, differencesImage.width(), differencesImage.height());
     window.setLeft(mainWindow_.left());
     {
         toolkit::BusyCursor busy;
-        const DifferenceGrid grid = ComputeDifferenceGrid(state_);
-        DrawDifferences(canvas, differencesImage.width(), differencesImage.height(), Form4Width,
+        const DifferenceGrid grid = computeDifferenceGrid(state_);
+        drawDifferences(canvas, differencesImage.width(), differencesImage.height(), Form4Width,
                         state_, grid);
     }
     differencesImage.refresh();

@@ -2,7 +2,7 @@
 
 namespace vortela {
 
-const std::vector<std::pair<std::string, std::string>>& SavePictureFilters() {
+const std::vector<std::pair<std::string, std::string>>& savePictureFilters() {
     static const std::vector<std::pair<std::string, std::string>> filters = {
         {"All (*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf)", "*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf"},
         {"JPEG Image File (*.jpeg)", "*.jpeg"},
@@ -15,7 +15,7 @@ const std::vector<std::pair<std::string, std::string>>& SavePictureFilters() {
     return filters;
 }
 
-std::string PictureFileName(const std::string& chosen) {
+std::string pictureFileName(const std::string& chosen) {
     return chosen.find('.') == std::string::npos ? chosen + ".bmp" : chosen;
 }
 

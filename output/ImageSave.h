@@ -7,11 +7,11 @@
 namespace vortela {
 
 /// The file types offered by the save-picture dialog, in order: description and patterns.
-const std::vector<std::pair<std::string, std::string>>& SavePictureFilters();
+const std::vector<std::pair<std::string, std::string>>& savePictureFilters();
 
 /// The name the picture is saved under: the chosen name, with ".bmp" appended when it holds
 /// no "." anywhere (a dot in a folder name counts). The data are a Windows bitmap whatever
 /// the extension.
-std::string PictureFileName(const std::string& chosen);
+std::string pictureFileName(const std::string& chosen);
 
 } // namespace vortela

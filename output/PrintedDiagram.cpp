@@ -17,7 +17,7 @@ namespace {
 // "Å" in UTF-8.
 constexpr const char* AngstromSign = "\xC3\x85";
 
-bool MappableOnto(Real low, Real high, int pixels) {
+bool mappableOnto(Real low, Real high, int pixels) {
     if (!std::isfinite(low) || !std::isfinite(high) || !(high > low)) {
         return false;
     }
@@ -26,60 +26,60 @@ bool MappableOnto(Real low, Real high, int pixels) {
     return std::isfinite(scale) && scale > 0;
 }
 
-void DrawCurve(toolkit::Canvas& page, const SurfaceMapping& mapping, const CurveSlot& slot,
+void drawCurve(toolkit::Canvas& page, const SurfaceMapping& mapping, const CurveSlot& slot,
                const std::vector<CurveStep>& steps, const std::array<Real, MaxPoints>& values,
                const char* label) {
     constexpr int r = PrintedPage::CircleRadius;
     int segments = 0;
     for (const CurveStep& step : steps) {
         const auto at = static_cast<std::size_t>(step.Index);
-        const toolkit::Point p = mapping.world_to_pixel_f1(slot.Energy[at], values[at]);
+        const toolkit::Point p = mapping.worldToPixelF1(slot.Energy[at], values[at]);
         if (step.Action == CurveAction::StartPolyline) {
-            page.MoveTo(p.x, p.y);
+            page.moveTo(p.x, p.y);
             continue;
         }
         if (++segments == 1) {
             // The name leaves the position at its right end; the first line must still start
             // from the previous point.
-            const toolkit::Point from = page.PenPos();
+            const toolkit::Point from = page.penPos();
             page.font.size = PrintedPage::TextFontSize;
-            page.TextOut(PrintedPage::CurveLabelX, p.y + PrintedPage::CurveLabelDy, label);
-            page.MoveTo(from.x, from.y);
+            page.textOut(PrintedPage::CurveLabelX, p.y + PrintedPage::CurveLabelDy, label);
+            page.moveTo(from.x, from.y);
         }
-        page.LineTo(p.x, p.y);
-        page.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
+        page.lineTo(p.x, p.y);
+        page.ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
     }
 }
 
-void DrawEdges(toolkit::Canvas& page, const SurfaceMapping& mapping, int slotNumber,
+void drawEdges(toolkit::Canvas& page, const SurfaceMapping& mapping, int slotNumber,
                const std::array<Real, EdgeCount>& edges) {
     const int nameY = slotNumber == 1 ? PrintedPage::Slot1EdgeNameY : PrintedPage::Slot2EdgeNameY;
     for (std::size_t k = 0; k < edges.size(); ++k) {
         // Every edge gets its line, even one outside the window or at 0 eV (left of the frame).
-        const int x = mapping.world_to_pixel_f1(edges[k], 0).x;
-        page.MoveTo(x, PageSurfaceFrame.YTopRow);
-        page.LineTo(x, PageSurfaceFrame.YOrigin);
+        const int x = mapping.worldToPixelF1(edges[k], 0).x;
+        page.moveTo(x, PageSurfaceFrame.YTopRow);
+        page.lineTo(x, PageSurfaceFrame.YOrigin);
         page.font.size = PrintedPage::TextFontSize;
-        page.TextOut(x + PrintedPage::EdgeNameDx, nameY, EdgeNames[k]);
+        page.textOut(x + PrintedPage::EdgeNameDx, nameY, EdgeNames[k]);
     }
 }
 
 } // namespace
 
-bool PrintableWindow(const PlotRange& range) {
+bool printableWindow(const PlotRange& range) {
     const std::array<Real, 6> bounds = {range.EnergyMin, range.EnergyMax, range.F1Min,
                                         range.F1Max,     range.F2Min,     range.F2Max};
     if (!std::all_of(bounds.begin(), bounds.end(), [](Real v) { return std::isfinite(v); })) {
         return false;
     }
     const SurfaceFrame& frame = PageSurfaceFrame;
-    return MappableOnto(range.EnergyMin, range.EnergyMax, frame.XRight - frame.XOrigin) &&
-           MappableOnto(YBottomOf(range), YTopOf(range), frame.YOrigin - frame.YTopRow);
+    return mappableOnto(range.EnergyMin, range.EnergyMax, frame.XRight - frame.XOrigin) &&
+           mappableOnto(yBottomOf(range), yTopOf(range), frame.YOrigin - frame.YTopRow);
 }
 
-void DrawPrintedDiagram(toolkit::Canvas& page, const ProgramState& state) {
+void drawPrintedDiagram(toolkit::Canvas& page, const ProgramState& state) {
     const PlotRange& range = state.Plot;
-    const SurfaceMapping mapping = PageSurfaceMapping(range);
+    const SurfaceMapping mapping = pageSurfaceMapping(range);
     const int selectionCount = std::clamp(state.selection.SelectionCount, 0, 2);
 
     page.pen = toolkit::Pen{palette::Black, PrintedPage::PenWidth, toolkit::PenStyle::Solid};
@@ -87,39 +87,39 @@ void DrawPrintedDiagram(toolkit::Canvas& page, const ProgramState& state) {
     page.font = toolkit::Font{PrintedPage::FontName, PrintedPage::LabelFontSize, palette::Black};
 
     const SurfaceFrame& frame = PageSurfaceFrame;
-    page.Rectangle(frame.XOrigin, frame.YTopRow, frame.XRight, frame.YOrigin);
+    page.rectangle(frame.XOrigin, frame.YTopRow, frame.XRight, frame.YOrigin);
 
     if (selectionCount > 0) {
         page.font.size = PrintedPage::TitleFontSize;
-        page.TextOut(selectionCount == 2 ? PrintedPage::TitleXTwoElements
+        page.textOut(selectionCount == 2 ? PrintedPage::TitleXTwoElements
                                          : PrintedPage::TitleXOneElement,
-                     PrintedPage::TitleY, DiagramTitle(state));
+                     PrintedPage::TitleY, diagramTitle(state));
     }
     page.font.size = PrintedPage::TextFontSize;
-    page.TextOut(PrintedPage::BannerX, PrintedPage::BannerY, PrintedPage::Banner);
+    page.textOut(PrintedPage::BannerX, PrintedPage::BannerY, PrintedPage::Banner);
 
     // The energy labels keep the banner's size. The mapping's energy window is PlotRange's
     // whenever the window is printable.
-    const AxisLayout axes = PageAxisLayout(mapping);
-    draw_energy_axis(page, mapping, axes, mapping.EnergyMin, 0, mapping.EnergyMax);
-    draw_factor_axis(page, mapping, axes, range.F1Min, range.F2Max);
+    const AxisLayout axes = pageAxisLayout(mapping);
+    drawEnergyAxis(page, mapping, axes, mapping.EnergyMin, 0, mapping.EnergyMax);
+    drawFactorAxis(page, mapping, axes, range.F1Min, range.F2Max);
 
-    const int zeroRow = mapping.world_to_pixel_f1(mapping.EnergyMax, 0).y;
+    const int zeroRow = mapping.worldToPixelF1(mapping.EnergyMax, 0).y;
     page.font.size = PrintedPage::UnitFontSize;
-    page.TextOut(PrintedPage::UnitX, zeroRow + PrintedPage::EnergyUnitDy, "Ev");
-    page.TextOut(PrintedPage::UnitX, zeroRow + PrintedPage::WavelengthUnitDy, AngstromSign);
+    page.textOut(PrintedPage::UnitX, zeroRow + PrintedPage::EnergyUnitDy, "Ev");
+    page.textOut(PrintedPage::UnitX, zeroRow + PrintedPage::WavelengthUnitDy, AngstromSign);
     page.font.size = PrintedPage::TextFontSize;
 
     for (int slotNumber = 1; slotNumber <= selectionCount; ++slotNumber) {
         const CurveSlot& slot = state.Curves.slot(slotNumber);
         const auto& edges = state.Edges.slot(slotNumber);
-        page.pen.colour = palette::SlotCurveColour(slotNumber);
-        page.font.colour = palette::SlotCurveColour(slotNumber);
+        page.pen.colour = palette::slotCurveColour(slotNumber);
+        page.font.colour = palette::slotCurveColour(slotNumber);
         const std::vector<CurveStep> steps =
-            WalkCurve(slot, mapping.EnergyMin, mapping.EnergyMax, edges);
-        DrawCurve(page, mapping, slot, steps, slot.F1, PrintedF1Label);
-        DrawCurve(page, mapping, slot, steps, slot.F2, PrintedF2Label);
-        DrawEdges(page, mapping, slotNumber, edges);
+            walkCurve(slot, mapping.EnergyMin, mapping.EnergyMax, edges);
+        drawCurve(page, mapping, slot, steps, slot.F1, PrintedF1Label);
+        drawCurve(page, mapping, slot, steps, slot.F2, PrintedF2Label);
+        drawEdges(page, mapping, slotNumber, edges);
     }
 
     page.font.size = PrintedPage::LabelFontSize;

@@ -54,7 +54,7 @@ inline constexpr const char* NothingToPrintWarning =
 /// Whether the page can map the window: all six bounds finite, EnergyMax above EnergyMin and
 /// YTop above YBottom, each span giving a finite, positive scale on the page's frame. A window
 /// of a single tabulated point, or one read before any curve was loaded, is refused.
-bool PrintableWindow(const PlotRange& range);
+bool printableWindow(const PlotRange& range);
 
 /// Draws the printed diagram of the state's PlotRange on a page canvas in printer dots: the
 /// frame, the title and "VORTELA2", the energy axis at factor 0 and the factor axis, the
@@ -66,6 +66,6 @@ bool PrintableWindow(const PlotRange& range);
 ///
 /// A window PrintableWindow refuses is widened by the page mapping rather than divided by;
 /// callers refuse such prints before they open a document.
-void DrawPrintedDiagram(toolkit::Canvas& page, const ProgramState& state);
+void drawPrintedDiagram(toolkit::Canvas& page, const ProgramState& state);
 
 } // namespace vortela

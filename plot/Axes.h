@@ -11,7 +11,7 @@ namespace vortela {
 
 /// The graduation step of an energy axis spanning `span` eV: 1000 up to 10000 eV, 5000 up to
 /// 20000 eV, 10000 above.
-Real EnergyAxisStep(Real span);
+Real energyAxisStep(Real span);
 
 /// More energy ticks than this would cover every column of the widest surface (the printed
 /// page) several times over; a window that asks for more is graduated no further.
@@ -26,7 +26,7 @@ struct EnergyTick {
 /// The ticks of an energy axis from `from` to `to`: multiples of the step starting at the one
 /// nearest to `from` (ties to even), one step further when that lies below `from`, while they
 /// do not pass `to`. At most MaxEnergyTicks; none when a bound is not finite.
-std::vector<EnergyTick> EnergyAxisTicks(Real from, Real to);
+std::vector<EnergyTick> energyAxisTicks(Real from, Real to);
 
 /// Graduation of a factor axis: the step and the most ticks drawn in each direction from 0.
 struct FactorAxisStep {
@@ -40,11 +40,11 @@ inline constexpr int MaxFactorTicks = 1000;
 /// The step row for a rounded vertical span n: 0.1 × 20 up to 1, 1 × 10 up to 10,
 /// 2 × (n div 2) from 11 to 20 (20 continues the row above it: step 2, 10 ticks),
 /// 5 × (n div 5) from 21, with the tick count capped at MaxFactorTicks.
-FactorAxisStep FactorAxisStepFor(long long n);
+FactorAxisStep factorAxisStepFor(long long n);
 
 /// The rounded span of a factor axis from bottom to top, ties to even; spans beyond the table's
 /// reach (or not a number) are held to a bounded value.
-long long FactorAxisSpan(Real bottom, Real top);
+long long factorAxisSpan(Real bottom, Real top);
 
 struct FactorTick {
     Real Value = 0;
@@ -54,7 +54,7 @@ struct FactorTick {
 
 /// The ticks of a factor axis from bottom to top: first upwards from +step while not above
 /// top, then downwards from −step while not below bottom; 0 is never a tick.
-std::vector<FactorTick> FactorAxisTicks(Real bottom, Real top);
+std::vector<FactorTick> factorAxisTicks(Real bottom, Real top);
 
 /// Where a surface puts its axis labels, relative to the tick's pixel (X, Y).
 struct AxisLayout {
@@ -68,12 +68,12 @@ struct AxisLayout {
 };
 
 /// Main diagram: energy label (X − 20, Y + 5), wavelength (X − 25, Y − 20), factor (2, Y − 7).
-AxisLayout MainAxisLayout();
+AxisLayout mainAxisLayout();
 /// Printed page: energy (X − 60, Y + 30), wavelength (X − 70, Y − 80), factor (XOrigin − 60,
 /// Y − 20); the energy labels take the caller's font size.
-AxisLayout PageAxisLayout(const SurfaceMapping& mapping);
+AxisLayout pageAxisLayout(const SurfaceMapping& mapping);
 /// Differences window: factor labels at (2, Y − 7), pen and font black first.
-AxisLayout DifferencesAxisLayout();
+AxisLayout differencesAxisLayout();
 
 /// Font size of axis labels wherever the axes set one.
 inline constexpr int AxisFontSize = 8;
@@ -84,12 +84,12 @@ inline constexpr Real FactorTickFraction = 0.005;
 
 /// Draws the energy axis at the factor value `level` from energyFrom to energyTo with the f'
 /// scale: the line, then per tick its mark and its energy and wavelength labels.
-void draw_energy_axis(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
-                      const AxisLayout& layout, Real energyFrom, Real level, Real energyTo);
+void drawEnergyAxis(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
+                    const AxisLayout& layout, Real energyFrom, Real level, Real energyTo);
 
 /// Draws the factor axis at the mapping's EnergyMin from bottom to top: the line with the f'
 /// scale, font size 8, then the upward ticks and the downward ticks, each with its label.
-void draw_factor_axis(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
-                      const AxisLayout& layout, Real bottom, Real top);
+void drawFactorAxis(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
+                    const AxisLayout& layout, Real bottom, Real top);
 
 } // namespace vortela

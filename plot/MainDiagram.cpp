@@ -15,52 +15,52 @@ namespace {
 constexpr const char* AngstromSign = "\xC3\x85";
 
 // The stored points a drawing may read, whatever PointCount claims.
-int UsableCount(const CurveSlot& slot) {
+int usableCount(const CurveSlot& slot) {
     return std::min(slot.count(), MaxPoints);
 }
 
-bool EdgeStrictlyBetween(const std::array<Real, EdgeCount>& edges, Real a, Real b) {
+bool edgeStrictlyBetween(const std::array<Real, EdgeCount>& edges, Real a, Real b) {
     const Real low = std::min(a, b);
     const Real high = std::max(a, b);
     return std::any_of(edges.begin(), edges.end(),
                        [&](Real edge) { return low < edge && edge < high; });
 }
 
-toolkit::Point PointPixel(const SurfaceMapping& mapping, const CurveSlot& slot,
+toolkit::Point pointPixel(const SurfaceMapping& mapping, const CurveSlot& slot,
                           const std::array<Real, MaxPoints>& values, int index, Real scale) {
     const auto at = static_cast<std::size_t>(index);
-    return mapping.world_to_pixel(slot.Energy[at], values[at], scale);
+    return mapping.worldToPixel(slot.Energy[at], values[at], scale);
 }
 
-void DrawCurve(toolkit::Canvas& canvas, const SurfaceMapping& mapping, const CurveSlot& slot,
+void drawCurve(toolkit::Canvas& canvas, const SurfaceMapping& mapping, const CurveSlot& slot,
                const std::vector<CurveStep>& steps, const std::array<Real, MaxPoints>& values,
                Real scale) {
     for (const CurveStep& step : steps) {
-        const toolkit::Point p = PointPixel(mapping, slot, values, step.Index, scale);
+        const toolkit::Point p = pointPixel(mapping, slot, values, step.Index, scale);
         if (step.Action == CurveAction::StartPolyline) {
-            canvas.MoveTo(p.x, p.y);
+            canvas.moveTo(p.x, p.y);
         } else {
-            canvas.LineTo(p.x, p.y);
+            canvas.lineTo(p.x, p.y);
         }
-        canvas.Ellipse(p.x - CurveMarkerRadius, p.y - CurveMarkerRadius, p.x + CurveMarkerRadius,
+        canvas.ellipse(p.x - CurveMarkerRadius, p.y - CurveMarkerRadius, p.x + CurveMarkerRadius,
                        p.y + CurveMarkerRadius);
     }
 }
 
-void DrawEdgeMarkers(toolkit::Canvas& canvas, const SurfaceMapping& mapping, int slotNumber,
+void drawEdgeMarkers(toolkit::Canvas& canvas, const SurfaceMapping& mapping, int slotNumber,
                      const std::array<Real, EdgeCount>& edges, int height) {
     constexpr int nameDx = -2;
     constexpr int slot2NameAboveBottom = 15;
     canvas.pen.style = toolkit::PenStyle::Dotted;
     for (int k = 0; k < EdgeCount; ++k) {
-        const int x = mapping.world_to_pixel_f1(edges[static_cast<std::size_t>(k)], 0).x;
+        const int x = mapping.worldToPixelF1(edges[static_cast<std::size_t>(k)], 0).x;
         if (x < 0 || x > EdgeMarkerMaxColumn) {
             continue;
         }
-        canvas.MoveTo(x, 0);
-        canvas.LineTo(x, height);
+        canvas.moveTo(x, 0);
+        canvas.lineTo(x, height);
         canvas.font.size = MainLabelFontSize;
-        canvas.TextOut(x + nameDx, slotNumber == 1 ? 0 : height - slot2NameAboveBottom,
+        canvas.textOut(x + nameDx, slotNumber == 1 ? 0 : height - slot2NameAboveBottom,
                        EdgeNames[static_cast<std::size_t>(k)]);
     }
     canvas.pen.style = toolkit::PenStyle::Solid;
@@ -68,16 +68,16 @@ void DrawEdgeMarkers(toolkit::Canvas& canvas, const SurfaceMapping& mapping, int
 
 // The f' minimum is usually where an edge broke the curve; its two segments are drawn again
 // so the dip shows whole, whether or not the neighbours lie in the window.
-void RedrawF1Minimum(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
+void redrawF1Minimum(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
                      const CurveSlot& slot) {
-    const int count = UsableCount(slot);
+    const int count = usableCount(slot);
     const int minimum = slot.F1MinIndex - 1;
     if (minimum < 0 || minimum >= count) {
         return;
     }
     const auto f1Step = [&](StepMode mode, int index) {
         const auto at = static_cast<std::size_t>(index);
-        plot_step(canvas, mapping, mode, slot.Energy[at], slot.F1[at], mapping.YScaleF1);
+        plotStep(canvas, mapping, mode, slot.Energy[at], slot.F1[at], mapping.YScaleF1);
     };
     for (const int neighbour : {minimum - 1, minimum + 1}) {
         if (neighbour < 0 || neighbour >= count) {
@@ -90,12 +90,12 @@ void RedrawF1Minimum(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
 
 } // namespace
 
-std::vector<CurveStep> WalkCurve(const CurveSlot& slot, Real energyMin, Real energyMax,
+std::vector<CurveStep> walkCurve(const CurveSlot& slot, Real energyMin, Real energyMax,
                                  const std::array<Real, EdgeCount>& edges) {
     std::vector<CurveStep> steps;
     int run = 0;
     int previous = -1;
-    const int count = UsableCount(slot);
+    const int count = usableCount(slot);
     for (int i = 0; i < count; ++i) {
         const Real energy = slot.Energy[static_cast<std::size_t>(i)];
         if (!(energy >= energyMin && energy <= energyMax)) {
@@ -103,7 +103,7 @@ std::vector<CurveStep> WalkCurve(const CurveSlot& slot, Real energyMin, Real ene
         }
         ++run;
         if (run >= 2 &&
-            EdgeStrictlyBetween(edges, slot.Energy[static_cast<std::size_t>(previous)], energy)) {
+            edgeStrictlyBetween(edges, slot.Energy[static_cast<std::size_t>(previous)], energy)) {
             run = 0;
         }
         steps.push_back({i, run == 1 ? CurveAction::StartPolyline : CurveAction::LineTo});
@@ -112,7 +112,7 @@ std::vector<CurveStep> WalkCurve(const CurveSlot& slot, Real energyMin, Real ene
     return steps;
 }
 
-std::string DiagramTitle(const ProgramState& state) {
+std::string diagramTitle(const ProgramState& state) {
     const std::string first = state.Curves.slot(1).name();
     std::string title =
         state.selection.SelectionCount == 2
@@ -120,58 +120,58 @@ std::string DiagramTitle(const ProgramState& state) {
             : "Element :" + first;
     // A comparison names the data set of each curve instead.
     const bool comparing = !state.Curves.slot(1).DataSetLabel.empty();
-    return comparing ? title : title + DataSetLabelOfItem(state.DataSetItem);
+    return comparing ? title : title + dataSetLabelOfItem(state.DataSetItem);
 }
 
-int MainTitleX(int width, int selectionCount) {
+int mainTitleX(int width, int selectionCount) {
     return width / 2 - (selectionCount == 2 ? 120 : 100);
 }
 
-void DrawMainDiagram(toolkit::Canvas& canvas, int width, int height, const ProgramState& state,
+void drawMainDiagram(toolkit::Canvas& canvas, int width, int height, const ProgramState& state,
                      DiagramState& diagram) {
     const PlotRange& range = state.Plot;
-    diagram.Mapping = MainSurfaceMapping(width, height, range);
-    diagram.YTop = YTopOf(range);
-    diagram.YBottom = YBottomOf(range);
+    diagram.Mapping = mainSurfaceMapping(width, height, range);
+    diagram.YTop = yTopOf(range);
+    diagram.YBottom = yBottomOf(range);
     const SurfaceMapping& mapping = diagram.Mapping;
     const int selectionCount = std::clamp(state.selection.SelectionCount, 0, 2);
 
     canvas.pen = toolkit::Pen{palette::Black, 1, toolkit::PenStyle::Solid};
     canvas.brush = toolkit::Brush{palette::White, true};
-    canvas.Rectangle(0, 0, width, height);
+    canvas.rectangle(0, 0, width, height);
 
     canvas.font = toolkit::Font{"arial", MainTitleFontSize, palette::Black};
     if (selectionCount > 0) {
-        canvas.TextOut(MainTitleX(width, selectionCount), MainTitleY, DiagramTitle(state));
+        canvas.textOut(mainTitleX(width, selectionCount), MainTitleY, diagramTitle(state));
     }
 
     // The mapping's energy window equals PlotRange's unless that one was too narrow to map.
-    const AxisLayout axes = MainAxisLayout();
-    draw_energy_axis(canvas, mapping, axes, mapping.EnergyMin, 0, mapping.EnergyMax);
-    draw_factor_axis(canvas, mapping, axes, range.F1Min, range.F2Max);
+    const AxisLayout axes = mainAxisLayout();
+    drawEnergyAxis(canvas, mapping, axes, mapping.EnergyMin, 0, mapping.EnergyMax);
+    drawFactorAxis(canvas, mapping, axes, range.F1Min, range.F2Max);
 
     // The units sit at the right end of the energy axis, energy below it, wavelength above.
     constexpr int unitsFromRight = 25;
     constexpr int energyUnitDy = 20;
     constexpr int wavelengthUnitDy = -40;
-    const toolkit::Point units = mapping.world_to_pixel_f1(mapping.EnergyMax, 0);
+    const toolkit::Point units = mapping.worldToPixelF1(mapping.EnergyMax, 0);
     canvas.font.size = MainUnitFontSize;
-    canvas.TextOut(width - unitsFromRight, units.y + energyUnitDy, "Ev");
-    canvas.TextOut(width - unitsFromRight, units.y + wavelengthUnitDy, AngstromSign);
+    canvas.textOut(width - unitsFromRight, units.y + energyUnitDy, "Ev");
+    canvas.textOut(width - unitsFromRight, units.y + wavelengthUnitDy, AngstromSign);
     canvas.font.size = MainLabelFontSize;
 
     for (int slotNumber = 1; slotNumber <= selectionCount; ++slotNumber) {
         const CurveSlot& slot = state.Curves.slot(slotNumber);
         const auto& edges = state.Edges.slot(slotNumber);
-        canvas.pen.colour = palette::SlotCurveColour(slotNumber);
-        canvas.font.colour = palette::SlotCurveColour(slotNumber);
+        canvas.pen.colour = palette::slotCurveColour(slotNumber);
+        canvas.font.colour = palette::slotCurveColour(slotNumber);
         canvas.brush = toolkit::Brush{palette::White, true}; // the circles are filled white
         const std::vector<CurveStep> steps =
-            WalkCurve(slot, mapping.EnergyMin, mapping.EnergyMax, edges);
-        DrawCurve(canvas, mapping, slot, steps, slot.F1, mapping.YScaleF1);
-        DrawCurve(canvas, mapping, slot, steps, slot.F2, mapping.YScaleF2);
-        DrawEdgeMarkers(canvas, mapping, slotNumber, edges, height);
-        RedrawF1Minimum(canvas, mapping, slot);
+            walkCurve(slot, mapping.EnergyMin, mapping.EnergyMax, edges);
+        drawCurve(canvas, mapping, slot, steps, slot.F1, mapping.YScaleF1);
+        drawCurve(canvas, mapping, slot, steps, slot.F2, mapping.YScaleF2);
+        drawEdgeMarkers(canvas, mapping, slotNumber, edges, height);
+        redrawF1Minimum(canvas, mapping, slot);
     }
 
     canvas.font.size = MainLabelFontSize;

@@ -42,16 +42,16 @@ struct CurveStep {
 /// of a run are joined; an edge strictly between two consecutive points of a run still lets
 /// the crossing segment be drawn but makes the point after it start a new run, so the segment
 /// from the first to the second point above an edge is left out. The same for f' and f''.
-std::vector<CurveStep> WalkCurve(const CurveSlot& slot, Real energyMin, Real energyMax,
+std::vector<CurveStep> walkCurve(const CurveSlot& slot, Real energyMin, Real energyMax,
                                  const std::array<Real, EdgeCount>& edges);
 
 /// The diagram title: "Element :Fe" with one element, "Elements :Fe (Blue) + Ni (red)" with
 /// two, followed by the data set's label (nothing when none is chosen).
-std::string DiagramTitle(const ProgramState& state);
+std::string diagramTitle(const ProgramState& state);
 
 /// The title's column on a diagram `width` pixels wide: width div 2 − 120 with two elements,
 /// − 100 with one.
-int MainTitleX(int width, int selectionCount);
+int mainTitleX(int width, int selectionCount);
 
 /// Draws the whole main diagram on a width × height image: the mapping, a white background
 /// with a black outline, the title, both axes, the units, then per selected slot its f' and
@@ -61,7 +61,7 @@ int MainTitleX(int width, int selectionCount);
 ///
 /// The main diagram does not name its curves: the slot colours and the title tell them apart,
 /// and the printed page names them.
-void DrawMainDiagram(toolkit::Canvas& canvas, int width, int height, const ProgramState& state,
+void drawMainDiagram(toolkit::Canvas& canvas, int width, int height, const ProgramState& state,
                      DiagramState& diagram);
 
 } // namespace vortela

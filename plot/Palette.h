@@ -35,12 +35,12 @@ inline constexpr toolkit::Colour DifferenceF1Green{0, 128, 0};
 inline constexpr toolkit::Colour DifferenceF2Maroon{128, 0, 0};
 
 /// The curve colour of selection slot 1 or 2.
-constexpr toolkit::Colour SlotCurveColour(int slot) {
+constexpr toolkit::Colour slotCurveColour(int slot) {
     return slot == 2 ? Slot2Curve : Slot1Curve;
 }
 
 /// The row background of selection slot 1 or 2.
-constexpr toolkit::Colour SlotRowColour(int slot) {
+constexpr toolkit::Colour slotRowColour(int slot) {
     return slot == 2 ? SlotColour2 : SlotColour1;
 }
 

@@ -8,7 +8,7 @@
 
 namespace vortela {
 
-std::optional<int> NearestReadoutPoint(const CurveSlot& slot, Real energy) {
+std::optional<int> nearestReadoutPoint(const CurveSlot& slot, Real energy) {
     const int count = std::min(slot.count(), MaxPoints);
     for (int i = 0; i < count; ++i) {
         if (slot.Energy[static_cast<std::size_t>(i)] >= energy) {
@@ -23,12 +23,12 @@ std::optional<int> NearestReadoutPoint(const CurveSlot& slot, Real energy) {
     return std::nullopt;
 }
 
-std::optional<ValueGridCells> ReadoutCells(const ProgramState& state, const DiagramState& diagram,
+std::optional<ValueGridCells> readoutCells(const ProgramState& state, const DiagramState& diagram,
                                            int width, int height, int x, int y) {
-    if (diagram.Zoom.Dragging || !MouseMoveAnswered(diagram, width, height, x, y)) {
+    if (diagram.Zoom.Dragging || !mouseMoveAnswered(diagram, width, height, x, y)) {
         return std::nullopt;
     }
-    const Real energy = diagram.Mapping.pixel_to_world(x, y).Energy;
+    const Real energy = diagram.Mapping.pixelToWorld(x, y).Energy;
     // No wavelength belongs to an energy of 0 or below; the grid keeps its last reading.
     if (!std::isfinite(energy) || energy <= 0) {
         return std::nullopt;
@@ -41,14 +41,14 @@ std::optional<ValueGridCells> ReadoutCells(const ProgramState& state, const Diag
             break;
         }
         const CurveSlot& curve = state.Curves.slot(slot);
-        nearest[slot - 1] = NearestReadoutPoint(curve, energy);
+        nearest[slot - 1] = nearestReadoutPoint(curve, energy);
         if (nearest[slot - 1]) {
             const auto index = static_cast<std::size_t>(*nearest[slot - 1]);
             values[slot - 1] = {curve.F1[index], curve.F2[index]};
         }
     }
     ValueGridCells cells =
-        MakeValueGridCells(state.Curves, selectionCount, energy, values[0], values[1], 1);
+        makeValueGridCells(state.Curves, selectionCount, energy, values[0], values[1], 1);
     for (int slot = 1; slot <= 2; ++slot) {
         const bool rowFilled = slot == 1 || selectionCount == 2;
         if (rowFilled && !nearest[slot - 1]) {
@@ -59,14 +59,14 @@ std::optional<ValueGridCells> ReadoutCells(const ProgramState& state, const Diag
     return cells;
 }
 
-bool DrawReadoutLine(toolkit::Canvas& canvas, const DiagramState& diagram, int width, int height,
+bool drawReadoutLine(toolkit::Canvas& canvas, const DiagramState& diagram, int width, int height,
                      int x, int y) {
-    if (diagram.Zoom.Dragging || !MouseMoveAnswered(diagram, width, height, x, y)) {
+    if (diagram.Zoom.Dragging || !mouseMoveAnswered(diagram, width, height, x, y)) {
         return false;
     }
     canvas.pen = toolkit::Pen{palette::Black, 1, toolkit::PenStyle::Dotted};
-    canvas.MoveTo(x, 0);
-    canvas.LineTo(x, height);
+    canvas.moveTo(x, 0);
+    canvas.lineTo(x, height);
     canvas.pen.style = toolkit::PenStyle::Solid;
     return true;
 }

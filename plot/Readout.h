@@ -17,20 +17,20 @@ struct DiagramState;
 /// first, else the lower of it and its predecessor when the energy is at least halfway down
 /// to the predecessor (a tie goes to the lower point). None when the slot has no point at or
 /// above the energy, or no points at all.
-std::optional<int> NearestReadoutPoint(const CurveSlot& slot, Real energy);
+std::optional<int> nearestReadoutPoint(const CurveSlot& slot, Real energy);
 
 /// The readout grid's texts for a mouse move at (x, y): the energy under the mouse (1 decimal)
 /// and its wavelength in every filled row, with the f' and f'' of each slot's nearest point. A
 /// slot without such a point keeps its symbol, energy and wavelength with empty f' and f''
 /// cells. None, leaving the grid as it is, while the move gets no answer (see
 /// MouseMoveAnswered), during a drag, or where the energy is not a positive number.
-std::optional<ValueGridCells> ReadoutCells(const ProgramState& state, const DiagramState& diagram,
+std::optional<ValueGridCells> readoutCells(const ProgramState& state, const DiagramState& diagram,
                                            int width, int height, int x, int y);
 
 /// Outside a drag, the readout's cursor: a dotted black vertical line from (x, 0) to
 /// (x, height), then the pen style back to solid. The caller restores the clean picture
 /// first. Draws nothing and returns false when the move gets no answer or a drag is under way.
-bool DrawReadoutLine(toolkit::Canvas& canvas, const DiagramState& diagram, int width, int height,
+bool drawReadoutLine(toolkit::Canvas& canvas, const DiagramState& diagram, int width, int height,
                      int x, int y);
 
 } // namespace vortela

@@ -5,7 +5,7 @@
 
 namespace vortela {
 
-Real RoundHalfEven(Real value) {
+Real roundHalfEven(Real value) {
     if (!std::isfinite(value)) {
         return value;
     }
@@ -20,50 +20,50 @@ Real RoundHalfEven(Real value) {
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-int ToPixel(Real position) {
+int toPixel(Real position) {
     if (std::isnan(position)) {
         return OffSurfacePixel;
     }
     constexpr Real limit = PixelLimit;
-    return static_cast<int>(RoundHalfEven(std::clamp(position, -limit, limit)));
+    return static_cast<int>(roundHalfEven(std::clamp(position, -limit, limit)));
 }
 
-toolkit::Point SurfaceMapping::world_to_pixel(Real energy, Real value, Real scale) const {
-    return {ToPixel((energy - EnergyMin) * XScale + XOrigin),
-            ToPixel(YOrigin - (value - Bottom) * scale)};
+toolkit::Point SurfaceMapping::worldToPixel(Real energy, Real value, Real scale) const {
+    return {toPixel((energy - EnergyMin) * XScale + XOrigin),
+            toPixel(YOrigin - (value - Bottom) * scale)};
 }
 
-WorldReading SurfaceMapping::pixel_to_world(int x, int y) const {
+WorldReading SurfaceMapping::pixelToWorld(int x, int y) const {
     const Real rise = static_cast<Real>(YOrigin) - y;
     return {(static_cast<Real>(x) - XOrigin) / XScale + EnergyMin, rise / YScaleF1 + Bottom,
             rise / YScaleF2 + Bottom};
 }
 
-void plot_step(toolkit::Canvas& canvas, const SurfaceMapping& mapping, StepMode mode, Real energy,
-               Real value, Real scale) {
-    const toolkit::Point at = mapping.world_to_pixel(energy, value, scale);
+void plotStep(toolkit::Canvas& canvas, const SurfaceMapping& mapping, StepMode mode, Real energy,
+              Real value, Real scale) {
+    const toolkit::Point at = mapping.worldToPixel(energy, value, scale);
     if (mode == StepMode::Line) {
-        canvas.LineTo(at.x, at.y);
+        canvas.lineTo(at.x, at.y);
     } else {
-        canvas.MoveTo(at.x, at.y);
+        canvas.moveTo(at.x, at.y);
     }
 }
 
 namespace {
 
-bool UsableScale(Real scale) {
+bool usableScale(Real scale) {
     return std::isfinite(scale) && scale > 0;
 }
 
-int AtLeastOnePixel(int pixels) {
+int atLeastOnePixel(int pixels) {
     return std::max(pixels, 1);
 }
 
 } // namespace
 
-WorldSpan MappableSpan(Real low, Real high, int pixels) {
+WorldSpan mappableSpan(Real low, Real high, int pixels) {
     if (std::isfinite(low) && std::isfinite(high) &&
-        UsableScale(AtLeastOnePixel(pixels) / (high - low))) {
+        usableScale(atLeastOnePixel(pixels) / (high - low))) {
         return {low, high};
     }
     Real centre = 0;
@@ -78,12 +78,12 @@ WorldSpan MappableSpan(Real low, Real high, int pixels) {
     return {centre - half, centre + half};
 }
 
-SurfaceMapping MakeSurfaceMapping(SurfaceFrame frame, Real energyMin, Real energyMax, Real bottom,
+SurfaceMapping makeSurfaceMapping(SurfaceFrame frame, Real energyMin, Real energyMax, Real bottom,
                                   Real top) {
-    const int columns = AtLeastOnePixel(frame.XRight - frame.XOrigin);
-    const int rows = AtLeastOnePixel(frame.YOrigin - frame.YTopRow);
-    const WorldSpan energy = MappableSpan(energyMin, energyMax, columns);
-    const WorldSpan vertical = MappableSpan(bottom, top, rows);
+    const int columns = atLeastOnePixel(frame.XRight - frame.XOrigin);
+    const int rows = atLeastOnePixel(frame.YOrigin - frame.YTopRow);
+    const WorldSpan energy = mappableSpan(energyMin, energyMax, columns);
+    const WorldSpan vertical = mappableSpan(bottom, top, rows);
 
     SurfaceMapping mapping;
     mapping.XOrigin = frame.XOrigin;
@@ -100,31 +100,31 @@ SurfaceMapping MakeSurfaceMapping(SurfaceFrame frame, Real energyMin, Real energ
     return mapping;
 }
 
-Real YTopOf(const PlotRange& range) {
+Real yTopOf(const PlotRange& range) {
     return std::max(range.F1Max, range.F2Max);
 }
 
-Real YBottomOf(const PlotRange& range) {
+Real yBottomOf(const PlotRange& range) {
     return std::min(range.F1Min, range.F2Min);
 }
 
-SurfaceFrame MainSurfaceFrame(int width, int height) {
+SurfaceFrame mainSurfaceFrame(int width, int height) {
     return {20, width - 1, 10, height};
 }
 
-SurfaceMapping MainSurfaceMapping(int width, int height, const PlotRange& range) {
-    return MakeSurfaceMapping(MainSurfaceFrame(width, height), range.EnergyMin, range.EnergyMax,
-                              YBottomOf(range), YTopOf(range));
+SurfaceMapping mainSurfaceMapping(int width, int height, const PlotRange& range) {
+    return makeSurfaceMapping(mainSurfaceFrame(width, height), range.EnergyMin, range.EnergyMax,
+                              yBottomOf(range), yTopOf(range));
 }
 
-SurfaceMapping PageSurfaceMapping(const PlotRange& range) {
-    return MakeSurfaceMapping(PageSurfaceFrame, range.EnergyMin, range.EnergyMax, YBottomOf(range),
-                              YTopOf(range));
+SurfaceMapping pageSurfaceMapping(const PlotRange& range) {
+    return makeSurfaceMapping(PageSurfaceFrame, range.EnergyMin, range.EnergyMax, yBottomOf(range),
+                              yTopOf(range));
 }
 
-SurfaceMapping DifferencesSurfaceMapping(int width, int height, Real energyMin, Real energyMax,
+SurfaceMapping differencesSurfaceMapping(int width, int height, Real energyMin, Real energyMax,
                                          Real deltaMin, Real deltaMax) {
-    return MakeSurfaceMapping(MainSurfaceFrame(width, height), energyMin, energyMax, deltaMin,
+    return makeSurfaceMapping(mainSurfaceFrame(width, height), energyMin, energyMax, deltaMin,
                               deltaMax);
 }
 

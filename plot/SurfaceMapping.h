@@ -15,11 +15,11 @@ inline constexpr int OffSurfacePixel = -PixelLimit;
 
 /// value rounded to the nearest integer, ties to the even one; independent of the
 /// floating-point rounding mode. Non-finite values come back unchanged.
-Real RoundHalfEven(Real value);
+Real roundHalfEven(Real value);
 
 /// A mapped position as a pixel coordinate: rounded half to even, clamped to ±PixelLimit,
 /// OffSurfacePixel for NaN. Never undefined, whatever the input.
-int ToPixel(Real position);
+int toPixel(Real position);
 
 /// What a pixel shows: the energy and the f' and f'' readings, unrounded.
 struct WorldReading {
@@ -55,17 +55,17 @@ struct SurfaceMapping {
     Real Top = 0;        // world value at YTopRow
 
     /// The pixel of (energy, value) with the given vertical scale.
-    toolkit::Point world_to_pixel(Real energy, Real value, Real scale) const;
+    toolkit::Point worldToPixel(Real energy, Real value, Real scale) const;
     /// The pixel of (energy, value) with the f' scale.
-    toolkit::Point world_to_pixel_f1(Real energy, Real value) const {
-        return world_to_pixel(energy, value, YScaleF1);
+    toolkit::Point worldToPixelF1(Real energy, Real value) const {
+        return worldToPixel(energy, value, YScaleF1);
     }
     /// The pixel of (energy, value) with the f'' scale.
-    toolkit::Point world_to_pixel_f2(Real energy, Real value) const {
-        return world_to_pixel(energy, value, YScaleF2);
+    toolkit::Point worldToPixelF2(Real energy, Real value) const {
+        return worldToPixel(energy, value, YScaleF2);
     }
     /// The world values under the pixel (x, y), unrounded.
-    WorldReading pixel_to_world(int x, int y) const;
+    WorldReading pixelToWorld(int x, int y) const;
 };
 
 /// How plot_step reaches a point.
@@ -73,8 +73,8 @@ enum class StepMode { Move, Line };
 
 /// Maps (energy, value) with the given vertical scale and moves the canvas's position there
 /// or draws a line to it.
-void plot_step(toolkit::Canvas& canvas, const SurfaceMapping& mapping, StepMode mode, Real energy,
-               Real value, Real scale);
+void plotStep(toolkit::Canvas& canvas, const SurfaceMapping& mapping, StepMode mode, Real energy,
+              Real value, Real scale);
 
 /// A world interval, low to high.
 struct WorldSpan {
@@ -87,30 +87,30 @@ struct WorldSpan {
 /// small span) one widened symmetrically around its centre by max(1, 0.5 % of |centre|) each
 /// way, so that a single point or equal values still draw in the middle of the frame. A
 /// non-finite bound is replaced by the other one, or by 0 when both are.
-WorldSpan MappableSpan(Real low, Real high, int pixels);
+WorldSpan mappableSpan(Real low, Real high, int pixels);
 
 /// A mapping of the frame onto the energy window and the vertical world window, both made
 /// mappable; YScaleF2 equals YScaleF1. A frame narrower or lower than one pixel counts as one.
-SurfaceMapping MakeSurfaceMapping(SurfaceFrame frame, Real energyMin, Real energyMax, Real bottom,
+SurfaceMapping makeSurfaceMapping(SurfaceFrame frame, Real energyMin, Real energyMax, Real bottom,
                                   Real top);
 
 /// The top of the common vertical window: the larger of F1Max and F2Max.
-Real YTopOf(const PlotRange& range);
+Real yTopOf(const PlotRange& range);
 /// The bottom of the common vertical window: the smaller of F1Min and F2Min.
-Real YBottomOf(const PlotRange& range);
+Real yBottomOf(const PlotRange& range);
 
 /// The main diagram's frame on a width × height image: columns 20 to width − 1, rows 10 to
 /// height (one below the last visible row).
-SurfaceFrame MainSurfaceFrame(int width, int height);
+SurfaceFrame mainSurfaceFrame(int width, int height);
 /// The printed page's fixed frame in printer dots.
 inline constexpr SurfaceFrame PageSurfaceFrame{117, 3294, 117, 2340};
 
 /// The main diagram's mapping of the window from YBottom to YTop.
-SurfaceMapping MainSurfaceMapping(int width, int height, const PlotRange& range);
+SurfaceMapping mainSurfaceMapping(int width, int height, const PlotRange& range);
 /// The printed page's mapping of the window from YBottom to YTop.
-SurfaceMapping PageSurfaceMapping(const PlotRange& range);
+SurfaceMapping pageSurfaceMapping(const PlotRange& range);
 /// The Differences window's mapping: laid out as the main diagram, from deltaMin to deltaMax.
-SurfaceMapping DifferencesSurfaceMapping(int width, int height, Real energyMin, Real energyMax,
+SurfaceMapping differencesSurfaceMapping(int width, int height, Real energyMin, Real energyMax,
                                          Real deltaMin, Real deltaMax);
 
 } // namespace vortela

@@ -19,12 +19,12 @@ struct SlotValues {
 };
 
 /// Headers of the value grids: "Elem.", "E (Ev)", "Lambda (A)", "f'", "f\"".
-const std::array<std::string, 5>& ValueGridHeaders();
+const std::array<std::string, 5>& valueGridHeaders();
 
 /// Fills the cells of a value grid for the energy E: both rows show E and 12398.0 / E; row 2
 /// is written only when selectionCount is 2, otherwise its cells are empty. Row 1's energy has
 /// firstRowEnergyDecimals decimals (1 for the readout, 2 for the query).
-ValueGridCells MakeValueGridCells(const CurveStore& curves, int selectionCount, Real energy,
+ValueGridCells makeValueGridCells(const CurveStore& curves, int selectionCount, Real energy,
                                   SlotValues slot1, SlotValues slot2, int firstRowEnergyDecimals);
 
 } // namespace vortela

@@ -8,17 +8,17 @@ namespace vortela {
 
 /// The column where a cell's text starts so that it is centred: the cell's left plus
 /// (width − 2 − text width) / 2, the division truncating toward zero.
-int CentredTextX(toolkit::Canvas& canvas, const toolkit::Rect& cell, const std::string& text);
+int centredTextX(toolkit::Canvas& canvas, const toolkit::Rect& cell, const std::string& text);
 
 /// Writes text centred in the cell at its top edge, over an opaque background of the current
 /// brush, clipped to the cell. Serves the element column, the edge grid and the value grids.
-void CentredCellText(toolkit::Canvas& canvas, const toolkit::Rect& cell, const std::string& text);
+void centredCellText(toolkit::Canvas& canvas, const toolkit::Rect& cell, const std::string& text);
 
 /// Paints a cell of a value grid (the readout and the query result) after the grid's own
 /// drawing: row 1 on SlotColour1 and row 2, when two elements are selected, on SlotColour2,
 /// both in black text; row 2 writes nothing when one element is selected; every cell's text
 /// is then centred over its background. The caller presets the brush to the grid's own colour.
-void PaintValueGridCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell,
+void paintValueGridCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell,
                         const std::string& text, int selectionCount);
 
 } // namespace vortela

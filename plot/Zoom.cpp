@@ -8,38 +8,38 @@
 
 namespace vortela {
 
-void PressMouse(ZoomState& zoom, int x, int y) {
+void pressMouse(ZoomState& zoom, int x, int y) {
     zoom.PressX = x;
     zoom.PressY = y;
     zoom.Dragging = true;
 }
 
-bool MouseMoveAnswered(const DiagramState& diagram, int width, int height, int x, int y) {
+bool mouseMoveAnswered(const DiagramState& diagram, int width, int height, int x, int y) {
     return diagram.DiagramShown && x >= 0 && x <= width && y >= 0 && y <= height;
 }
 
-bool DrawZoomRectangle(toolkit::Canvas& canvas, const DiagramState& diagram, int width, int height,
+bool drawZoomRectangle(toolkit::Canvas& canvas, const DiagramState& diagram, int width, int height,
                        int x, int y) {
     const ZoomState& zoom = diagram.Zoom;
-    if (!zoom.Dragging || !MouseMoveAnswered(diagram, width, height, x, y)) {
+    if (!zoom.Dragging || !mouseMoveAnswered(diagram, width, height, x, y)) {
         return false;
     }
     canvas.pen = toolkit::Pen{palette::DragGrey, 1, toolkit::PenStyle::Solid};
-    canvas.MoveTo(x, y);
-    canvas.LineTo(zoom.PressX, y);
-    canvas.LineTo(zoom.PressX, zoom.PressY);
-    canvas.LineTo(x, zoom.PressY);
-    canvas.LineTo(x, y);
+    canvas.moveTo(x, y);
+    canvas.lineTo(zoom.PressX, y);
+    canvas.lineTo(zoom.PressX, zoom.PressY);
+    canvas.lineTo(x, zoom.PressY);
+    canvas.lineTo(x, y);
     canvas.pen.colour = palette::Black;
     return true;
 }
 
-PlotRange ZoomedRange(const SurfaceMapping& mapping, int pressX, int pressY, int releaseX,
+PlotRange zoomedRange(const SurfaceMapping& mapping, int pressX, int pressY, int releaseX,
                       int releaseY) {
     const WorldReading topLeft =
-        mapping.pixel_to_world(std::min(pressX, releaseX), std::min(pressY, releaseY));
+        mapping.pixelToWorld(std::min(pressX, releaseX), std::min(pressY, releaseY));
     const WorldReading bottomRight =
-        mapping.pixel_to_world(std::max(pressX, releaseX), std::max(pressY, releaseY));
+        mapping.pixelToWorld(std::max(pressX, releaseX), std::max(pressY, releaseY));
     PlotRange range;
     range.EnergyMin = topLeft.Energy;
     range.F1Max = topLeft.F1;
@@ -50,7 +50,7 @@ PlotRange ZoomedRange(const SurfaceMapping& mapping, int pressX, int pressY, int
     return range;
 }
 
-ReleaseDecision ReleaseMouse(DiagramState& diagram, int selectionCount, MouseButton button, int x,
+ReleaseDecision releaseMouse(DiagramState& diagram, int selectionCount, MouseButton button, int x,
                              int y) {
     ZoomState& zoom = diagram.Zoom;
     zoom.ReleaseX = x;
@@ -70,10 +70,10 @@ ReleaseDecision ReleaseMouse(DiagramState& diagram, int selectionCount, MouseBut
         return {};
     }
     return {ReleaseDecision::Kind::Zoom,
-            ZoomedRange(diagram.Mapping, zoom.PressX, zoom.PressY, x, y)};
+            zoomedRange(diagram.Mapping, zoom.PressX, zoom.PressY, x, y)};
 }
 
-bool ApplyReleaseDecision(const ReleaseDecision& decision, ProgramState& state) {
+bool applyReleaseDecision(const ReleaseDecision& decision, ProgramState& state) {
     switch (decision.kind) {
     case ReleaseDecision::Kind::Zoom:
         state.Plot = decision.NewRange;

@@ -14,7 +14,7 @@ namespace {
 
 /// The point of a slot chosen for E: the first point at or above E, or the one before it when
 /// that one is strictly nearer. None when the slot has no point at or above E.
-std::optional<int> ChosenPoint(const CurveSlot& slot, Real energy) {
+std::optional<int> chosenPoint(const CurveSlot& slot, Real energy) {
     const int count = std::min(slot.count(), MaxPoints);
     for (int j = 1; j <= count; ++j) {
         if (slot.Energy[static_cast<std::size_t>(j - 1)] >= energy) {
@@ -29,7 +29,7 @@ std::optional<int> ChosenPoint(const CurveSlot& slot, Real energy) {
     return std::nullopt;
 }
 
-QueryOutcome Warn(std::string_view message) {
+QueryOutcome warn(std::string_view message) {
     QueryOutcome outcome;
     outcome.Warning = std::string(message);
     return outcome;
@@ -37,15 +37,15 @@ QueryOutcome Warn(std::string_view message) {
 
 } // namespace
 
-std::string EnergyBoxText(Real energy) {
-    return FormatFixed(RoundHalfEven(energy) + 0.0, 0, 0); // + 0.0: a negative zero shows as "0"
+std::string energyBoxText(Real energy) {
+    return formatFixed(roundHalfEven(energy) + 0.0, 0, 0); // + 0.0: a negative zero shows as "0"
 }
 
-std::string WavelengthBoxText(Real wavelength) {
-    return FormatFixed(wavelength, 8, 5);
+std::string wavelengthBoxText(Real wavelength) {
+    return formatFixed(wavelength, 8, 5);
 }
 
-QueryOutcome LookUpEnergy(const ProgramState& state, Real energy) {
+QueryOutcome lookUpEnergy(const ProgramState& state, Real energy) {
     QueryOutcome outcome;
     if (energy < state.Plot.EnergyMin || energy > state.Plot.EnergyMax) {
         outcome.EmptyBothBoxes = true;
@@ -62,55 +62,55 @@ QueryOutcome LookUpEnergy(const ProgramState& state, Real energy) {
     Real shownEnergy = energy;
     for (int k = 1; k <= selectionCount; ++k) {
         const CurveSlot& slot = state.Curves.slot(k);
-        const auto point = ChosenPoint(slot, energy);
+        const auto point = chosenPoint(slot, energy);
         if (!point) {
-            return Warn(EnergyOutOfRangeMessage);
+            return warn(EnergyOutOfRangeMessage);
         }
         const auto index = static_cast<std::size_t>(*point - 1);
         values[static_cast<std::size_t>(k - 1)] = SlotValues{slot.F1[index], slot.F2[index]};
         shownEnergy = slot.Energy[index];
     }
     outcome.Grid =
-        MakeValueGridCells(state.Curves, selectionCount, shownEnergy, values[0], values[1], 2);
+        makeValueGridCells(state.Curves, selectionCount, shownEnergy, values[0], values[1], 2);
     return outcome;
 }
 
-QueryOutcome ReadWavelengthBox(const ProgramState& state, std::string_view edit1Text) {
-    if (edit1Text.empty()) {
+QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view typedWavelength) {
+    if (typedWavelength.empty()) {
         return {};
     }
-    const auto wavelength = ReadTypedNumber(edit1Text);
+    const auto wavelength = readTypedNumber(typedWavelength);
     // A zero has no energy, and a wavelength below about 1e-305 gives one beyond the doubles.
     if (!wavelength || *wavelength == 0 || !std::isfinite(*wavelength)) {
-        return Warn(LambdaErrorMessage);
+        return warn(LambdaErrorMessage);
     }
     const Real energy = WavelengthEnergyProduct / *wavelength;
     if (!std::isfinite(energy)) {
-        return Warn(LambdaErrorMessage);
+        return warn(LambdaErrorMessage);
     }
     // energyBox shows the rounded energy before the lookup, which may empty it again.
-    QueryOutcome outcome = LookUpEnergy(state, energy);
+    QueryOutcome outcome = lookUpEnergy(state, energy);
     if (!outcome.EmptyBothBoxes) {
-        outcome.energyBoxText = EnergyBoxText(energy);
+        outcome.energyBoxText = energyBoxText(energy);
     }
     return outcome;
 }
 
-QueryOutcome ReadEnergyBox(const ProgramState& state, std::string_view edit2Text) {
-    if (edit2Text.empty()) {
+QueryOutcome readEnergyBox(const ProgramState& state, std::string_view typedEnergy) {
+    if (typedEnergy.empty()) {
         return {};
     }
-    const auto energy = ReadTypedNumber(edit2Text);
+    const auto energy = readTypedNumber(typedEnergy);
     if (!energy || *energy == 0 || !std::isfinite(*energy)) {
-        return Warn(EnergyErrorMessage);
+        return warn(EnergyErrorMessage);
     }
     const Real wavelength = WavelengthEnergyProduct / *energy;
     if (!std::isfinite(wavelength)) {
-        return Warn(EnergyErrorMessage);
+        return warn(EnergyErrorMessage);
     }
-    QueryOutcome outcome = LookUpEnergy(state, *energy);
+    QueryOutcome outcome = lookUpEnergy(state, *energy);
     if (!outcome.EmptyBothBoxes) {
-        outcome.wavelengthBoxText = WavelengthBoxText(wavelength);
+        outcome.wavelengthBoxText = wavelengthBoxText(wavelength);
     }
     return outcome;
 }

@@ -32,11 +32,11 @@ struct QueryOutcome {
 
 /// The text of energyBox for an energy in eV: the nearest integer, a half going to the even
 /// neighbour, written as a plain integer of any size. E must be finite.
-std::string EnergyBoxText(Real energy);
+std::string energyBoxText(Real energy);
 
 /// The text of wavelengthBox for a wavelength in Å: 5 decimals, right-aligned in at least 8
 /// characters.
-std::string WavelengthBoxText(Real wavelength);
+std::string wavelengthBoxText(Real wavelength);
 
 /// The lookup behind both boxes: E must lie within the plot range, both
 /// bounds included, else both boxes are emptied with "The energy is out of range!". Each
@@ -45,18 +45,18 @@ std::string WavelengthBoxText(Real wavelength);
 /// out of range!" and leaves the grid. The grid shows the energy of the point chosen for the
 /// last slot, row 1 with two decimals. With no element selected nothing is searched and the
 /// grid is left as it was, without a warning.
-QueryOutcome LookUpEnergy(const ProgramState& state, Real energy);
+QueryOutcome lookUpEnergy(const ProgramState& state, Real energy);
 
 /// The wavelength reading of wavelengthBox (onWavelengthEntered, and onWavelengthKeyPress on
 /// Enter): nothing for an empty text; "Lambda error!" with no other change when the text is no
 /// number, or a number that has no energy (zero, or one so small the energy overflows); otherwise
 /// energyBox shows E = 12398.0 / λ rounded, and E, unrounded, is looked up.
-QueryOutcome ReadWavelengthBox(const ProgramState& state, std::string_view edit1Text);
+QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view typedWavelength);
 
 /// The energy reading of energyBox (onEnergyEntered, and onEnergyKeyPress on Enter): nothing for an
 /// empty text; "Energy error!" with no other change when the text is no number, or a number that
 /// has no wavelength (zero, or one so small the wavelength overflows); otherwise wavelengthBox
 /// shows λ = 12398.0 / E and E is looked up.
-QueryOutcome ReadEnergyBox(const ProgramState& state, std::string_view edit2Text);
+QueryOutcome readEnergyBox(const ProgramState& state, std::string_view typedEnergy);
 
 } // namespace vortela

@@ -9,14 +9,14 @@ namespace vortela {
 
 namespace {
 
-bool IsDigit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 /// Advances over a run of digits and returns how many there were.
-std::size_t SkipDigits(std::string_view text, std::size_t& position) {
+std::size_t skipDigits(std::string_view text, std::size_t& position) {
     const std::size_t start = position;
-    while (position < text.size() && IsDigit(text[position])) {
+    while (position < text.size() && isDigit(text[position])) {
         ++position;
     }
     return position - start;
@@ -24,7 +24,7 @@ std::size_t SkipDigits(std::string_view text, std::size_t& position) {
 
 /// The exponent's value, held at a bound far past any double once it grows that large, so that
 /// an exponent of any length stays a plain integer.
-std::int64_t SaturatedExponent(std::string_view digits, bool negative) {
+std::int64_t saturatedExponent(std::string_view digits, bool negative) {
     constexpr std::int64_t bound = 1'000'000'000;
     std::int64_t value = 0;
     for (const char c : digits) {
@@ -35,7 +35,7 @@ std::int64_t SaturatedExponent(std::string_view digits, bool negative) {
 
 } // namespace
 
-std::optional<double> ReadTypedNumber(std::string_view text) {
+std::optional<double> readTypedNumber(std::string_view text) {
     std::size_t position = 0;
     while (position < text.size() && text[position] == ' ') {
         ++position;
@@ -49,7 +49,7 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
     const std::size_t numberStart = position;
 
     const std::size_t integerStart = position;
-    const std::size_t integerDigits = SkipDigits(text, position);
+    const std::size_t integerDigits = skipDigits(text, position);
     std::size_t fractionStart = position;
     std::size_t fractionDigits = 0;
     bool hasPoint = false;
@@ -57,7 +57,7 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
         hasPoint = true;
         ++position;
         fractionStart = position;
-        fractionDigits = SkipDigits(text, position);
+        fractionDigits = skipDigits(text, position);
     }
     if (integerDigits == 0 && !hasPoint) {
         return std::nullopt; // blanks only, a sign alone, or no digit where one must start
@@ -71,10 +71,10 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
             ++position;
         }
         const std::size_t exponentStart = position;
-        if (SkipDigits(text, position) == 0) {
+        if (skipDigits(text, position) == 0) {
             return std::nullopt;
         }
-        exponent = SaturatedExponent(text.substr(exponentStart, position - exponentStart),
+        exponent = saturatedExponent(text.substr(exponentStart, position - exponentStart),
                                      exponentNegative);
     }
     if (position != text.size()) {

@@ -15,6 +15,6 @@ namespace vortela {
 /// range of a double ("1e999"): infinity is no number the query could divide by or show. A
 /// magnitude below the smallest double ("1e-999") rounds to a zero of the number's sign, as
 /// correct rounding asks; the callers refuse a zero on their own.
-std::optional<double> ReadTypedNumber(std::string_view text);
+std::optional<double> readTypedNumber(std::string_view text);
 
 } // namespace vortela

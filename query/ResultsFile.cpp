@@ -18,14 +18,14 @@ namespace {
 
 constexpr const char* LineEnd = "\r\n";
 
-[[noreturn]] void ThrowForFile(int error, const std::string& path) {
+[[noreturn]] void throwForFile(int error, const std::string& path) {
     throw std::system_error(error, std::generic_category(), path);
 }
 
 /// Creates a new file next to target for writing, under a name no other file has, and returns
 /// its descriptor. The mode is that of any new file, so the renamed file looks like one
 /// written in place.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::string& temporaryPath) {
+int createTemporaryBeside(const std::filesystem::path& target, std::string& temporaryPath) {
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const std::string stem = "." + target.filename().string() + "." + std::to_string(getpid());
@@ -40,7 +40,7 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::string& temp
 }
 
 /// Writes all of content, going on after partial writes and interruptions; errno on failure.
-bool WriteAll(int descriptor, const std::string& content) {
+bool writeAll(int descriptor, const std::string& content) {
     std::size_t written = 0;
     while (written < content.size()) {
         const ssize_t count =
@@ -58,12 +58,12 @@ bool WriteAll(int descriptor, const std::string& content) {
 
 } // namespace
 
-std::string ResultsFileName() {
+std::string resultsFileName() {
     return "ano.out";
 }
 
-std::string FormatResultsFile(const ProgramState& state) {
-    const std::string label = DataSetLabelOfItem(state.DataSetItem);
+std::string formatResultsFile(const ProgramState& state) {
+    const std::string label = dataSetLabelOfItem(state.DataSetItem);
     const int selectionCount = std::clamp(state.selection.SelectionCount, 0, 2);
     std::string text;
     for (int k = 1; k <= selectionCount; ++k) {
@@ -77,9 +77,9 @@ std::string FormatResultsFile(const ProgramState& state) {
         text += LineEnd;
         const int count = std::min(slot.count(), MaxPoints);
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-            text += FormatFixed(slot.Energy[i], 8, 1);
-            text += FormatFixed(slot.F1[i], 8, 3);
-            text += FormatFixed(slot.F2[i], 8, 3);
+            text += formatFixed(slot.Energy[i], 8, 1);
+            text += formatFixed(slot.F1[i], 8, 3);
+            text += formatFixed(slot.F2[i], 8, 3);
             text += "  ";
             text += LineEnd;
         }
@@ -87,18 +87,18 @@ std::string FormatResultsFile(const ProgramState& state) {
     return text;
 }
 
-void WriteResultsFile(const std::string& path, const std::string& content) {
+void writeResultsFile(const std::string& path, const std::string& content) {
     std::string temporaryPath;
-    const int descriptor = CreateTemporaryBeside(path, temporaryPath);
+    const int descriptor = createTemporaryBeside(path, temporaryPath);
     if (descriptor < 0) {
-        ThrowForFile(errno, path);
+        throwForFile(errno, path);
     }
     const auto fail = [&](int error) {
         ::unlink(temporaryPath.c_str());
-        ThrowForFile(error, path);
+        throwForFile(error, path);
     };
     // The data reach the disk before the rename, so a crash leaves the old file or the new.
-    if (!WriteAll(descriptor, content) || ::fsync(descriptor) != 0) {
+    if (!writeAll(descriptor, content) || ::fsync(descriptor) != 0) {
         const int error = errno;
         ::close(descriptor);
         fail(error);
@@ -111,7 +111,7 @@ void WriteResultsFile(const std::string& path, const std::string& content) {
     }
 }
 
-std::string EditorFailedMessage(const std::string& absolutePath) {
+std::string editorFailedMessage(const std::string& absolutePath) {
     return "No text editor could be started; the results are in " + absolutePath + ".";
 }
 

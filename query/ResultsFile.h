@@ -7,21 +7,21 @@
 namespace vortela {
 
 /// The results file's bare name, in the working directory.
-std::string ResultsFileName();
+std::string resultsFileName();
 
 /// The content of the results file: for each selected slot an empty line, the title
 /// "Anomalous scattering factor for " + symbol + data-set label, an empty line, the column
 /// header, and one line per point (energy 8.1, f' 8.3, f'' 8.3, two blanks). Plain ASCII,
 /// every line ended by CR LF.
-std::string FormatResultsFile(const ProgramState& state);
+std::string formatResultsFile(const ProgramState& state);
 
 /// Replaces the file at path by content. The text goes to a temporary file in the same folder
 /// first and is renamed over the target, so an earlier file is never left half-written.
 /// Throws std::system_error whose what() is the path, a colon and the platform's text, e.g.
 /// "ano.out: Is a directory"; no temporary file is left behind then.
-void WriteResultsFile(const std::string& path, const std::string& content);
+void writeResultsFile(const std::string& path, const std::string& content);
 
 /// The warning shown when no editor could be started on the results file at absolutePath.
-std::string EditorFailedMessage(const std::string& absolutePath);
+std::string editorFailedMessage(const std::string& absolutePath);
 
 } // namespace vortela

@@ -29,6 +29,8 @@ Application::Application(int& argc, char** argv) {
 
 Application::~Application() = default;
 
-int Application::Run() { return QApplication::exec(); }
+int Application::run() {
+    return QApplication::exec();
+}
 
 } // namespace toolkit

@@ -17,7 +17,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     /// Runs the event loop until the main window closes; returns the exit status.
-    int Run();
+    int run();
 
 private:
     std::unique_ptr<QApplication> application_;

@@ -23,16 +23,16 @@ constexpr QRgb White = 0xffffffffu;
 // Ellipse boxes are cut to ±2^30, which keeps the raster arithmetic within 128 bits.
 constexpr Long EllipseLimit = Long{1} << 30;
 
-QRgb ToRgb(Colour colour) {
+QRgb toRgb(Colour colour) {
     return qRgb(colour.r, colour.g, colour.b);
 }
 
-Wide CeilDiv(Wide numerator, Wide divisor) {
+Wide ceilDiv(Wide numerator, Wide divisor) {
     const Wide quotient = numerator / divisor;
     return (numerator % divisor != 0 && numerator > 0) ? quotient + 1 : quotient;
 }
 
-int Saturate(Long value) {
+int saturate(Long value) {
     return static_cast<int>(
         std::clamp<Long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -77,7 +77,7 @@ private:
     Long lastRow_;
 };
 
-bool Meets(const Bounds& a, const Bounds& b) {
+bool meets(const Bounds& a, const Bounds& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
@@ -88,7 +88,7 @@ bool Meets(const Bounds& a, const Bounds& b) {
 /// / (2·|dx|)), the nearest row, a tie going away from the start. The steps inside the clip are
 /// found by solving for i, so the walk starts at the first visible pixel however far away the
 /// ends lie, and visits the same pixels as an unclipped walk.
-template <typename Visit> void WalkLine(Point from, Point to, const Bounds& clip, Visit visit) {
+template <typename Visit> void walkLine(Point from, Point to, const Bounds& clip, Visit visit) {
     const Long dx = Long{to.x} - from.x;
     const Long dy = Long{to.y} - from.y;
     if (dx == 0 && dy == 0) {
@@ -126,8 +126,8 @@ template <typename Visit> void WalkLine(Point from, Point to, const Bounds& clip
         const Wide kHigh = minorStep > 0 ? Wide{minorHigh} - minor0 : Wide{minor0} - minorLow;
         // k(i) >= kLow exactly when 2·i·m + n >= 2·n·kLow; k(i) <= kHigh when
         // 2·i·m + n < 2·n·(kHigh + 1).
-        first = std::max(first, CeilDiv(2 * n * kLow - n, 2 * m));
-        last = std::min(last, CeilDiv(2 * n * kHigh + n, 2 * m) - 1);
+        first = std::max(first, ceilDiv(2 * n * kLow - n, 2 * m));
+        last = std::min(last, ceilDiv(2 * n * kHigh + n, 2 * m) - 1);
     }
     if (first > last) {
         return;
@@ -149,7 +149,7 @@ template <typename Visit> void WalkLine(Point from, Point to, const Bounds& clip
 
 /// The largest x in [low, high] for which a predicate, true up to some point and false after
 /// it, holds; low - 1 when it holds nowhere.
-template <typename Predicate> Long LastTrue(Long low, Long high, Predicate holds) {
+template <typename Predicate> Long lastTrue(Long low, Long high, Predicate holds) {
     Long result = low - 1;
     while (low <= high) {
         const Long middle = low + (high - low) / 2;
@@ -182,7 +182,7 @@ public:
         const Wide ax2 = Wide{axisX_} * axisX_;
         const Wide by2 = Wide{axisY_} * axisY_;
         // The flat part ends where the slope reaches 1: u² · (a² + b²) <= a⁴.
-        flatLast_ = LastTrue(0, lastX_, [&](Long dx) {
+        flatLast_ = lastTrue(0, lastX_, [&](Long dx) {
             const Wide u = 2 * dx + parityX_;
             return u * u * (ax2 + by2) <= ax2 * ax2;
         });
@@ -223,7 +223,7 @@ private:
     /// The row of column dx in the flat part: the highest row whose lower midpoint lies inside,
     /// or 0 when none does.
     Long nearestRow(Long dx) const {
-        return LastTrue(1, lastY_,
+        return lastTrue(1, lastY_,
                         [&](Long dy) { return inside(2 * dx + parityX_, 2 * dy + parityY_ - 1); });
     }
 
@@ -236,11 +236,11 @@ private:
             return lastX_;
         }
         if (flatLast_ >= 0 && dy >= flatRow_) {
-            return LastTrue(0, flatLast_, [&](Long dx) {
+            return lastTrue(0, flatLast_, [&](Long dx) {
                 return dx == 0 || inside(2 * dx + parityX_, 2 * dy + parityY_ - 1);
             });
         }
-        return std::max<Long>(0, LastTrue(0, lastX_, [&](Long dx) {
+        return std::max<Long>(0, lastTrue(0, lastX_, [&](Long dx) {
                                   return inside(2 * dx + parityX_ - 1, 2 * dy + parityY_);
                               }));
     }
@@ -354,7 +354,7 @@ Colour BitmapCanvas::pixel(int x, int y) const {
 }
 
 void BitmapCanvas::fill(Long left, Long top, Long right, Long bottom, QRgb colour) {
-    if (!Meets({left, top, right, bottom}, {0, 0, Long{width()} - 1, Long{height()} - 1})) {
+    if (!meets({left, top, right, bottom}, {0, 0, Long{width()} - 1, Long{height()} - 1})) {
         return;
     }
     noteChange(left, top, right, bottom);
@@ -363,8 +363,8 @@ void BitmapCanvas::fill(Long left, Long top, Long right, Long bottom, QRgb colou
 
 void BitmapCanvas::drawSegment(Point from, Point to) {
     const int penWidth = std::clamp(pen.width, 1, MaxPenWidth);
-    const QRgb ink = ToRgb(pen.colour);
-    const QRgb gap = ToRgb(brush.colour);
+    const QRgb ink = toRgb(pen.colour);
+    const QRgb gap = toRgb(brush.colour);
     const bool dotted = pen.style == PenStyle::Dotted;
     // A square of penWidth pixels spans `before` pixels before its centre and `after` after.
     const Long before = (penWidth - 1) / 2;
@@ -373,7 +373,7 @@ void BitmapCanvas::drawSegment(Point from, Point to) {
     // The box of the whole segment, end pixel included, is recorded once.
     const Bounds box{Long{std::min(from.x, to.x)} - before, Long{std::min(from.y, to.y)} - before,
                      Long{std::max(from.x, to.x)} + after, Long{std::max(from.y, to.y)} + after};
-    if (!Meets(box, {0, 0, Long{width()} - 1, Long{height()} - 1})) {
+    if (!meets(box, {0, 0, Long{width()} - 1, Long{height()} - 1})) {
         return;
     }
     noteChange(box.left, box.top, box.right, box.bottom);
@@ -388,30 +388,30 @@ void BitmapCanvas::drawSegment(Point from, Point to) {
     };
     auto isDot = [](Long step) { return step % 6 < 3; };
     if (!dotted) {
-        WalkLine(from, to, clip, [&](Long x, Long y, Long) { paint(x, y, ink); });
+        walkLine(from, to, clip, [&](Long x, Long y, Long) { paint(x, y, ink); });
         return;
     }
     // Gaps first, so that the squares of a wide pen's dots stay whole.
     if (brush.solid) {
-        WalkLine(from, to, clip, [&](Long x, Long y, Long step) {
+        walkLine(from, to, clip, [&](Long x, Long y, Long step) {
             if (!isDot(step)) {
                 paint(x, y, gap);
             }
         });
     }
-    WalkLine(from, to, clip, [&](Long x, Long y, Long step) {
+    walkLine(from, to, clip, [&](Long x, Long y, Long step) {
         if (isDot(step)) {
             paint(x, y, ink);
         }
     });
 }
 
-void BitmapCanvas::LineTo(int x, int y) {
+void BitmapCanvas::lineTo(int x, int y) {
     drawSegment(position_, Point{x, y});
     position_ = {x, y};
 }
 
-void BitmapCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+void BitmapCanvas::rectangle(int x1, int y1, int x2, int y2) {
     const Long left = std::min(x1, x2);
     const Long right = Long{std::max(x1, x2)} - 1;
     const Long top = std::min(y1, y2);
@@ -422,30 +422,30 @@ void BitmapCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const Long penWidth = std::max(pen.width, 1);
     if (brush.solid) {
         fill(left + penWidth, top + penWidth, right - penWidth, bottom - penWidth,
-             ToRgb(brush.colour));
+             toRgb(brush.colour));
     }
     if (pen.style == PenStyle::Dotted) {
         // The dot pattern runs along each edge, as a line would draw it.
-        const Point corners[] = {{Saturate(left), Saturate(top)},
-                                 {Saturate(right), Saturate(top)},
-                                 {Saturate(right), Saturate(bottom)},
-                                 {Saturate(left), Saturate(bottom)}};
+        const Point corners[] = {{saturate(left), saturate(top)},
+                                 {saturate(right), saturate(top)},
+                                 {saturate(right), saturate(bottom)},
+                                 {saturate(left), saturate(bottom)}};
         for (int corner = 0; corner < 4; ++corner) {
             drawSegment(corners[corner], corners[(corner + 1) % 4]);
         }
         if (left == right && top == bottom) {
-            fill(left, top, left, top, ToRgb(pen.colour));
+            fill(left, top, left, top, toRgb(pen.colour));
         }
         return;
     }
-    const QRgb ink = ToRgb(pen.colour);
+    const QRgb ink = toRgb(pen.colour);
     fill(left, top, right, std::min(bottom, top + penWidth - 1), ink);
     fill(left, std::max(top, bottom - penWidth + 1), right, bottom, ink);
     fill(left, top, std::min(right, left + penWidth - 1), bottom, ink);
     fill(std::max(left, right - penWidth + 1), top, right, bottom, ink);
 }
 
-void BitmapCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+void BitmapCanvas::ellipse(int x1, int y1, int x2, int y2) {
     // Cutting far-away boxes changes nothing a buffer of sensible size can show.
     auto bound = [](Long value) { return std::clamp(value, -EllipseLimit, EllipseLimit); };
     const Long left = bound(std::min(x1, x2));
@@ -460,11 +460,11 @@ void BitmapCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     const bool hollow = right - left >= 2 * rim && bottom - top >= 2 * rim;
     const EllipseRows inner =
         hollow ? EllipseRows(left + rim, top + rim, right - rim, bottom - rim) : outer;
-    const QRgb ink = ToRgb(pen.colour);
-    const QRgb paint = ToRgb(brush.colour);
+    const QRgb ink = toRgb(pen.colour);
+    const QRgb paint = toRgb(brush.colour);
     const Long firstRow = std::max<Long>(top, 0);
     const Long lastRow = std::min<Long>(bottom, Long{height()} - 1);
-    if (!Meets({left, top, right, bottom}, {0, 0, Long{width()} - 1, Long{height()} - 1})) {
+    if (!meets({left, top, right, bottom}, {0, 0, Long{width()} - 1, Long{height()} - 1})) {
         return;
     }
     noteChange(left, top, right, bottom);
@@ -485,12 +485,12 @@ void BitmapCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     }
 }
 
-void BitmapCanvas::FillRect(const Rect& rect) {
-    fill(rect.left, rect.top, Long{rect.right} - 1, Long{rect.bottom} - 1, ToRgb(brush.colour));
+void BitmapCanvas::fillRect(const Rect& rect) {
+    fill(rect.left, rect.top, Long{rect.right} - 1, Long{rect.bottom} - 1, toRgb(brush.colour));
 }
 
 void BitmapCanvas::drawText(Long x, Long y, const std::string& text, const Rect* clip) {
-    const QFont qfont = MakeQFont(font, ScreenDotsPerInch);
+    const QFont qfont = makeQFont(font, ScreenDotsPerInch);
     const QFontMetrics metrics(qfont);
     const QString string = QString::fromStdString(text);
     Bounds visible{0, 0, Long{width()} - 1, Long{height()} - 1};
@@ -522,29 +522,29 @@ void BitmapCanvas::drawText(Long x, Long y, const std::string& text, const Rect*
     painter.drawText(QPoint(static_cast<int>(x), static_cast<int>(y) + metrics.ascent()), string);
 }
 
-void BitmapCanvas::TextOut(int x, int y, const std::string& text) {
-    const Long advance = TextWidth(text);
+void BitmapCanvas::textOut(int x, int y, const std::string& text) {
+    const Long advance = textWidth(text);
     if (brush.solid) {
-        fill(x, y, x + advance - 1, Long{y} + TextHeight(text) - 1, ToRgb(brush.colour));
+        fill(x, y, x + advance - 1, Long{y} + textHeight(text) - 1, toRgb(brush.colour));
     }
     drawText(x, y, text, nullptr);
-    position_ = {Saturate(x + advance), y};
+    position_ = {saturate(x + advance), y};
 }
 
-void BitmapCanvas::TextRect(const Rect& rect, int x, int y, const std::string& text) {
+void BitmapCanvas::textRect(const Rect& rect, int x, int y, const std::string& text) {
     if (brush.solid) {
-        FillRect(rect);
+        fillRect(rect);
     }
     drawText(x, y, text, &rect);
 }
 
-int BitmapCanvas::TextWidth(const std::string& text) {
-    return QFontMetrics(MakeQFont(font, ScreenDotsPerInch))
+int BitmapCanvas::textWidth(const std::string& text) {
+    return QFontMetrics(makeQFont(font, ScreenDotsPerInch))
         .horizontalAdvance(QString::fromStdString(text));
 }
 
-int BitmapCanvas::TextHeight(const std::string&) {
-    return QFontMetrics(MakeQFont(font, ScreenDotsPerInch)).height();
+int BitmapCanvas::textHeight(const std::string&) {
+    return QFontMetrics(makeQFont(font, ScreenDotsPerInch)).height();
 }
 
 } // namespace toolkit

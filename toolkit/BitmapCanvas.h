@@ -54,17 +54,17 @@ public:
     /// Bresenham from the current position, end pixel excluded. A dotted pen draws 3 pixels on,
     /// 3 off, its gaps painted with a solid brush; a pen of width w paints a w × w square at
     /// each pixel of the path (w is capped at MaxPenWidth).
-    void LineTo(int x, int y) override;
+    void lineTo(int x, int y) override;
     /// Outline on columns x1..x2-1 and rows y1..y2-1, a wider pen growing inwards; the interior
     /// filled with a solid brush.
-    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void rectangle(int x1, int y1, int x2, int y2) override;
     /// The ellipse inscribed in the box of Rectangle, symmetric, outlined and filled alike.
-    void Ellipse(int x1, int y1, int x2, int y2) override;
-    void FillRect(const Rect& rect) override;
-    void TextOut(int x, int y, const std::string& text) override;
-    void TextRect(const Rect& rect, int x, int y, const std::string& text) override;
-    int TextWidth(const std::string& text) override;
-    int TextHeight(const std::string& text) override;
+    void ellipse(int x1, int y1, int x2, int y2) override;
+    void fillRect(const Rect& rect) override;
+    void textOut(int x, int y, const std::string& text) override;
+    void textRect(const Rect& rect, int x, int y, const std::string& text) override;
+    int textWidth(const std::string& text) override;
+    int textHeight(const std::string& text) override;
 
     /// The widest line pen drawn; wider pens are drawn this wide.
     static constexpr int MaxPenWidth = 64;

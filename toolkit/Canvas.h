@@ -67,27 +67,27 @@ public:
     Font font;
 
     /// Sets the current position.
-    virtual void MoveTo(int x, int y) { position_ = {x, y}; }
+    virtual void moveTo(int x, int y) { position_ = {x, y}; }
     /// Draws with the pen from the current position to (x, y), leaving out the end pixel,
     /// and moves the current position there.
-    virtual void LineTo(int x, int y) = 0;
+    virtual void lineTo(int x, int y) = 0;
     /// Outlines with the pen and fills with the brush; right and bottom edges excluded.
-    virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+    virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
     /// The ellipse inscribed in the same box as Rectangle.
-    virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+    virtual void ellipse(int x1, int y1, int x2, int y2) = 0;
     /// Fills with the brush only.
-    virtual void FillRect(const Rect& rect) = 0;
+    virtual void fillRect(const Rect& rect) = 0;
     /// Writes text with its top-left corner at (x, y), filling the text box with a solid
     /// brush, and leaves the current position at the text's right end.
-    virtual void TextOut(int x, int y, const std::string& text) = 0;
+    virtual void textOut(int x, int y, const std::string& text) = 0;
     /// Writes text at (x, y) clipped to rect, filling rect with a solid brush first.
-    virtual void TextRect(const Rect& rect, int x, int y, const std::string& text) = 0;
+    virtual void textRect(const Rect& rect, int x, int y, const std::string& text) = 0;
     /// Width of text in pixels in the current font.
-    virtual int TextWidth(const std::string& text) = 0;
+    virtual int textWidth(const std::string& text) = 0;
     /// Height of a line of text in pixels in the current font.
-    virtual int TextHeight(const std::string& text) = 0;
+    virtual int textHeight(const std::string& text) = 0;
 
-    Point PenPos() const { return position_; }
+    Point penPos() const { return position_; }
 
 protected:
     Point position_;

@@ -6,11 +6,11 @@
 
 namespace toolkit {
 
-void ClearClipboard() {
+void clearClipboard() {
     QGuiApplication::clipboard()->clear();
 }
 
-void PutImageOnClipboard(const QImage& image) {
+void putImageOnClipboard(const QImage& image) {
     QGuiApplication::clipboard()->setImage(image);
 }
 

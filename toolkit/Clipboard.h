@@ -5,8 +5,8 @@ class QImage;
 namespace toolkit {
 
 /// Empties the system clipboard.
-void ClearClipboard();
+void clearClipboard();
 /// Leaves a copy of the image on the system clipboard.
-void PutImageOnClipboard(const QImage& image);
+void putImageOnClipboard(const QImage& image);
 
 } // namespace toolkit

@@ -16,7 +16,7 @@ constexpr char EnterCode = 13;
 
 // The character a key press types into the box, or 0 for keys that type none. Tab moves
 // the focus rather than typing, and only plain ASCII reaches the handlers.
-char TypedCharacter(const QKeyEvent& event) {
+char typedCharacter(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
         return EnterCode;
     }
@@ -39,16 +39,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
-            const char key = TypedCharacter(*static_cast<QKeyEvent*>(event));
+            const char key = typedCharacter(*static_cast<QKeyEvent*>(event));
             if (key != 0 && box_.onKeyPress) {
-                Dispatch([this, key] { box_.onKeyPress(key); });
+                dispatch([this, key] { box_.onKeyPress(key); });
             }
         } else if (event->type() == QEvent::FocusOut) {
             // Losing the focus to another application, or to a menu or a message box of
             // our own, is not leaving the box; the focus comes back to it afterwards.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                Dispatch(box_.onExit);
+                dispatch(box_.onExit);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -73,11 +73,11 @@ EditBox::~EditBox() {
 }
 
 std::string EditBox::text() const {
-    return qt::ToStdString(edit_->text());
+    return qt::toStdString(edit_->text());
 }
 
 void EditBox::setText(const std::string& text) {
-    edit_->setText(qt::ToQString(text));
+    edit_->setText(qt::toQString(text));
 }
 
 } // namespace toolkit

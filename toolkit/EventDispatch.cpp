@@ -15,7 +15,7 @@ namespace {
 const char* const UnknownErrorText = "An unknown error occurred";
 
 // Runs the handler; false, with the text of what escaped it, when it threw.
-bool RunCatching(const std::function<void()>& handler, std::string& errorText) {
+bool runCatching(const std::function<void()>& handler, std::string& errorText) {
     try {
         if (handler) {
             handler();
@@ -31,18 +31,18 @@ bool RunCatching(const std::function<void()>& handler, std::string& errorText) {
 
 } // namespace
 
-void Dispatch(const std::function<void()>& handler) {
+void dispatch(const std::function<void()>& handler) {
     std::string errorText;
-    if (!RunCatching(handler, errorText)) {
-        ShowError(errorText);
+    if (!runCatching(handler, errorText)) {
+        showError(errorText);
     }
 }
 
-void DispatchDuringPaint(const std::function<void()>& handler) {
+void dispatchDuringPaint(const std::function<void()>& handler) {
     std::string errorText;
-    if (!RunCatching(handler, errorText)) {
+    if (!runCatching(handler, errorText)) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [errorText] { ShowError(errorText); },
+            QCoreApplication::instance(), [errorText] { showError(errorText); },
             Qt::QueuedConnection);
     }
 }

@@ -7,10 +7,10 @@ namespace toolkit {
 /// Runs an event handler as the application's general error report: an exception that
 /// leaves it (a std::system_error from a file, any std::exception) is shown in the error
 /// box with its text, and the program goes on. Every control event goes through here.
-void Dispatch(const std::function<void()>& handler);
+void dispatch(const std::function<void()>& handler);
 
 /// The same for handlers that run inside a paint event, where no modal box may open: the
 /// error box is shown once the paint event is over.
-void DispatchDuringPaint(const std::function<void()>& handler);
+void dispatchDuringPaint(const std::function<void()>& handler);
 
 } // namespace toolkit

@@ -11,32 +11,32 @@ namespace toolkit {
 
 namespace {
 
-bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+bool startDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& workingDirectory) {
     QStringList list;
     for (const std::string& argument : arguments) {
-        list.push_back(qt::ToQString(argument));
+        list.push_back(qt::toQString(argument));
     }
-    return QProcess::startDetached(qt::ToQString(program), list, qt::ToQString(workingDirectory));
+    return QProcess::startDetached(qt::toQString(program), list, qt::toQString(workingDirectory));
 }
 
-ProgramStarter& CurrentStarter() {
-    static ProgramStarter starter = StartDetached;
+ProgramStarter& currentStarter() {
+    static ProgramStarter starter = startDetached;
     return starter;
 }
 
 } // namespace
 
-bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDirectory) {
-    return CurrentStarter()(program, arguments, workingDirectory);
+    return currentStarter()(program, arguments, workingDirectory);
 }
 
 ProgramStarterOverride::ProgramStarterOverride(ProgramStarter starter)
-    : previous_(std::exchange(CurrentStarter(), std::move(starter))) {}
+    : previous_(std::exchange(currentStarter(), std::move(starter))) {}
 
 ProgramStarterOverride::~ProgramStarterOverride() {
-    CurrentStarter() = std::move(previous_);
+    currentStarter() = std::move(previous_);
 }
 
 } // namespace toolkit

@@ -8,7 +8,7 @@ namespace toolkit {
 
 /// Starts a program with the given arguments, each passed as it is (never through a shell),
 /// in the given working directory, and does not wait for it. Returns whether it started.
-bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDirectory);
 
 using ProgramStarter =

@@ -14,13 +14,13 @@ namespace {
 
 // Qt reads the patterns from the last parentheses of a filter, separated by blanks; the
 // description keeps its own text, and the added details are hidden from the user.
-QString QtNameFilter(const FileFilter& filter) {
-    QString patterns = qt::ToQString(filter.second);
+QString qtNameFilter(const FileFilter& filter) {
+    QString patterns = qt::toQString(filter.second);
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    return qt::ToQString(filter.first) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    return qt::toQString(filter.first) + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
-std::optional<std::string> RunSavePictureDialog(const std::vector<FileFilter>& filters) {
+std::optional<std::string> runSavePictureDialog(const std::vector<FileFilter>& filters) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -28,7 +28,7 @@ std::optional<std::string> RunSavePictureDialog(const std::vector<FileFilter>& f
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     QStringList nameFilters;
     for (const FileFilter& filter : filters) {
-        nameFilters.push_back(QtNameFilter(filter));
+        nameFilters.push_back(qtNameFilter(filter));
     }
     dialog.setNameFilters(nameFilters);
     if (!nameFilters.isEmpty()) {
@@ -37,46 +37,46 @@ std::optional<std::string> RunSavePictureDialog(const std::vector<FileFilter>& f
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return qt::ToStdString(dialog.selectedFiles().front());
+    return qt::toStdString(dialog.selectedFiles().front());
 }
 
-bool RunPrinterSetup(QPrinter& printer) {
+bool runPrinterSetup(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
-SavePictureDialog& CurrentSavePictureDialog() {
-    static SavePictureDialog dialog = RunSavePictureDialog;
+SavePictureDialog& currentSavePictureDialog() {
+    static SavePictureDialog dialog = runSavePictureDialog;
     return dialog;
 }
 
-PrinterSetupDialog& CurrentPrinterSetup() {
-    static PrinterSetupDialog dialog = RunPrinterSetup;
+PrinterSetupDialog& currentPrinterSetup() {
+    static PrinterSetupDialog dialog = runPrinterSetup;
     return dialog;
 }
 
 } // namespace
 
-std::optional<std::string> ExecuteSavePictureDialog(const std::vector<FileFilter>& filters) {
-    return CurrentSavePictureDialog()(filters);
+std::optional<std::string> executeSavePictureDialog(const std::vector<FileFilter>& filters) {
+    return currentSavePictureDialog()(filters);
 }
 
-bool ExecutePrinterSetup(QPrinter& printer) {
-    return CurrentPrinterSetup()(printer);
+bool executePrinterSetup(QPrinter& printer) {
+    return currentPrinterSetup()(printer);
 }
 
 SavePictureDialogOverride::SavePictureDialogOverride(SavePictureDialog dialog)
-    : previous_(std::exchange(CurrentSavePictureDialog(), std::move(dialog))) {}
+    : previous_(std::exchange(currentSavePictureDialog(), std::move(dialog))) {}
 
 SavePictureDialogOverride::~SavePictureDialogOverride() {
-    CurrentSavePictureDialog() = std::move(previous_);
+    currentSavePictureDialog() = std::move(previous_);
 }
 
 PrinterSetupOverride::PrinterSetupOverride(PrinterSetupDialog dialog)
-    : previous_(std::exchange(CurrentPrinterSetup(), std::move(dialog))) {}
+    : previous_(std::exchange(currentPrinterSetup(), std::move(dialog))) {}
 
 PrinterSetupOverride::~PrinterSetupOverride() {
-    CurrentPrinterSetup() = std::move(previous_);
+    currentPrinterSetup() = std::move(previous_);
 }
 
 } // namespace toolkit

@@ -16,11 +16,11 @@ using FileFilter = std::pair<std::string, std::string>;
 /// The save-picture dialog: the filters in order, the first one selected, no default
 /// extension and no question before replacing a file. Returns the chosen name with its
 /// folder, or nothing when the user cancels.
-std::optional<std::string> ExecuteSavePictureDialog(const std::vector<FileFilter>& filters);
+std::optional<std::string> executeSavePictureDialog(const std::vector<FileFilter>& filters);
 
 /// The printer setup dialog on the program's printer; true when the user confirms, and the
 /// printer then keeps the choices made.
-bool ExecutePrinterSetup(QPrinter& printer);
+bool executePrinterSetup(QPrinter& printer);
 
 using SavePictureDialog =
     std::function<std::optional<std::string>(const std::vector<FileFilter>& filters)>;

@@ -5,7 +5,7 @@
 
 namespace toolkit {
 
-QString FontFamily(const std::string& name) {
+QString fontFamily(const std::string& name) {
     const QString family = QString::fromStdString(name);
     if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) {
         return QStringLiteral("Liberation Sans");
@@ -16,8 +16,8 @@ QString FontFamily(const std::string& name) {
     return family;
 }
 
-QFont MakeQFont(const Font& font, double dotsPerInch) {
-    QFont result(FontFamily(font.name));
+QFont makeQFont(const Font& font, double dotsPerInch) {
+    QFont result(fontFamily(font.name));
     const long pixels = std::lround(font.size * dotsPerInch / 72.0);
     // Qt rejects a pixel size below 1; a zero or negative size still gives a visible font.
     result.setPixelSize(static_cast<int>(std::clamp(pixels, 1L, 100000L)));

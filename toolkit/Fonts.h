@@ -15,10 +15,10 @@ inline constexpr double ScreenDotsPerInch = 96.0;
 
 /// The installed face that stands in for a face name: Arial becomes the metric-compatible
 /// Liberation Sans, MS Sans Serif becomes DejaVu Sans; any other name is kept.
-QString FontFamily(const std::string& name);
+QString fontFamily(const std::string& name);
 
 /// The Qt font for a canvas font drawn at dotsPerInch: its size in points becomes a pixel
 /// size (rounded, at least 1), and glyphs are not antialiased so pixels are deterministic.
-QFont MakeQFont(const Font& font, double dotsPerInch);
+QFont makeQFont(const Font& font, double dotsPerInch);
 
 } // namespace toolkit

@@ -56,11 +56,11 @@ QWidget* Form::client() const {
 }
 
 void Form::setCaption(const std::string& caption) {
-    window_->setWindowTitle(qt::ToQString(caption));
+    window_->setWindowTitle(qt::toQString(caption));
 }
 
 std::string Form::caption() const {
-    return qt::ToStdString(window_->windowTitle());
+    return qt::toStdString(window_->windowTitle());
 }
 
 void Form::setClientSize(int width, int height) {
@@ -87,13 +87,13 @@ int Form::outerHeight() const {
 
 void Form::setColour(Colour colour) {
     QPalette palette = window_->palette();
-    palette.setColor(QPalette::Window, qt::ToQColor(colour));
+    palette.setColor(QPalette::Window, qt::toQColor(colour));
     window_->setPalette(palette);
     window_->setAutoFillBackground(true);
 }
 
 void Form::setDefaultFont(const std::string& face, int pixelSize) {
-    QFont font = MakeQFont(Font{face, 8, Colour{}}, ScreenDotsPerInch);
+    QFont font = makeQFont(Font{face, 8, Colour{}}, ScreenDotsPerInch);
     font.setPixelSize(pixelSize);
     window_->setFont(font);
 }
@@ -146,7 +146,7 @@ void Form::close() {
 }
 
 void Form::activated() {
-    Dispatch([this] {
+    dispatch([this] {
         if (onActivate) {
             onActivate();
         }

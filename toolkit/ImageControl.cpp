@@ -21,7 +21,7 @@ namespace toolkit {
 
 namespace {
 
-QPoint Pixel(const QMouseEvent& event) {
+QPoint pixel(const QMouseEvent& event) {
     const QPointF at = event.position();
     return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
 }
@@ -49,8 +49,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { press(*event); }
 
     void mouseMoveEvent(QMouseEvent* event) override {
-        const QPoint at = Pixel(*event);
-        Dispatch([this, at] {
+        const QPoint at = pixel(*event);
+        dispatch([this, at] {
             if (control_.onMouseMove) {
                 control_.onMouseMove(at.x(), at.y());
             }
@@ -58,12 +58,12 @@ protected:
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
-        const auto button = qt::ToMouseButton(event->button());
+        const auto button = qt::toMouseButton(event->button());
         if (!button) {
             return;
         }
-        const QPoint at = Pixel(*event);
-        Dispatch([this, button, at] {
+        const QPoint at = pixel(*event);
+        dispatch([this, button, at] {
             if (control_.onMouseUp) {
                 control_.onMouseUp(*button, at.x(), at.y());
             }
@@ -72,12 +72,12 @@ protected:
 
 private:
     void press(const QMouseEvent& event) {
-        const auto button = qt::ToMouseButton(event.button());
+        const auto button = qt::toMouseButton(event.button());
         if (!button) {
             return;
         }
-        const QPoint at = Pixel(event);
-        Dispatch([this, button, at] {
+        const QPoint at = pixel(event);
+        dispatch([this, button, at] {
             if (control_.onMouseDown) {
                 control_.onMouseDown(*button, at.x(), at.y());
             }
@@ -117,7 +117,7 @@ void ImageControl::startAfresh() {
     canvas_.pen = Pen{};
     canvas_.brush = Brush{};
     canvas_.font = Font{};
-    canvas_.MoveTo(0, 0);
+    canvas_.moveTo(0, 0);
     sizedForWidth_ = view_->width();
     sizedForHeight_ = view_->height();
     view_->update();
@@ -149,7 +149,7 @@ void ImageControl::copyToClipboard() const {
     fitToControl();
     // The clipboard shares the pixels it is given; sharing the clean copy's rather than the
     // bitmap's spares the next overlay a copy of the whole bitmap.
-    PutImageOnClipboard(showsCleanCopy() ? *cleanCopy_ : std::as_const(canvas_).image());
+    putImageOnClipboard(showsCleanCopy() ? *cleanCopy_ : std::as_const(canvas_).image());
 }
 
 void ImageControl::saveBitmap(const std::string& path) const {

@@ -15,18 +15,18 @@ Label::Label(QWidget* parent) : Control(new QLabel(parent)) {
 }
 
 void Label::setText(const std::string& text) {
-    label_->setText(qt::ToQString(text));
+    label_->setText(qt::toQString(text));
     label_->adjustSize();
 }
 
 std::string Label::text() const {
-    return qt::ToStdString(label_->text());
+    return qt::toStdString(label_->text());
 }
 
 void Label::setFont(const Font& font) {
-    label_->setFont(MakeQFont(font, ScreenDotsPerInch));
+    label_->setFont(makeQFont(font, ScreenDotsPerInch));
     QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, qt::ToQColor(font.colour));
+    palette.setColor(QPalette::WindowText, qt::toQColor(font.colour));
     label_->setPalette(palette);
     label_->adjustSize();
 }

@@ -14,9 +14,9 @@ namespace toolkit {
 
 namespace {
 
-void ConnectClick(QAction* action, std::function<void()> onClick) {
+void connectClick(QAction* action, std::function<void()> onClick) {
     QObject::connect(action, &QAction::triggered, action,
-                     [handler = std::move(onClick)] { Dispatch(handler); });
+                     [handler = std::move(onClick)] { dispatch(handler); });
 }
 
 } // namespace
@@ -44,28 +44,28 @@ Menu::Menu(QMenu* menu) : menu_(menu), entry_(menu->menuAction()) {}
 Menu::~Menu() = default;
 
 MenuItem& Menu::addItem(const std::string& caption, std::function<void()> onClick) {
-    QAction* action = menu_->addAction(qt::ToQString(caption));
-    ConnectClick(action, std::move(onClick));
+    QAction* action = menu_->addAction(qt::toQString(caption));
+    connectClick(action, std::move(onClick));
     items_.push_back(std::make_unique<MenuItem>(action));
     return *items_.back();
 }
 
 MenuItem& Menu::addCheckableItem(const std::string& caption, std::function<void()> onClick) {
-    QAction* action = menu_->addAction(qt::ToQString(caption));
+    QAction* action = menu_->addAction(qt::toQString(caption));
     action->setCheckable(true);
     // Qt turns the mark over before it reports the choice; turning it back leaves the mark to
     // the handler, so that it always shows the program's state.
     QObject::connect(action, &QAction::triggered, action,
                      [action, handler = std::move(onClick)](bool checked) {
                          action->setChecked(!checked);
-                         Dispatch(handler);
+                         dispatch(handler);
                      });
     items_.push_back(std::make_unique<MenuItem>(action));
     return *items_.back();
 }
 
 Menu& Menu::addSubmenu(const std::string& caption) {
-    submenus_.push_back(std::make_unique<Menu>(menu_->addMenu(qt::ToQString(caption))));
+    submenus_.push_back(std::make_unique<Menu>(menu_->addMenu(qt::toQString(caption))));
     return *submenus_.back();
 }
 
@@ -78,16 +78,16 @@ MainMenu::MainMenu(QMenuBar* bar) : bar_(bar) {}
 MainMenu::~MainMenu() = default;
 
 Menu& MainMenu::addMenu(const std::string& caption) {
-    menus_.push_back(std::make_unique<Menu>(bar_->addMenu(qt::ToQString(caption))));
+    menus_.push_back(std::make_unique<Menu>(bar_->addMenu(qt::toQString(caption))));
     return *menus_.back();
 }
 
 void MainMenu::addCommand(const std::string& caption, std::function<void()> onClick) {
-    ConnectClick(bar_->addAction(qt::ToQString(caption)), std::move(onClick));
+    connectClick(bar_->addAction(qt::toQString(caption)), std::move(onClick));
 }
 
 bool MainMenu::trigger(const std::string& caption) {
-    const QString text = qt::ToQString(caption);
+    const QString text = qt::toQString(caption);
     for (QAction* action : bar_->findChildren<QAction*>()) {
         if (!action->isSeparator() && action->menu() == nullptr && action->text() == text) {
             if (!action->isEnabled()) {
@@ -103,7 +103,7 @@ bool MainMenu::trigger(const std::string& caption) {
 bool MainMenu::triggerPath(const std::vector<std::string>& path) {
     QList<QAction*> actions = bar_->actions();
     for (std::size_t step = 0; step < path.size(); ++step) {
-        const QString text = qt::ToQString(path[step]);
+        const QString text = qt::toQString(path[step]);
         const auto found = std::find_if(actions.begin(), actions.end(), [&](QAction* action) {
             return !action->isSeparator() && action->text() == text;
         });

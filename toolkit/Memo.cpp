@@ -20,7 +20,7 @@ Memo::Memo(QWidget* parent) : Control(new QPlainTextEdit(parent)) {
 void Memo::setLines(const std::vector<std::string>& lines) {
     QStringList list;
     for (const std::string& line : lines) {
-        list.push_back(qt::ToQString(line));
+        list.push_back(qt::toQString(line));
     }
     edit_->setPlainText(list.join(QLatin1Char('\n')));
     lines_ = lines;
@@ -28,7 +28,7 @@ void Memo::setLines(const std::vector<std::string>& lines) {
 
 void Memo::setColour(Colour colour) {
     QPalette palette = edit_->palette();
-    palette.setColor(QPalette::Base, qt::ToQColor(colour));
+    palette.setColor(QPalette::Base, qt::toQColor(colour));
     edit_->setPalette(palette);
 }
 

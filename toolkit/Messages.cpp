@@ -9,22 +9,22 @@ namespace toolkit {
 
 namespace {
 
-void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
-    QMessageBox box(icon, caption, qt::ToQString(text), QMessageBox::Ok,
+void showBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
+    QMessageBox box(icon, caption, qt::toQString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
 }
 
 class BoxSink : public MessageSink {
 public:
-    void Warning(const std::string& text) override {
-        ShowBox(QMessageBox::Warning, QStringLiteral("Warning"), text);
+    void warning(const std::string& text) override {
+        showBox(QMessageBox::Warning, QStringLiteral("Warning"), text);
     }
-    void Error(const std::string& text) override {
+    void error(const std::string& text) override {
         const QString name = QApplication::applicationDisplayName();
-        ShowBox(QMessageBox::Critical, name.isEmpty() ? QStringLiteral("Error") : name, text);
+        showBox(QMessageBox::Critical, name.isEmpty() ? QStringLiteral("Error") : name, text);
     }
-    void Beep() override { QApplication::beep(); }
+    void beep() override { QApplication::beep(); }
 };
 
 BoxSink boxSink;
@@ -32,41 +32,41 @@ MessageSink* currentSink = &boxSink;
 
 } // namespace
 
-void ShowWarning(const std::string& text) {
-    currentSink->Warning(text);
+void showWarning(const std::string& text) {
+    currentSink->warning(text);
 }
 
-void ShowError(const std::string& text) {
-    currentSink->Error(text);
+void showError(const std::string& text) {
+    currentSink->error(text);
 }
 
-void Beep() {
-    currentSink->Beep();
+void beep() {
+    currentSink->beep();
 }
 
-MessageSink* InstallMessageSink(MessageSink* sink) {
+MessageSink* installMessageSink(MessageSink* sink) {
     MessageSink* previous = currentSink;
     currentSink = sink != nullptr ? sink : &boxSink;
     return previous;
 }
 
-CapturedMessages::CapturedMessages() : previous_(InstallMessageSink(this)) {}
+CapturedMessages::CapturedMessages() : previous_(installMessageSink(this)) {}
 
 CapturedMessages::~CapturedMessages() {
-    InstallMessageSink(previous_);
+    installMessageSink(previous_);
 }
 
-void CapturedMessages::Warning(const std::string& text) {
+void CapturedMessages::warning(const std::string& text) {
     warnings.push_back(text);
     log.push_back("warning: " + text);
 }
 
-void CapturedMessages::Error(const std::string& text) {
+void CapturedMessages::error(const std::string& text) {
     errors.push_back(text);
     log.push_back("error: " + text);
 }
 
-void CapturedMessages::Beep() {
+void CapturedMessages::beep() {
     ++beeps;
     log.emplace_back("beep");
 }

@@ -10,22 +10,22 @@ namespace toolkit {
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    virtual void Warning(const std::string& text) = 0;
-    virtual void Error(const std::string& text) = 0;
-    virtual void Beep() = 0;
+    virtual void warning(const std::string& text) = 0;
+    virtual void error(const std::string& text) = 0;
+    virtual void beep() = 0;
 };
 
 /// A modal box with the text, the warning icon, the caption "Warning" and one OK button;
 /// returns when the user closes it.
-void ShowWarning(const std::string& text);
+void showWarning(const std::string& text);
 /// The application's error report: a modal box with the text and the error icon.
-void ShowError(const std::string& text);
+void showError(const std::string& text);
 /// The system beep.
-void Beep();
+void beep();
 
 /// Sends all messages to the sink from now on (nullptr: back to boxes); returns the one
 /// that was installed before.
-MessageSink* InstallMessageSink(MessageSink* sink);
+MessageSink* installMessageSink(MessageSink* sink);
 
 /// Records every message while it lives instead of opening boxes; the sink that was
 /// installed before comes back when it ends.
@@ -36,9 +36,9 @@ public:
     CapturedMessages(const CapturedMessages&) = delete;
     CapturedMessages& operator=(const CapturedMessages&) = delete;
 
-    void Warning(const std::string& text) override;
-    void Error(const std::string& text) override;
-    void Beep() override;
+    void warning(const std::string& text) override;
+    void error(const std::string& text) override;
+    void beep() override;
 
     std::vector<std::string> warnings;
     std::vector<std::string> errors;

@@ -28,7 +28,7 @@ using Long = std::int64_t;
 // range first, which no page or widget comes near.
 constexpr double SafeCoordinate = 1 << 24;
 
-double Bound(Long value) {
+double bound(Long value) {
     return std::clamp(static_cast<double>(value), -SafeCoordinate, SafeCoordinate);
 }
 
@@ -40,13 +40,13 @@ struct Box {
 };
 
 // The box of a rectangle or ellipse with its corners in order, held to the drawable range.
-Box ShapeBox(int x1, int y1, int x2, int y2) {
-    return {Bound(std::min(x1, x2)), Bound(std::min(y1, y2)), Bound(std::max(x1, x2)),
-            Bound(std::max(y1, y2))};
+Box shapeBox(int x1, int y1, int x2, int y2) {
+    return {bound(std::min(x1, x2)), bound(std::min(y1, y2)), bound(std::max(x1, x2)),
+            bound(std::max(y1, y2))};
 }
 
 /// The part of a segment inside the safe square (Liang–Barsky), or nothing.
-std::optional<QLineF> ClipToSafeRange(QPointF from, QPointF to) {
+std::optional<QLineF> clipToSafeRange(QPointF from, QPointF to) {
     double enter = 0.0;
     double leave = 1.0;
     const double dx = to.x() - from.x();
@@ -74,7 +74,7 @@ std::optional<QLineF> ClipToSafeRange(QPointF from, QPointF to) {
     return QLineF(from + enter * QPointF(dx, dy), from + leave * QPointF(dx, dy));
 }
 
-int Saturate(Long value) {
+int saturate(Long value) {
     return static_cast<int>(
         std::clamp<Long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -91,23 +91,23 @@ void PainterCanvas::setPainter(QPainter* painter, double dotsPerInch) {
     dotsPerInch_ = dotsPerInch;
 }
 
-void PainterCanvas::LineTo(int x, int y) {
+void PainterCanvas::lineTo(int x, int y) {
     const Point from = position_;
     position_ = {x, y};
     if (!ready() || (from.x == x && from.y == y)) {
         return;
     }
-    const std::optional<QLineF> line = ClipToSafeRange(QPointF(from.x, from.y), QPointF(x, y));
+    const std::optional<QLineF> line = clipToSafeRange(QPointF(from.x, from.y), QPointF(x, y));
     if (!line) {
         return;
     }
     painter_->save();
     const bool dotted = pen.style == PenStyle::Dotted;
-    painter_->setPen(QPen(QBrush(qt::ToQColor(pen.colour)), std::max(pen.width, 1),
+    painter_->setPen(QPen(QBrush(qt::toQColor(pen.colour)), std::max(pen.width, 1),
                           dotted ? Qt::DotLine : Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     if (dotted && brush.solid) {
         painter_->setBackgroundMode(Qt::OpaqueMode);
-        painter_->setBackground(QBrush(qt::ToQColor(brush.colour)));
+        painter_->setBackground(QBrush(qt::toQColor(brush.colour)));
     } else {
         painter_->setBackgroundMode(Qt::TransparentMode);
     }
@@ -115,16 +115,17 @@ void PainterCanvas::LineTo(int x, int y) {
     painter_->restore();
 }
 
-void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    const auto [left, top, right, bottom] = ShapeBox(x1, y1, x2, y2);
+void PainterCanvas::rectangle(int x1, int y1, int x2, int y2) {
+    const auto [left, top, right, bottom] = shapeBox(x1, y1, x2, y2);
     if (!ready() || right <= left || bottom <= top) {
         return;
     }
     const double penWidth = std::max(pen.width, 1);
-    const QColor ink = qt::ToQColor(pen.colour);
+    const QColor ink = qt::toQColor(pen.colour);
     painter_->save();
     if (brush.solid) {
-        painter_->fillRect(QRectF(left, top, right - left, bottom - top), qt::ToQColor(brush.colour));
+        painter_->fillRect(QRectF(left, top, right - left, bottom - top),
+                           qt::toQColor(brush.colour));
     }
     if (pen.style == PenStyle::Dotted) {
         // A dotted outline is stroked along the centres of its edge pixels.
@@ -142,8 +143,8 @@ void PainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     painter_->restore();
 }
 
-void PainterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    const auto [left, top, right, bottom] = ShapeBox(x1, y1, x2, y2);
+void PainterCanvas::ellipse(int x1, int y1, int x2, int y2) {
+    const auto [left, top, right, bottom] = shapeBox(x1, y1, x2, y2);
     if (!ready() || right <= left || bottom <= top) {
         return;
     }
@@ -151,69 +152,69 @@ void PainterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     const double penWidth = std::min({double(std::max(pen.width, 1)), right - left, bottom - top});
     const double half = penWidth / 2.0;
     painter_->save();
-    painter_->setPen(QPen(QBrush(qt::ToQColor(pen.colour)), penWidth,
+    painter_->setPen(QPen(QBrush(qt::toQColor(pen.colour)), penWidth,
                           pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine,
                           Qt::SquareCap, Qt::MiterJoin));
-    painter_->setBrush(brush.solid ? QBrush(qt::ToQColor(brush.colour)) : QBrush(Qt::NoBrush));
+    painter_->setBrush(brush.solid ? QBrush(qt::toQColor(brush.colour)) : QBrush(Qt::NoBrush));
     painter_->setBackgroundMode(Qt::TransparentMode);
     painter_->drawEllipse(
         QRectF(left + half, top + half, right - left - penWidth, bottom - top - penWidth));
     painter_->restore();
 }
 
-void PainterCanvas::FillRect(const Rect& rect) {
-    const double left = Bound(rect.left);
-    const double right = Bound(rect.right);
-    const double top = Bound(rect.top);
-    const double bottom = Bound(rect.bottom);
+void PainterCanvas::fillRect(const Rect& rect) {
+    const double left = bound(rect.left);
+    const double right = bound(rect.right);
+    const double top = bound(rect.top);
+    const double bottom = bound(rect.bottom);
     if (!ready() || right <= left || bottom <= top) {
         return;
     }
-    painter_->fillRect(QRectF(left, top, right - left, bottom - top), qt::ToQColor(brush.colour));
+    painter_->fillRect(QRectF(left, top, right - left, bottom - top), qt::toQColor(brush.colour));
 }
 
 void PainterCanvas::drawText(int x, int y, const std::string& text, const Rect* clip) {
-    if (!ready() || text.empty() || std::abs(Bound(x)) >= SafeCoordinate ||
-        std::abs(Bound(y)) >= SafeCoordinate) {
+    if (!ready() || text.empty() || std::abs(bound(x)) >= SafeCoordinate ||
+        std::abs(bound(y)) >= SafeCoordinate) {
         return;
     }
-    const QFont qfont = MakeQFont(font, dotsPerInch_);
+    const QFont qfont = makeQFont(font, dotsPerInch_);
     const int ascent = metrics().ascent();
     painter_->save();
     if (clip != nullptr) {
-        painter_->setClipRect(QRectF(Bound(clip->left), Bound(clip->top),
-                                     Bound(clip->right) - Bound(clip->left),
-                                     Bound(clip->bottom) - Bound(clip->top)),
+        painter_->setClipRect(QRectF(bound(clip->left), bound(clip->top),
+                                     bound(clip->right) - bound(clip->left),
+                                     bound(clip->bottom) - bound(clip->top)),
                               Qt::IntersectClip);
     }
     painter_->setFont(qfont);
-    painter_->setPen(qt::ToQColor(font.colour));
+    painter_->setPen(qt::toQColor(font.colour));
     painter_->setBackgroundMode(Qt::TransparentMode);
     painter_->drawText(QPoint(x, y + ascent), QString::fromStdString(text));
     painter_->restore();
 }
 
-void PainterCanvas::TextOut(int x, int y, const std::string& text) {
-    const Long advance = TextWidth(text);
+void PainterCanvas::textOut(int x, int y, const std::string& text) {
+    const Long advance = textWidth(text);
     if (brush.solid) {
-        FillRect(Rect{x, y, Saturate(x + advance), Saturate(Long{y} + TextHeight(text))});
+        fillRect(Rect{x, y, saturate(x + advance), saturate(Long{y} + textHeight(text))});
     }
     drawText(x, y, text, nullptr);
-    position_ = {Saturate(x + advance), y};
+    position_ = {saturate(x + advance), y};
 }
 
-void PainterCanvas::TextRect(const Rect& rect, int x, int y, const std::string& text) {
+void PainterCanvas::textRect(const Rect& rect, int x, int y, const std::string& text) {
     if (brush.solid) {
-        FillRect(rect);
+        fillRect(rect);
     }
     drawText(x, y, text, &rect);
 }
 
-int PainterCanvas::TextWidth(const std::string& text) {
+int PainterCanvas::textWidth(const std::string& text) {
     return metrics().horizontalAdvance(QString::fromStdString(text));
 }
 
-int PainterCanvas::TextHeight(const std::string&) {
+int PainterCanvas::textHeight(const std::string&) {
     return metrics().height();
 }
 
@@ -222,7 +223,7 @@ bool PainterCanvas::ready() const {
 }
 
 QFontMetrics PainterCanvas::metrics() const {
-    const QFont qfont = MakeQFont(font, dotsPerInch_);
+    const QFont qfont = makeQFont(font, dotsPerInch_);
     return ready() ? QFontMetrics(qfont, painter_->device()) : QFontMetrics(qfont);
 }
 

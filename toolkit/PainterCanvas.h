@@ -30,16 +30,16 @@ public:
 
     /// A line of pen width in device units with square caps; dotted is Qt's dot line, its
     /// gaps painted with a solid brush.
-    void LineTo(int x, int y) override;
+    void lineTo(int x, int y) override;
     /// Outline inside x1..x2-1 × y1..y2-1, a wider pen growing inwards, interior with the brush.
-    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void rectangle(int x1, int y1, int x2, int y2) override;
     /// The ellipse inscribed in the box of Rectangle, its outline inside the box.
-    void Ellipse(int x1, int y1, int x2, int y2) override;
-    void FillRect(const Rect& rect) override;
-    void TextOut(int x, int y, const std::string& text) override;
-    void TextRect(const Rect& rect, int x, int y, const std::string& text) override;
-    int TextWidth(const std::string& text) override;
-    int TextHeight(const std::string& text) override;
+    void ellipse(int x1, int y1, int x2, int y2) override;
+    void fillRect(const Rect& rect) override;
+    void textOut(int x, int y, const std::string& text) override;
+    void textRect(const Rect& rect, int x, int y, const std::string& text) override;
+    int textWidth(const std::string& text) override;
+    int textHeight(const std::string& text) override;
 
 private:
     bool ready() const;

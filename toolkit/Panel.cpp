@@ -22,7 +22,7 @@ protected:
         QPainter painter(this);
         QRect inside = rect();
         if (border != PanelBorder::None) {
-            painter.setPen(qt::ToQColor(FrameColour));
+            painter.setPen(qt::toQColor(FrameColour));
             painter.drawRect(inside.adjusted(0, 0, -1, -1));
             inside.adjust(1, 1, -1, -1);
         }
@@ -43,10 +43,10 @@ private:
 
     // Shadow along the top and left, light along the bottom and right: a sunken edge.
     static void drawLoweredRing(QPainter& painter, const QRect& ring) {
-        painter.setPen(qt::ToQColor(ButtonShadowColour));
+        painter.setPen(qt::toQColor(ButtonShadowColour));
         painter.drawLine(ring.topLeft(), ring.topRight());
         painter.drawLine(ring.topLeft(), ring.bottomLeft());
-        painter.setPen(qt::ToQColor(ButtonHighlightColour));
+        painter.setPen(qt::toQColor(ButtonHighlightColour));
         painter.drawLine(ring.bottomLeft(), ring.bottomRight());
         painter.drawLine(ring.topRight(), ring.bottomRight());
     }
@@ -68,18 +68,18 @@ void Panel::setBorder(PanelBorder border) {
 
 void Panel::setColour(Colour colour) {
     QPalette palette = frame_->palette();
-    palette.setColor(QPalette::Window, qt::ToQColor(colour));
+    palette.setColor(QPalette::Window, qt::toQColor(colour));
     frame_->setPalette(palette);
     frame_->setAutoFillBackground(true);
 }
 
 void Panel::setCaption(const std::string& caption) {
-    frame_->caption = qt::ToQString(caption);
+    frame_->caption = qt::toQString(caption);
     frame_->update();
 }
 
 std::string Panel::caption() const {
-    return qt::ToStdString(frame_->caption);
+    return qt::toStdString(frame_->caption);
 }
 
 } // namespace toolkit

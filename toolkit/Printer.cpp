@@ -22,7 +22,9 @@ Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolutio
 
 Printer::~Printer() = default;
 
-bool Printer::Setup() { return ExecutePrinterSetup(*printer_); }
+bool Printer::setup() {
+    return executePrinterSetup(*printer_);
+}
 
 void Printer::setOutputFile(const std::string& path) {
     printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -30,21 +32,21 @@ void Printer::setOutputFile(const std::string& path) {
 }
 
 void Printer::requirePrinter() const {
-    const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat &&
-                        !printer_->outputFileName().isEmpty();
+    const bool toFile =
+        printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty();
     if (!toFile && QPrinterInfo::availablePrinters().isEmpty()) {
         throw std::runtime_error(NoPrinterMessage);
     }
 }
 
-void Printer::PrintPage(const std::function<void(Canvas& page)>& draw) {
+void Printer::printPage(const std::function<void(Canvas& page)>& draw) {
     requirePrinter();
     PrinterDocument document;
-    draw(document.BeginDoc(*printer_));
-    document.EndDoc();
+    draw(document.beginDoc(*printer_));
+    document.endDoc();
 }
 
-void Printer::PrintForm(const Form& form) {
+void Printer::printForm(const Form& form) {
     requirePrinter();
     printer_->setFullPage(true);
     printer_->setPageOrientation(QPageLayout::Landscape);

@@ -22,17 +22,17 @@ public:
     Printer& operator=(const Printer&) = delete;
 
     /// Shows the printer setup dialog; true when the user confirms.
-    bool Setup();
+    bool setup();
 
     /// Prints one landscape page drawn in printer dots at 300 dpi by `draw`. Throws
     /// std::runtime_error with a message for the user when no printer is installed or the
     /// document cannot start; the document is never left open.
-    void PrintPage(const std::function<void(Canvas& page)>& draw);
+    void printPage(const std::function<void(Canvas& page)>& draw);
 
     /// Prints the client area of a window as it looks, drawn from its own controls, on one
     /// landscape page at the page's top-left corner, scaled from 96 dpi to the printer's
     /// resolution. Throws like PrintPage.
-    void PrintForm(const Form& form);
+    void printForm(const Form& form);
 
     /// Sends the prints to a PDF file instead of a printer (tests and print-to-file).
     void setOutputFile(const std::string& path);

@@ -18,7 +18,7 @@ PrinterDocument::~PrinterDocument() {
     }
 }
 
-Canvas& PrinterDocument::BeginDoc(QPrinter& printer) {
+Canvas& PrinterDocument::beginDoc(QPrinter& printer) {
     if (printer_ != nullptr) {
         throw std::logic_error("printer: a document is already open");
     }
@@ -34,11 +34,11 @@ Canvas& PrinterDocument::BeginDoc(QPrinter& printer) {
     printer_ = &printer;
     // Fonts follow the resolution the printer actually took.
     canvas_.setPainter(&painter_, printer.resolution());
-    canvas_.MoveTo(0, 0);
+    canvas_.moveTo(0, 0);
     return canvas_;
 }
 
-void PrinterDocument::EndDoc() {
+void PrinterDocument::endDoc() {
     if (printer_ == nullptr) {
         return;
     }

@@ -32,11 +32,11 @@ public:
     /// Starts a document on printer, which must outlive it, and returns the page's canvas,
     /// its position at (0, 0). Throws std::runtime_error when the printer cannot start, and
     /// std::logic_error when a document is already open.
-    Canvas& BeginDoc(QPrinter& printer);
+    Canvas& beginDoc(QPrinter& printer);
     /// Ends the document and sends it to the printer; does nothing when none is open.
-    void EndDoc();
+    void endDoc();
     /// Whether a document is open.
-    bool Printing() const { return printer_ != nullptr; }
+    bool printing() const { return printer_ != nullptr; }
 
 private:
     QPainter painter_;

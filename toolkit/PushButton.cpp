@@ -10,7 +10,7 @@ namespace toolkit {
 PushButton::PushButton(QWidget* parent) : Control(new QPushButton(parent)) {
     button_ = static_cast<QPushButton*>(widget());
     button_->setAutoDefault(false);
-    QObject::connect(button_, &QPushButton::clicked, button_, [this] { Dispatch(onClick); });
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] { dispatch(onClick); });
     showWidget();
 }
 
@@ -19,11 +19,11 @@ PushButton::~PushButton() {
 }
 
 void PushButton::setCaption(const std::string& caption) {
-    button_->setText(qt::ToQString(caption));
+    button_->setText(qt::toQString(caption));
 }
 
 std::string PushButton::caption() const {
-    return qt::ToStdString(button_->text());
+    return qt::toStdString(button_->text());
 }
 
 } // namespace toolkit

@@ -13,20 +13,20 @@
 
 namespace toolkit::qt {
 
-inline QColor ToQColor(Colour colour) {
+inline QColor toQColor(Colour colour) {
     return QColor(colour.r, colour.g, colour.b);
 }
 
-inline QString ToQString(const std::string& text) {
+inline QString toQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-inline std::string ToStdString(const QString& text) {
+inline std::string toStdString(const QString& text) {
     return text.toStdString();
 }
 
 /// The button the windows tell apart; none for the others.
-inline std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
+inline std::optional<MouseButton> toMouseButton(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
         return MouseButton::Left;

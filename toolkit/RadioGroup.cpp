@@ -33,7 +33,7 @@ RadioGroup::~RadioGroup() {
 }
 
 void RadioGroup::setCaption(const std::string& caption) {
-    box_->setTitle(qt::ToQString(caption));
+    box_->setTitle(qt::toQString(caption));
 }
 
 void RadioGroup::setItems(const std::vector<std::string>& items) {
@@ -42,7 +42,7 @@ void RadioGroup::setItems(const std::vector<std::string>& items) {
         delete button;
     }
     for (std::size_t index = 0; index < items.size(); ++index) {
-        auto* button = new QRadioButton(qt::ToQString(items[index]), box_);
+        auto* button = new QRadioButton(qt::toQString(items[index]), box_);
         buttons_->addButton(button, static_cast<int>(index));
         box_->layout()->addWidget(button);
     }
@@ -74,7 +74,7 @@ void RadioGroup::userChecked(int index) {
         return;
     }
     itemIndex_ = index;
-    Dispatch(onClick);
+    dispatch(onClick);
 }
 
 } // namespace toolkit

@@ -23,42 +23,42 @@ void RecordingCanvas::record(Op op, int x1, int y1, int x2, int y2, std::string 
     calls_.push_back(Call{op, x1, y1, x2, y2, std::move(text), pen, brush, font});
 }
 
-void RecordingCanvas::MoveTo(int x, int y) {
+void RecordingCanvas::moveTo(int x, int y) {
     record(Op::MoveTo, x, y, x, y);
-    Canvas::MoveTo(x, y);
+    Canvas::moveTo(x, y);
 }
 
-void RecordingCanvas::LineTo(int x, int y) {
+void RecordingCanvas::lineTo(int x, int y) {
     record(Op::LineTo, position_.x, position_.y, x, y);
     position_ = {x, y};
 }
 
-void RecordingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+void RecordingCanvas::rectangle(int x1, int y1, int x2, int y2) {
     record(Op::Rectangle, x1, y1, x2, y2);
 }
 
-void RecordingCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+void RecordingCanvas::ellipse(int x1, int y1, int x2, int y2) {
     record(Op::Ellipse, x1, y1, x2, y2);
 }
 
-void RecordingCanvas::FillRect(const Rect& rect) {
+void RecordingCanvas::fillRect(const Rect& rect) {
     record(Op::FillRect, rect.left, rect.top, rect.right, rect.bottom);
 }
 
-void RecordingCanvas::TextOut(int x, int y, const std::string& text) {
-    record(Op::TextOut, x, y, x + TextWidth(text), y + LineHeight, text);
-    position_ = {x + TextWidth(text), y};
+void RecordingCanvas::textOut(int x, int y, const std::string& text) {
+    record(Op::TextOut, x, y, x + textWidth(text), y + LineHeight, text);
+    position_ = {x + textWidth(text), y};
 }
 
-void RecordingCanvas::TextRect(const Rect& rect, int x, int y, const std::string& text) {
+void RecordingCanvas::textRect(const Rect& rect, int x, int y, const std::string& text) {
     record(Op::TextRect, x, y, rect.right, rect.bottom, text);
 }
 
-int RecordingCanvas::TextWidth(const std::string& text) {
+int RecordingCanvas::textWidth(const std::string& text) {
     return characterCount(text) * CharWidth;
 }
 
-int RecordingCanvas::TextHeight(const std::string&) {
+int RecordingCanvas::textHeight(const std::string&) {
     return LineHeight;
 }
 

@@ -27,13 +27,13 @@ namespace {
 // Room between a cell's corner and the text the grid writes in it.
 constexpr int TextIndent = 2;
 
-Colour FromQColor(const QColor& colour) {
+Colour fromQColor(const QColor& colour) {
     return Colour{static_cast<std::uint8_t>(colour.red()),
                   static_cast<std::uint8_t>(colour.green()),
                   static_cast<std::uint8_t>(colour.blue())};
 }
 
-QRect ToQRect(const Rect& rect) {
+QRect toQRect(const Rect& rect) {
     return QRect(rect.left, rect.top, rect.width(), rect.height());
 }
 
@@ -66,7 +66,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { press(event); }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (const auto button = qt::ToMouseButton(event->button())) {
+        if (const auto button = qt::toMouseButton(event->button())) {
             const QPoint at = pixel(*event);
             grid_.released(*button, at.x(), at.y());
         }
@@ -80,7 +80,7 @@ protected:
 
 private:
     void press(QMouseEvent* event) {
-        if (const auto button = qt::ToMouseButton(event->button())) {
+        if (const auto button = qt::toMouseButton(event->button())) {
             const QPoint at = pixel(*event);
             grid_.pressed(*button, at.x(), at.y());
         }
@@ -98,7 +98,7 @@ StringGrid::StringGrid(QWidget* parent) : Control(new View(*this, parent)) {
     view_ = static_cast<View*>(widget());
     colWidths_.assign(static_cast<std::size_t>(colCount_), defaultColWidth_);
     resizeCells();
-    view_->setFont(MakeQFont(font_, ScreenDotsPerInch));
+    view_->setFont(makeQFont(font_, ScreenDotsPerInch));
     updateScrolling();
     showWidget();
 }
@@ -177,7 +177,7 @@ void StringGrid::setColour(Colour colour) {
 
 void StringGrid::setFont(const Font& font) {
     font_ = font;
-    view_->setFont(MakeQFont(font_, ScreenDotsPerInch));
+    view_->setFont(makeQFont(font_, ScreenDotsPerInch));
     invalidate();
 }
 
@@ -191,7 +191,7 @@ void StringGrid::setCell(int col, int row, const std::string& text) {
     cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = text;
     const Rect rect = cellRect(col, row);
     if (rect.width() > 0 && rect.height() > 0) {
-        view_->viewport()->update(ToQRect(rect));
+        view_->viewport()->update(toQRect(rect));
     }
 }
 
@@ -207,9 +207,9 @@ void StringGrid::setCurrentCell(int col, int row) {
     const Rect before = cellRect(col_, row_);
     col_ = col;
     row_ = row;
-    view_->viewport()->update(ToQRect(before));
-    view_->viewport()->update(ToQRect(cellRect(col_, row_)));
-    Dispatch([this] {
+    view_->viewport()->update(toQRect(before));
+    view_->viewport()->update(toQRect(cellRect(col_, row_)));
+    dispatch([this] {
         if (onSelectCell) {
             onSelectCell(col_, row_);
         }
@@ -325,10 +325,10 @@ void StringGrid::resizeCells() {
 void StringGrid::paint(const QRect& area) {
     QWidget* viewport = view_->viewport();
     QPainter painter(viewport);
-    painter.fillRect(area, qt::ToQColor(colour_));
+    painter.fillRect(area, qt::toQColor(colour_));
     PainterCanvas canvas(painter, ScreenDotsPerInch);
-    const Colour highlight = FromQColor(viewport->palette().color(QPalette::Highlight));
-    const Colour highlightText = FromQColor(viewport->palette().color(QPalette::HighlightedText));
+    const Colour highlight = fromQColor(viewport->palette().color(QPalette::Highlight));
+    const Colour highlightText = fromQColor(viewport->palette().color(QPalette::HighlightedText));
     // Lines between ordinary cells would vanish on a grey grid, so they darken there.
     const Colour lineColour = colour_ == ButtonFaceColour ? ButtonShadowColour : GridLineColour;
 
@@ -348,20 +348,20 @@ void StringGrid::paint(const QRect& area) {
             }
             const bool fixed = isFixed(col, row);
             const bool current = col == col_ && row == row_;
-            const QColor lines = qt::ToQColor(fixed ? FrameColour : lineColour);
+            const QColor lines = qt::toQColor(fixed ? FrameColour : lineColour);
             painter.fillRect(QRect(rect.right, rect.top, lineWidth(), withLines.height()), lines);
             painter.fillRect(QRect(rect.left, rect.bottom, withLines.width(), lineHeight()), lines);
 
             painter.save();
-            painter.setClipRect(ToQRect(rect));
+            painter.setClipRect(toQRect(rect));
             canvas.pen = Pen{};
             canvas.brush = Brush{fixed ? ButtonFaceColour : current ? highlight : colour_, true};
             canvas.font = font_;
             canvas.font.colour = current && !fixed ? highlightText : WindowTextColour;
-            canvas.TextRect(rect, rect.left + TextIndent, rect.top + TextIndent,
+            canvas.textRect(rect, rect.left + TextIndent, rect.top + TextIndent,
                             cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
             if (onDrawCell) {
-                DispatchDuringPaint([&] { onDrawCell(canvas, col, row, rect); });
+                dispatchDuringPaint([&] { onDrawCell(canvas, col, row, rect); });
             }
             painter.restore();
         }
@@ -377,7 +377,7 @@ void StringGrid::pressed(MouseButton button, int x, int y) {
 }
 
 void StringGrid::released(MouseButton button, int x, int y) {
-    Dispatch([&] {
+    dispatch([&] {
         if (onMouseUp) {
             onMouseUp(button, x, y);
         }

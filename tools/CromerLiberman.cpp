@@ -66,7 +66,7 @@ std::vector<float> cromerLibermanGrid(int z) {
     std::sort(grid.begin(), grid.end());
     grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
     if (grid.size() > static_cast<std::size_t>(MaxPoints)) {
-        throw std::runtime_error("Cromer-Liberman grid of " + ElementSymbol(z) + ": " +
+        throw std::runtime_error("Cromer-Liberman grid of " + elementSymbol(z) + ": " +
                                  std::to_string(grid.size()) + " points, more than the " +
                                  std::to_string(MaxPoints) + " a curve holds");
     }

@@ -25,7 +25,7 @@ struct Table {
     std::ifstream stream;
 };
 
-Table OpenTable(const std::filesystem::path& dir, const std::string& name) {
+Table openTable(const std::filesystem::path& dir, const std::string& name) {
     Table table{(dir / name).string(), {}};
     errno = 0;
     table.stream.open(table.source, std::ios::binary);
@@ -37,39 +37,39 @@ Table OpenTable(const std::filesystem::path& dir, const std::string& name) {
     return table;
 }
 
-std::string ConvertFactorTable(const std::filesystem::path& dabaxDir, const char* name) {
-    Table table = OpenTable(dabaxDir, name);
-    return EncodeFactorFile(ReadFactorTable(table.stream, table.source));
+std::string convertFactorTable(const std::filesystem::path& dabaxDir, const char* name) {
+    Table table = openTable(dabaxDir, name);
+    return encodeFactorFile(readFactorTable(table.stream, table.source));
 }
 
-std::string ConvertEdgeTables(const std::filesystem::path& dabaxDir) {
-    Table edgeTable = OpenTable(dabaxDir, BindingEnergyTable);
-    const std::map<int, EdgeValues> edges = ReadEdgeEnergies(edgeTable.stream, edgeTable.source);
-    Table massTable = OpenTable(dabaxDir, AtomicConstantsTable);
-    const std::map<int, double> masses = ReadAtomicMasses(massTable.stream, massTable.source);
+std::string convertEdgeTables(const std::filesystem::path& dabaxDir) {
+    Table edgeTable = openTable(dabaxDir, BindingEnergyTable);
+    const std::map<int, EdgeValues> edges = readEdgeEnergies(edgeTable.stream, edgeTable.source);
+    Table massTable = openTable(dabaxDir, AtomicConstantsTable);
+    const std::map<int, double> masses = readAtomicMasses(massTable.stream, massTable.source);
     std::vector<int> atomicNumbers(LastAtomicNumber);
     std::iota(atomicNumbers.begin(), atomicNumbers.end(), 1);
-    return FormatEdgeTable(edges, masses, atomicNumbers, edgeTable.source, massTable.source);
+    return formatEdgeTable(edges, masses, atomicNumbers, edgeTable.source, massTable.source);
 }
 
 std::string ConvertHenkeTables(const std::filesystem::path& henkeDir) {
     std::vector<FactorRecord> records;
     for (int z = 1; z <= LastAtomicNumber; ++z) {
-        Table table = OpenTable(henkeDir, henkeTableName(z));
+        Table table = openTable(henkeDir, henkeTableName(z));
         records.push_back(readHenkeTable(table.stream, table.source, z));
     }
-    return EncodeFactorFile(records);
+    return encodeFactorFile(records);
 }
 
 } // namespace
 
-void MakeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& henkeDir,
+void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& henkeDir,
                    const std::filesystem::path& outDir) {
-    const std::string brennanCowan = ConvertFactorTable(dabaxDir, BrennanCowanTable);
-    const std::string sasaki = ConvertFactorTable(dabaxDir, SasakiTable);
-    const std::string edges = ConvertEdgeTables(dabaxDir);
+    const std::string brennanCowan = convertFactorTable(dabaxDir, BrennanCowanTable);
+    const std::string sasaki = convertFactorTable(dabaxDir, SasakiTable);
+    const std::string edges = convertEdgeTables(dabaxDir);
     const std::string henke = ConvertHenkeTables(henkeDir);
-    const std::string cromerLiberman = EncodeFactorFile(computeCromerLibermanSet());
+    const std::string cromerLiberman = encodeFactorFile(computeCromerLibermanSet());
 
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
@@ -77,11 +77,11 @@ void MakeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem:
         throw std::runtime_error(outDir.string() +
                                  ": cannot create the folder: " + error.message());
     }
-    WriteFileAtomically(outDir / BrennanCowanFile, brennanCowan);
-    WriteFileAtomically(outDir / SasakiFile, sasaki);
-    WriteFileAtomically(outDir / EdgeFile, edges);
-    WriteFileAtomically(outDir / HenkeFile, henke);
-    WriteFileAtomically(outDir / CromerLibermanFile, cromerLiberman);
+    writeFileAtomically(outDir / BrennanCowanFile, brennanCowan);
+    writeFileAtomically(outDir / SasakiFile, sasaki);
+    writeFileAtomically(outDir / EdgeFile, edges);
+    writeFileAtomically(outDir / HenkeFile, henke);
+    writeFileAtomically(outDir / CromerLibermanFile, cromerLiberman);
 }
 
 } // namespace vortela::tools

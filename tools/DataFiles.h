@@ -21,7 +21,7 @@ inline constexpr const char* CromerLibermanFile = "crolib.an";
 /// converted before anything is written, so bad input changes no output file. Throws InputError for
 /// a missing, unreadable or faulty table and std::runtime_error when an output cannot be written;
 /// no partial or temporary file is left behind either way.
-void MakeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& henkeDir,
+void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& henkeDir,
                    const std::filesystem::path& outDir);
 
 } // namespace vortela::tools

@@ -16,7 +16,7 @@ constexpr std::size_t AtomicMassColumn = 2;
 /// Column of each edge on the data line; absent = the table does not give that edge.
 using EdgeColumns = std::array<std::optional<std::size_t>, EdgeNames.size()>;
 
-EdgeColumns ColumnsByPosition() {
+EdgeColumns columnsByPosition() {
     EdgeColumns columns;
     for (std::size_t edge = 0; edge < columns.size(); ++edge) {
         columns[edge] = edge;
@@ -25,7 +25,7 @@ EdgeColumns ColumnsByPosition() {
 }
 
 /// Columns from a "#L K(1s1/2)  L1(2s1/2) ..." line: a name is the text before its "(".
-EdgeColumns ColumnsByName(const std::vector<std::string_view>& fields) {
+EdgeColumns columnsByName(const std::vector<std::string_view>& fields) {
     EdgeColumns columns;
     for (std::size_t field = 1; field < fields.size(); ++field) {
         const std::string_view name = fields[field].substr(0, fields[field].find('('));
@@ -42,19 +42,19 @@ EdgeColumns ColumnsByName(const std::vector<std::string_view>& fields) {
 /// line, and the block's "#L" fields, to takeLine. Blocks with Z outside 1..92 or a Z seen
 /// before are passed over.
 template <typename TakeLine>
-void ForEachElementLine(const std::vector<std::string>& lines, const std::string& source,
+void forEachElementLine(const std::vector<std::string>& lines, const std::string& source,
                         TakeLine takeLine) {
     int currentZ = 0; // the wanted block being read; 0 between blocks
     std::vector<std::string_view> labels;
     std::vector<bool> seen(LastAtomicNumber + 1, false);
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const int lineNumber = static_cast<int>(index + 1);
-        const std::vector<std::string_view> fields = SplitFields(lines[index]);
+        const std::vector<std::string_view> fields = splitFields(lines[index]);
         if (fields.empty()) {
             continue;
         }
-        if (const std::optional<int> z = BlockAtomicNumber(fields, source, lineNumber)) {
-            const bool wanted = !ElementSymbol(*z).empty() && !seen[static_cast<std::size_t>(*z)];
+        if (const std::optional<int> z = blockAtomicNumber(fields, source, lineNumber)) {
+            const bool wanted = !elementSymbol(*z).empty() && !seen[static_cast<std::size_t>(*z)];
             currentZ = wanted ? *z : 0;
             labels.clear();
             continue;
@@ -74,13 +74,13 @@ void ForEachElementLine(const std::vector<std::string>& lines, const std::string
 
 } // namespace
 
-std::map<int, EdgeValues> ReadEdgeEnergies(std::istream& in, const std::string& source) {
+std::map<int, EdgeValues> readEdgeEnergies(std::istream& in, const std::string& source) {
     std::map<int, EdgeValues> edges;
-    ForEachElementLine(ReadTableLines(in, source), source,
+    forEachElementLine(readTableLines(in, source), source,
                        [&](int z, const std::vector<std::string_view>& fields,
                            const std::vector<std::string_view>& labels, int lineNumber) {
                            const EdgeColumns columns =
-                               labels.empty() ? ColumnsByPosition() : ColumnsByName(labels);
+                               labels.empty() ? columnsByPosition() : columnsByName(labels);
                            EdgeValues values{};
                            for (std::size_t edge = 0; edge < values.size(); ++edge) {
                                const std::optional<std::size_t> column = columns[edge];
@@ -88,7 +88,7 @@ std::map<int, EdgeValues> ReadEdgeEnergies(std::istream& in, const std::string& 
                                    continue;
                                }
                                const double value =
-                                   ParseDouble(fields[*column], source, lineNumber);
+                                   parseDouble(fields[*column], source, lineNumber);
                                // Negative values (-999) stand for an edge the table lacks.
                                values[edge] = value < 0.0 ? 0.0 : value;
                            }
@@ -97,29 +97,29 @@ std::map<int, EdgeValues> ReadEdgeEnergies(std::istream& in, const std::string& 
     return edges;
 }
 
-std::map<int, double> ReadAtomicMasses(std::istream& in, const std::string& source) {
+std::map<int, double> readAtomicMasses(std::istream& in, const std::string& source) {
     std::map<int, double> masses;
-    ForEachElementLine(ReadTableLines(in, source), source,
+    forEachElementLine(readTableLines(in, source), source,
                        [&](int z, const std::vector<std::string_view>& fields,
                            const std::vector<std::string_view>&, int lineNumber) {
                            if (fields.size() <= AtomicMassColumn) {
-                               throw InputErrorAt(source, lineNumber,
+                               throw inputErrorAt(source, lineNumber,
                                                   "no atomic mass in column 3 for " +
-                                                      std::string(ElementSymbol(z)));
+                                                      std::string(elementSymbol(z)));
                            }
-                           masses[z] = ParseDouble(fields[AtomicMassColumn], source, lineNumber);
+                           masses[z] = parseDouble(fields[AtomicMassColumn], source, lineNumber);
                        });
     return masses;
 }
 
-std::string FormatEdgeTable(const std::map<int, EdgeValues>& edges,
+std::string formatEdgeTable(const std::map<int, EdgeValues>& edges,
                             const std::map<int, double>& masses, std::span<const int> atomicNumbers,
                             const std::string& edgeSource, const std::string& massSource) {
     std::string text;
     for (const int z : atomicNumbers) {
         const auto missing = [z](const std::string& source) {
             return InputError(source + ": no entry for element " + std::to_string(z) + " (" +
-                              std::string(ElementSymbol(z)) + ")");
+                              std::string(elementSymbol(z)) + ")");
         };
         const auto edge = edges.find(z);
         if (edge == edges.end()) {
@@ -129,14 +129,14 @@ std::string FormatEdgeTable(const std::map<int, EdgeValues>& edges,
         if (mass == masses.end()) {
             throw missing(massSource);
         }
-        text += SymbolField(z);
+        text += symbolField(z);
         text += ' ';
         text += std::to_string(z);
         text += ' ';
-        text += FormatTableNumber(mass->second);
+        text += formatTableNumber(mass->second);
         for (const double energy : edge->second) {
             text += ' ';
-            text += FormatTableNumber(energy);
+            text += formatTableNumber(energy);
         }
         text += "\r\n";
     }

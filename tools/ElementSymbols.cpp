@@ -2,8 +2,8 @@
 
 namespace vortela::tools {
 
-std::string SymbolField(int z) {
-    std::string field = ElementSymbol(z);
+std::string symbolField(int z) {
+    std::string field = elementSymbol(z);
     field.resize(2, ' ');
     return field;
 }

@@ -10,18 +10,18 @@
 
 namespace vortela::tools {
 
-std::vector<FactorRecord> ReadFactorTable(std::istream& in, const std::string& source) {
-    const std::vector<std::string> lines = ReadTableLines(in, source);
+std::vector<FactorRecord> readFactorTable(std::istream& in, const std::string& source) {
+    const std::vector<std::string> lines = readTableLines(in, source);
     std::vector<FactorRecord> records;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const int lineNumber = static_cast<int>(index + 1);
-        const std::vector<std::string_view> fields = SplitFields(lines[index]);
+        const std::vector<std::string_view> fields = splitFields(lines[index]);
         if (fields.empty()) {
             continue;
         }
-        if (const std::optional<int> z = BlockAtomicNumber(fields, source, lineNumber)) {
-            if (ElementSymbol(*z).empty()) {
-                throw InputErrorAt(source, lineNumber,
+        if (const std::optional<int> z = blockAtomicNumber(fields, source, lineNumber)) {
+            if (elementSymbol(*z).empty()) {
+                throw inputErrorAt(source, lineNumber,
                                    "atomic number " + std::to_string(*z) + " is outside 1.." +
                                        std::to_string(LastAtomicNumber));
             }
@@ -32,22 +32,22 @@ std::vector<FactorRecord> ReadFactorTable(std::istream& in, const std::string& s
             continue;
         }
         if (records.empty()) {
-            throw InputErrorAt(source, lineNumber, "data line before the first #S block");
+            throw inputErrorAt(source, lineNumber, "data line before the first #S block");
         }
         if (fields.size() < 3) {
-            throw InputErrorAt(source, lineNumber,
+            throw inputErrorAt(source, lineNumber,
                                "expected 3 numbers (energy, f1, f2), found " +
                                    std::to_string(fields.size()));
         }
         // The window is tested on the table's decimal value, so a text just outside it is
         // not let in by rounding to single precision.
-        const double energy = ParseDouble(fields[0], source, lineNumber);
+        const double energy = parseDouble(fields[0], source, lineNumber);
         if (energy < FactorEnergyMin || energy > FactorEnergyMax) {
             continue;
         }
-        records.back().points.push_back(FactorPoint{ParseFloat(fields[0], source, lineNumber),
-                                                    ParseFloat(fields[1], source, lineNumber),
-                                                    ParseFloat(fields[2], source, lineNumber)});
+        records.back().points.push_back(FactorPoint{parseFloat(fields[0], source, lineNumber),
+                                                    parseFloat(fields[1], source, lineNumber),
+                                                    parseFloat(fields[2], source, lineNumber)});
     }
     if (records.empty()) {
         throw InputError(source + ": holds no #S block");
@@ -57,7 +57,7 @@ std::vector<FactorRecord> ReadFactorTable(std::istream& in, const std::string& s
 
 namespace {
 
-void AppendLittleEndian(std::string& bytes, std::uint32_t value) {
+void appendLittleEndian(std::string& bytes, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
         bytes.push_back(static_cast<char>((value >> shift) & 0xFFu));
     }
@@ -65,17 +65,17 @@ void AppendLittleEndian(std::string& bytes, std::uint32_t value) {
 
 } // namespace
 
-std::string EncodeFactorFile(const std::vector<FactorRecord>& records) {
+std::string encodeFactorFile(const std::vector<FactorRecord>& records) {
     static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
     std::string bytes;
     for (const FactorRecord& record : records) {
-        bytes += SymbolField(record.atomicNumber);
+        bytes += symbolField(record.atomicNumber);
         const auto count = static_cast<std::int32_t>(record.points.size());
-        AppendLittleEndian(bytes, static_cast<std::uint32_t>(count));
+        appendLittleEndian(bytes, static_cast<std::uint32_t>(count));
         for (const FactorPoint& point : record.points) {
-            AppendLittleEndian(bytes, std::bit_cast<std::uint32_t>(point.energy));
-            AppendLittleEndian(bytes, std::bit_cast<std::uint32_t>(point.f1));
-            AppendLittleEndian(bytes, std::bit_cast<std::uint32_t>(point.f2));
+            appendLittleEndian(bytes, std::bit_cast<std::uint32_t>(point.energy));
+            appendLittleEndian(bytes, std::bit_cast<std::uint32_t>(point.f1));
+            appendLittleEndian(bytes, std::bit_cast<std::uint32_t>(point.f2));
         }
     }
     return bytes;

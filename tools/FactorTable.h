@@ -27,11 +27,11 @@ struct FactorRecord {
 /// symbol text. Throws InputError naming source and line for an unusable block header, a data
 /// line outside any block, fewer than three columns, or a non-number in a column it keeps, and
 /// when the table holds no block.
-std::vector<FactorRecord> ReadFactorTable(std::istream& in, const std::string& source);
+std::vector<FactorRecord> readFactorTable(std::istream& in, const std::string& source);
 
 /// The records as the bytes of a factor file: per record the 2-character symbol, the point
 /// count as a little-endian 32-bit integer, then per point energy, f', f'' as little-endian
 /// IEEE single-precision values.
-std::string EncodeFactorFile(const std::vector<FactorRecord>& records);
+std::string encodeFactorFile(const std::vector<FactorRecord>& records);
 
 } // namespace vortela::tools

@@ -22,7 +22,7 @@ bool startsLikeANumber(std::string_view field) {
 } // namespace
 
 std::string henkeTableName(int z) {
-    std::string name = ElementSymbol(z);
+    std::string name = elementSymbol(z);
     for (char& letter : name) {
         letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     }
@@ -30,12 +30,12 @@ std::string henkeTableName(int z) {
 }
 
 FactorRecord readHenkeTable(std::istream& in, const std::string& source, int z) {
-    const std::vector<std::string> lines = ReadTableLines(in, source);
+    const std::vector<std::string> lines = readTableLines(in, source);
     FactorRecord record{z, {}};
     bool headerAllowed = true;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const int lineNumber = static_cast<int>(index + 1);
-        const std::vector<std::string_view> fields = SplitFields(lines[index]);
+        const std::vector<std::string_view> fields = splitFields(lines[index]);
         if (fields.empty()) {
             continue;
         }
@@ -46,26 +46,26 @@ FactorRecord readHenkeTable(std::istream& in, const std::string& source, int z) 
             continue;
         }
         if (fields.size() < 3) {
-            throw InputErrorAt(source, lineNumber,
+            throw inputErrorAt(source, lineNumber,
                                "expected 3 numbers (energy, f1, f2), found " +
                                    std::to_string(fields.size()));
         }
-        const double energy = ParseDouble(fields[0], source, lineNumber);
+        const double energy = parseDouble(fields[0], source, lineNumber);
         if (energy < FactorEnergyMin || energy > HenkeEnergyMax) {
             continue;
         }
-        const double f1 = ParseDouble(fields[1], source, lineNumber);
+        const double f1 = parseDouble(fields[1], source, lineNumber);
         if (f1 == NoValueMark) {
-            throw InputErrorAt(source, lineNumber,
+            throw inputErrorAt(source, lineNumber,
                                "f1 has no value (" + std::string(fields[1]) + ")");
         }
-        record.points.push_back(FactorPoint{ParseFloat(fields[0], source, lineNumber),
+        record.points.push_back(FactorPoint{parseFloat(fields[0], source, lineNumber),
                                             static_cast<float>(f1 - z),
-                                            ParseFloat(fields[2], source, lineNumber)});
+                                            parseFloat(fields[2], source, lineNumber)});
     }
     if (record.points.empty()) {
-        throw InputError(source + ": holds no point from " + FormatTableNumber(FactorEnergyMin) +
-                         " to " + FormatTableNumber(HenkeEnergyMax) + " eV");
+        throw InputError(source + ": holds no point from " + formatTableNumber(FactorEnergyMin) +
+                         " to " + formatTableNumber(HenkeEnergyMax) + " eV");
     }
     return record;
 }

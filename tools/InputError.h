@@ -13,6 +13,6 @@ public:
 };
 
 /// Error located at a line (1-based) of source: "source:line: what".
-InputError InputErrorAt(const std::string& source, int line, const std::string& what);
+InputError inputErrorAt(const std::string& source, int line, const std::string& what);
 
 } // namespace vortela::tools

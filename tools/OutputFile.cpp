@@ -10,13 +10,13 @@ namespace vortela::tools {
 
 namespace {
 
-std::string LastErrorText() {
+std::string lastErrorText() {
     return errno != 0 ? std::generic_category().message(errno) : std::string("write failed");
 }
 
 } // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     const auto fail = [&](const std::string& reason) {
@@ -27,12 +27,12 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     errno = 0;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) {
-        fail(LastErrorText());
+        fail(lastErrorText());
     }
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        fail(LastErrorText());
+        fail(lastErrorText());
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);

@@ -10,11 +10,11 @@
 
 namespace vortela::tools {
 
-InputError InputErrorAt(const std::string& source, int line, const std::string& what) {
+InputError inputErrorAt(const std::string& source, int line, const std::string& what) {
     return InputError(source + ":" + std::to_string(line) + ": " + what);
 }
 
-std::vector<std::string> ReadTableLines(std::istream& in, const std::string& source) {
+std::vector<std::string> readTableLines(std::istream& in, const std::string& source) {
     std::vector<std::string> lines;
     std::string line;
     errno = 0;
@@ -32,7 +32,7 @@ std::vector<std::string> ReadTableLines(std::istream& in, const std::string& sou
     return lines;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
+std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t position = 0;
     while (true) {
@@ -50,19 +50,19 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     return fields;
 }
 
-std::optional<int> BlockAtomicNumber(const std::vector<std::string_view>& fields,
+std::optional<int> blockAtomicNumber(const std::vector<std::string_view>& fields,
                                      const std::string& source, int line) {
     if (fields.empty() || fields.front() != "#S") {
         return std::nullopt;
     }
     if (fields.size() < 2) {
-        throw InputErrorAt(source, line, "block header without an atomic number");
+        throw inputErrorAt(source, line, "block header without an atomic number");
     }
     const std::string_view text = fields[1];
     int z = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), z);
     if (error != std::errc{} || end != text.data() + text.size()) {
-        throw InputErrorAt(source, line,
+        throw inputErrorAt(source, line,
                            "cannot read \"" + std::string(text) + "\" as an atomic number");
     }
     return z;
@@ -71,7 +71,7 @@ std::optional<int> BlockAtomicNumber(const std::vector<std::string_view>& fields
 namespace {
 
 template <typename Number>
-Number ParseNumber(std::string_view text, const std::string& source, int line) {
+Number parseNumber(std::string_view text, const std::string& source, int line) {
     std::string_view digits = text;
     // from_chars refuses a leading plus, which is still a plain way to write a number.
     if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-' && digits[1] != '+') {
@@ -82,25 +82,25 @@ Number ParseNumber(std::string_view text, const std::string& source, int line) {
     const auto [end, error] =
         std::from_chars(digits.data(), last, value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
-        throw InputErrorAt(source, line, "\"" + std::string(text) + "\" is out of range");
+        throw inputErrorAt(source, line, "\"" + std::string(text) + "\" is out of range");
     }
     if (error != std::errc{} || end != last || !std::isfinite(value)) {
-        throw InputErrorAt(source, line, "cannot read \"" + std::string(text) + "\" as a number");
+        throw inputErrorAt(source, line, "cannot read \"" + std::string(text) + "\" as a number");
     }
     return value;
 }
 
 } // namespace
 
-double ParseDouble(std::string_view text, const std::string& source, int line) {
-    return ParseNumber<double>(text, source, line);
+double parseDouble(std::string_view text, const std::string& source, int line) {
+    return parseNumber<double>(text, source, line);
 }
 
-float ParseFloat(std::string_view text, const std::string& source, int line) {
-    return ParseNumber<float>(text, source, line);
+float parseFloat(std::string_view text, const std::string& source, int line) {
+    return parseNumber<float>(text, source, line);
 }
 
-std::string FormatTableNumber(double value) {
+std::string formatTableNumber(double value) {
     if (value == 0.0) {
         value = 0.0; // no "-0.0"
     }

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        vortela::tools::MakeDataFiles(*dabaxDir, *henkeDir, *outDir);
+        vortela::tools::makeDataFiles(*dabaxDir, *henkeDir, *outDir);
     } catch (const std::exception& error) {
         std::cerr << "vortela-data: " << error.what() << '\n';
         return 1;

@@ -47,17 +47,17 @@ inline constexpr int SasakiItem = 1;
 /// One point of a hand-made factor file: energy, f', f''.
 using Point = FixturePoint;
 
-inline std::string ReadFile(const fs::path& path) {
+inline std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
+inline void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-inline toolkit::Colour PixelColour(const QImage& image, int x, int y) {
+inline toolkit::Colour pixelColour(const QImage& image, int x, int y) {
     const QColor colour = image.pixelColor(x, y);
     return toolkit::Colour{static_cast<std::uint8_t>(colour.red()),
                            static_cast<std::uint8_t>(colour.green()),
@@ -65,24 +65,24 @@ inline toolkit::Colour PixelColour(const QImage& image, int x, int y) {
 }
 
 /// How many pixels of the rectangle [left, right) × [top, bottom) have exactly this colour.
-inline int CountColour(const QImage& image, toolkit::Colour colour, int left, int top, int right,
+inline int countColour(const QImage& image, toolkit::Colour colour, int left, int top, int right,
                        int bottom) {
     int count = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            count += PixelColour(image, x, y) == colour ? 1 : 0;
+            count += pixelColour(image, x, y) == colour ? 1 : 0;
         }
     }
     return count;
 }
 
-inline int CountColour(const QImage& image, toolkit::Colour colour) {
-    return CountColour(image, colour, 0, 0, image.width(), image.height());
+inline int countColour(const QImage& image, toolkit::Colour colour) {
+    return countColour(image, colour, 0, 0, image.width(), image.height());
 }
 
 /// The darkest channel value met in the rectangle: text in black goes near 0, text in the
 /// unavailable grey stays near 128, an empty cell shows only its background.
-inline int DarkestChannel(const QImage& image, const toolkit::Rect& rect) {
+inline int darkestChannel(const QImage& image, const toolkit::Rect& rect) {
     int darkest = 255;
     for (int y = rect.top; y < rect.bottom; ++y) {
         for (int x = rect.left; x < rect.right; ++x) {
@@ -93,8 +93,8 @@ inline int DarkestChannel(const QImage& image, const toolkit::Rect& rect) {
     return darkest;
 }
 
-inline bool AllWhite(const QImage& image) {
-    return CountColour(image, toolkit::Colour{255, 255, 255}) == image.width() * image.height();
+inline bool allWhite(const QImage& image) {
+    return countColour(image, toolkit::Colour{255, 255, 255}) == image.width() * image.height();
 }
 
 /// A fresh working directory with copies of the built data files, and the program started

@@ -30,7 +30,7 @@ TEST_F(DrawTest, TwoElementsShowTheDiagramThePanelsAndTheEdges) {
     EXPECT_EQ(f.helpBar.left(), 0);
     EXPECT_EQ(f.helpBar.width(), f.window.clientWidth());
     const QImage panel = f.helpBar.widget()->grab().toImage();
-    EXPECT_EQ(PixelColour(panel, panel.width() - 20, panel.height() / 2), palette::HelpLineYellow);
+    EXPECT_EQ(pixelColour(panel, panel.width() - 20, panel.height() / 2), palette::HelpLineYellow);
 
     EXPECT_EQ(gridRow(f.edgeGrid, 0),
               (std::vector<std::string>{"Elem.", "K", "L1", "L2", "L3", "M1", "M2"}));
@@ -43,17 +43,17 @@ TEST_F(DrawTest, TwoElementsShowTheDiagramThePanelsAndTheEdges) {
     const QImage edges = f.edgeGrid.render();
     const toolkit::Rect row1 = f.edgeGrid.cellRect(3, 1);
     const toolkit::Rect row2 = f.edgeGrid.cellRect(3, 2);
-    EXPECT_EQ(PixelColour(edges, row1.left + 1, row1.top + 1), palette::SlotColour1);
-    EXPECT_EQ(PixelColour(edges, row2.left + 1, row2.top + 1), palette::SlotColour2);
+    EXPECT_EQ(pixelColour(edges, row1.left + 1, row1.top + 1), palette::SlotColour1);
+    EXPECT_EQ(pixelColour(edges, row2.left + 1, row2.top + 1), palette::SlotColour2);
 
     // The title, centred above the curves in black.
     const QImage diagram = f.diagramImage.picture();
     const int titleX = f.diagramImage.width() / 2 - 120;
     EXPECT_GT(
-        CountColour(diagram, palette::Black, titleX, MainTitleY, titleX + 240, MainTitleY + 16),
+        countColour(diagram, palette::Black, titleX, MainTitleY, titleX + 240, MainTitleY + 16),
         30);
-    EXPECT_GT(CountColour(diagram, palette::Slot1Curve), 100);
-    EXPECT_GT(CountColour(diagram, palette::Slot2Curve), 100);
+    EXPECT_GT(countColour(diagram, palette::Slot1Curve), 100);
+    EXPECT_GT(countColour(diagram, palette::Slot2Curve), 100);
 }
 
 TEST_F(DrawTest, OneElementAfterTwoHidesTheDifferencesButtonAndPaintsRowTwoEmpty) {
@@ -69,22 +69,22 @@ TEST_F(DrawTest, OneElementAfterTwoHidesTheDifferencesButtonAndPaintsRowTwoEmpty
     EXPECT_EQ(gridRow(f.edgeGrid, 2), std::vector<std::string>(7));
     const QImage edges = f.edgeGrid.render();
     const toolkit::Rect row2 = f.edgeGrid.cellRect(1, 2);
-    EXPECT_NE(PixelColour(edges, row2.left + 1, row2.top + 1), palette::SlotColour2);
-    EXPECT_GT(DarkestChannel(edges, row2), 100);
-    EXPECT_EQ(CountColour(f.diagramImage.picture(), palette::Slot2Curve), 0);
+    EXPECT_NE(pixelColour(edges, row2.left + 1, row2.top + 1), palette::SlotColour2);
+    EXPECT_GT(darkestChannel(edges, row2), 100);
+    EXPECT_EQ(countColour(f.diagramImage.picture(), palette::Slot2Curve), 0);
 }
 
 TEST_F(DrawTest, AnElementMissingFromTheFactorFileIsNamedInAWarning) {
     std::string bytes;
-    AppendRecord(bytes, "FE", {{5000, -1, 3}, {9000, -2, 2}});
-    WriteFile(dir / "sasaki.an", bytes);
+    appendRecord(bytes, "FE", {{5000, -1, 3}, {9000, -2, 2}});
+    writeFile(dir / "sasaki.an", bytes);
     startShown();
     selectAndDraw({Fe, Ni});
     EXPECT_EQ(messages.warnings, std::vector<std::string>{"erreur:NI not found (Sasaki)!"});
     EXPECT_TRUE(mainWindow().diagramImage.visible());
     EXPECT_FALSE(mainWindow().queryPanel.visible());
     EXPECT_FALSE(mainWindow().helpBar.visible());
-    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
+    EXPECT_TRUE(allWhite(mainWindow().diagramImage.picture()));
 }
 
 TEST_F(DrawTest, AFileErrorGoesToTheErrorReportAndNothingIsDrawn) {
@@ -97,7 +97,7 @@ TEST_F(DrawTest, AFileErrorGoesToTheErrorReportAndNothingIsDrawn) {
     EXPECT_TRUE(messages.warnings.empty());
     EXPECT_FALSE(mainWindow().queryPanel.visible());
     EXPECT_FALSE(mainWindow().helpBar.visible());
-    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
+    EXPECT_TRUE(allWhite(mainWindow().diagramImage.picture()));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ private:
     toolkit::ProgramStarterOverride override_;
 };
 
-int CountLines(const std::string& text, const std::string& ending) {
+int countLines(const std::string& text, const std::string& ending) {
     int count = 0;
     for (std::size_t at = text.find(ending); at != std::string::npos;
          at = text.find(ending, at + ending.size())) {
@@ -64,11 +64,11 @@ TEST_F(ResultsFileTest, WritesTheLoadedCurvesAndOpensTheEditorOnThem) {
     EditorStarts editor(true);
     ASSERT_TRUE(triggerMenu("&Edit the results file"));
     EXPECT_TRUE(messages.log.empty());
-    const std::string text = ReadFile(dir / "ano.out");
+    const std::string text = readFile(dir / "ano.out");
     const std::string header = "\r\nAnomalous scattering factor for Fe (Sasaki)\r\n\r\n"
                                "    Ev       f'      f\"  \r\n";
     EXPECT_EQ(text.substr(0, header.size()), header);
-    EXPECT_EQ(CountLines(text, "\r\n"), 4 + state().Curves.slot(1).PointCount);
+    EXPECT_EQ(countLines(text, "\r\n"), 4 + state().Curves.slot(1).PointCount);
     ASSERT_EQ(editor.started.size(), 1u);
     EXPECT_EQ(editor.started[0].program, "xdg-open");
     EXPECT_EQ(editor.started[0].arguments, std::vector<std::string>{"ano.out"});
@@ -138,8 +138,8 @@ TEST_F(DifferencesTest, TwoElementsOpenTheWindowAndANewDrawingClosesIt) {
     // Its activation computes and draws the differences.
     ASSERT_TRUE(QTest::qWaitForWindowActive(differences.window.widget()));
     const QImage image = differences.differencesImage.picture();
-    EXPECT_GT(CountColour(image, palette::DifferenceF1Green), 500);
-    EXPECT_GT(CountColour(image, palette::DifferenceF2Maroon), 500);
+    EXPECT_GT(countColour(image, palette::DifferenceF1Green), 500);
+    EXPECT_GT(countColour(image, palette::DifferenceF2Maroon), 500);
     EXPECT_EQ(differences.window.left(), mainWindow().window.left());
     EXPECT_TRUE(messages.log.empty());
 
@@ -199,7 +199,7 @@ TEST_F(SaveImageTest, SavesTheImageAsABitmapWhateverTheName) {
         ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
         EXPECT_EQ(dialog.opened, 1);
         ASSERT_TRUE(fs::exists(c.written));
-        EXPECT_EQ(ReadFile(c.written).substr(0, 2), "BM");
+        EXPECT_EQ(readFile(c.written).substr(0, 2), "BM");
         const QImage saved(QString::fromStdString(c.written.string()), "BMP");
         ASSERT_FALSE(saved.isNull());
         EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
@@ -226,7 +226,7 @@ TEST_F(SaveImageTest, NothingSelectedOrACancelledDialogWritesNothing) {
 }
 
 // Counts the page objects of a PDF: "/Type /Page" (any blanks between) not followed by "s".
-int PdfPageCount(const std::string& pdf) {
+int pdfPageCount(const std::string& pdf) {
     int pages = 0;
     for (std::size_t at = pdf.find("/Type"); at != std::string::npos;
          at = pdf.find("/Type", at + 1)) {
@@ -250,15 +250,15 @@ TEST_F(PrintTest, PrintsTheDiagramOnOnePage) {
     mainWindow().printer().setOutputFile(pdf.string());
     ASSERT_TRUE(triggerMenu("&Print the diagram"));
     EXPECT_TRUE(messages.log.empty());
-    const std::string content = ReadFile(pdf);
+    const std::string content = readFile(pdf);
     EXPECT_EQ(content.substr(0, 5), "%PDF-");
-    EXPECT_EQ(PdfPageCount(content), 1);
+    EXPECT_EQ(pdfPageCount(content), 1);
 }
 
 TEST_F(PrintTest, AWindowOfOneEnergyIsNotPrinted) {
     std::string bytes;
-    AppendRecord(bytes, "FE", {{8000, -1.5f, 3.25f}});
-    WriteFile(dir / "sasaki.an", bytes);
+    appendRecord(bytes, "FE", {{8000, -1.5f, 3.25f}});
+    writeFile(dir / "sasaki.an", bytes);
     startShown();
     selectAndDraw({Fe});
     ASSERT_EQ(state().Plot.EnergyMin, state().Plot.EnergyMax);
@@ -297,7 +297,7 @@ TEST_F(PrintTest, PrintsTheWindowAfterTheSetupIsConfirmed) {
     EXPECT_FALSE(fs::exists(pdf)) << "cancelled";
     confirm = true;
     ASSERT_TRUE(triggerMenu("Print &Sreen"));
-    EXPECT_EQ(PdfPageCount(ReadFile(pdf)), 1);
+    EXPECT_EQ(pdfPageCount(readFile(pdf)), 1);
     EXPECT_TRUE(messages.log.empty());
 }
 

@@ -21,8 +21,8 @@ TEST_F(QueryTest, TypedValuesAreConvertedAndLookedUpOrWarnedAbout) {
         const char* name;
         Box box;
         const char* typed;
-        const char* edit1;
-        const char* edit2;
+        const char* wavelengthBox;
+        const char* energyBox;
         std::vector<std::string> warnings;
         bool gridFilled;
     };
@@ -59,8 +59,8 @@ TEST_F(QueryTest, TypedValuesAreConvertedAndLookedUpOrWarnedAbout) {
         messages.warnings.clear();
         typeAndEnter(c.box == Box::Wavelength ? mainWindow().wavelengthBox : mainWindow().energyBox,
                      c.typed);
-        EXPECT_EQ(mainWindow().wavelengthBox.text(), c.edit1);
-        EXPECT_EQ(mainWindow().energyBox.text(), c.edit2);
+        EXPECT_EQ(mainWindow().wavelengthBox.text(), c.wavelengthBox);
+        EXPECT_EQ(mainWindow().energyBox.text(), c.energyBox);
         EXPECT_EQ(messages.warnings, c.warnings);
         const toolkit::StringGrid& grid = mainWindow().queryGrid;
         if (c.gridFilled) {
@@ -85,22 +85,22 @@ TEST_F(QueryTest, TypedValuesAreConvertedAndLookedUpOrWarnedAbout) {
 }
 
 TEST_F(QueryTest, LeavingTheBoxReadsItAsEnterDoes) {
-    toolkit::EditBox& edit2 = mainWindow().energyBox;
-    edit2.widget()->setFocus();
-    ASSERT_TRUE(edit2.widget()->hasFocus());
-    QTest::keyClicks(edit2.widget(), "8000");
-    QTest::keyClick(edit2.widget(), Qt::Key_Tab);
-    EXPECT_FALSE(edit2.widget()->hasFocus());
+    toolkit::EditBox& energyBox = mainWindow().energyBox;
+    energyBox.widget()->setFocus();
+    ASSERT_TRUE(energyBox.widget()->hasFocus());
+    QTest::keyClicks(energyBox.widget(), "8000");
+    QTest::keyClick(energyBox.widget(), Qt::Key_Tab);
+    EXPECT_FALSE(energyBox.widget()->hasFocus());
     EXPECT_EQ(mainWindow().wavelengthBox.text(), " 1.54975");
     EXPECT_EQ(mainWindow().queryGrid.cell(0, 1), "Fe");
 
     // Enter then Tab reads an unreadable text twice.
-    toolkit::EditBox& edit1 = mainWindow().wavelengthBox;
-    edit1.widget()->setFocus();
-    edit1.setText("");
-    QTest::keyClicks(edit1.widget(), "1,5");
-    QTest::keyClick(edit1.widget(), Qt::Key_Return);
-    QTest::keyClick(edit1.widget(), Qt::Key_Tab);
+    toolkit::EditBox& wavelengthBox = mainWindow().wavelengthBox;
+    wavelengthBox.widget()->setFocus();
+    wavelengthBox.setText("");
+    QTest::keyClicks(wavelengthBox.widget(), "1,5");
+    QTest::keyClick(wavelengthBox.widget(), Qt::Key_Return);
+    QTest::keyClick(wavelengthBox.widget(), Qt::Key_Tab);
     EXPECT_EQ(messages.warnings, (std::vector<std::string>{"Lambda error!", "Lambda error!"}));
 }
 

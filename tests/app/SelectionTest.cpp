@@ -7,13 +7,13 @@ namespace {
 
 using SelectionTest = AppTest;
 
-std::array<std::int32_t, 2> Slots(const ProgramState& state) {
+std::array<std::int32_t, 2> slotElements(const ProgramState& state) {
     return state.selection.SelectedElements;
 }
 
 // The background of an element's cell, away from its centred text.
-toolkit::Colour CellBackground(const QImage& image, const toolkit::Rect& cell) {
-    return PixelColour(image, cell.left + 1, cell.top + 1);
+toolkit::Colour cellBackground(const QImage& image, const toolkit::Rect& cell) {
+    return pixelColour(image, cell.left + 1, cell.top + 1);
 }
 
 TEST_F(SelectionTest, LeftClicksFillTheSlotsInOrderAndTheThirdReplacesSlotTwo) {
@@ -41,7 +41,7 @@ TEST_F(SelectionTest, LeftClicksFillTheSlotsInOrderAndTheThirdReplacesSlotTwo) {
         for (int z : c.clicks) {
             clickElement(z);
         }
-        EXPECT_EQ(Slots(state()), c.filled);
+        EXPECT_EQ(slotElements(state()), c.filled);
         EXPECT_EQ(state().selection.SelectionCount, c.count);
         EXPECT_TRUE(messages.log.empty());
     }
@@ -50,27 +50,27 @@ TEST_F(SelectionTest, LeftClicksFillTheSlotsInOrderAndTheThirdReplacesSlotTwo) {
 TEST_F(SelectionTest, SelectedAndUnavailableRowsArePaintedInTheirColours) {
     startShown();
     clickElements({Fe, Cu, Zn});
-    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
+    EXPECT_EQ(cellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
     // Zinc is the current row, painted with its slot colour rather than the platform's marking.
-    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Zn)), palette::SlotColour2);
-    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Cu)), palette::WindowGrey);
-    EXPECT_LT(DarkestChannel(elementColumnImage(), elementCell(Cu)), 64) << "black text";
+    EXPECT_EQ(cellBackground(elementColumnImage(), elementCell(Zn)), palette::SlotColour2);
+    EXPECT_EQ(cellBackground(elementColumnImage(), elementCell(Cu)), palette::WindowGrey);
+    EXPECT_LT(darkestChannel(elementColumnImage(), elementCell(Cu)), 64) << "black text";
 
     // Iron in both slots shows slot 1's colour.
     mainWindow().onDeleteSelection();
     clickElements({Fe, Fe});
-    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
+    EXPECT_EQ(cellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
 
     // Lithium, unavailable with Sasaki, keeps its grey even as the current row, its text grey.
     clickElement(Li);
     const toolkit::Rect li = elementCell(Li);
     ASSERT_EQ(mainWindow().elementColumn.row(), Li - 1);
-    EXPECT_EQ(CellBackground(elementColumnImage(), li), palette::UnavailableBackground);
-    EXPECT_GE(DarkestChannel(elementColumnImage(), li), 100) << "grey text";
-    EXPECT_LT(DarkestChannel(elementColumnImage(), li), 180) << "some text";
+    EXPECT_EQ(cellBackground(elementColumnImage(), li), palette::UnavailableBackground);
+    EXPECT_GE(darkestChannel(elementColumnImage(), li), 100) << "grey text";
+    EXPECT_LT(darkestChannel(elementColumnImage(), li), 180) << "some text";
     // With Brennan and Cowan lithium is an ordinary row again.
     chooseDataSet(BrennanCowanItem);
-    EXPECT_LT(DarkestChannel(elementColumnImage(), li), 64);
+    EXPECT_LT(darkestChannel(elementColumnImage(), li), 64);
 }
 
 TEST_F(SelectionTest, RightAndOtherButtonsRemoveOrRepeat) {
@@ -78,16 +78,16 @@ TEST_F(SelectionTest, RightAndOtherButtonsRemoveOrRepeat) {
     clickElements({Fe, Cu});
     // The highest slot goes, whatever row the pointer is on.
     clickElement(Fe, Qt::RightButton);
-    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{Fe, -1}));
+    EXPECT_EQ(slotElements(state()), (std::array<std::int32_t, 2>{Fe, -1}));
     clickElement(Zn, Qt::RightButton);
     clickElement(Zn, Qt::RightButton);
-    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{-1, -1}));
+    EXPECT_EQ(slotElements(state()), (std::array<std::int32_t, 2>{-1, -1}));
     EXPECT_EQ(state().selection.SelectionCount, 0);
 
     // The middle button repeats the last left or right action.
     clickElement(Fe);
     clickElement(Cu, Qt::MiddleButton);
-    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{Fe, Fe}))
+    EXPECT_EQ(slotElements(state()), (std::array<std::int32_t, 2>{Fe, Fe}))
         << "a middle press does not move the current row";
     clickElement(Cu, Qt::RightButton);
     clickElement(Cu, Qt::MiddleButton);
@@ -112,7 +112,7 @@ TEST_F(SelectionTest, AMiddleClickBeforeAnyOtherRemoves) {
 TEST_F(SelectionTest, ADoubleClickFillsBothSlots) {
     startShown();
     doubleClickElement(Cu);
-    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{Cu, Cu}));
+    EXPECT_EQ(slotElements(state()), (std::array<std::int32_t, 2>{Cu, Cu}));
 }
 
 TEST_F(SelectionTest, ClickingTheColumnClearsTheQueryAndBlanksTheDiagram) {
@@ -122,7 +122,7 @@ TEST_F(SelectionTest, ClickingTheColumnClearsTheQueryAndBlanksTheDiagram) {
     typeAndEnter(mainWindow().energyBox, "8000");
     ASSERT_FALSE(mainWindow().readoutGrid.cell(0, 1).empty());
     ASSERT_FALSE(mainWindow().queryGrid.cell(0, 1).empty());
-    ASSERT_FALSE(AllWhite(mainWindow().diagramImage.picture()));
+    ASSERT_FALSE(allWhite(mainWindow().diagramImage.picture()));
 
     clickElement(Li); // refused with Sasaki, the fields are cleared all the same
     EXPECT_EQ(state().selection.SelectionCount, 1);
@@ -131,7 +131,7 @@ TEST_F(SelectionTest, ClickingTheColumnClearsTheQueryAndBlanksTheDiagram) {
     EXPECT_EQ(mainWindow().readoutGrid.cell(1, 0), "E (Ev)") << "headers stay";
     EXPECT_EQ(mainWindow().wavelengthBox.text(), "");
     EXPECT_EQ(mainWindow().energyBox.text(), "");
-    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
+    EXPECT_TRUE(allWhite(mainWindow().diagramImage.picture()));
     EXPECT_TRUE(messages.log.empty());
 }
 
@@ -141,17 +141,17 @@ TEST_F(SelectionTest, ADataSetLackingTheLastAddedElementBlanksAndKeepsTheSelecti
     selectAndDraw({Fe, Li});
     ASSERT_TRUE(mainWindow().queryPanel.visible());
     const CurveStore loaded = state().Curves;
-    ASSERT_FALSE(AllWhite(mainWindow().diagramImage.picture()));
+    ASSERT_FALSE(allWhite(mainWindow().diagramImage.picture()));
     typeAndEnter(mainWindow().energyBox, "8000");
 
     chooseDataSet(SasakiItem);
-    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
-    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{Fe, Li}));
+    EXPECT_TRUE(allWhite(mainWindow().diagramImage.picture()));
+    EXPECT_EQ(slotElements(state()), (std::array<std::int32_t, 2>{Fe, Li}));
     EXPECT_EQ(state().LastAddedElement, 0);
     EXPECT_EQ(state().Curves.slot(1).Symbol, loaded.slot(1).Symbol);
     EXPECT_EQ(state().Curves.slot(2).PointCount, loaded.slot(2).PointCount) << "nothing loaded";
     EXPECT_EQ(mainWindow().energyBox.text(), "");
-    EXPECT_EQ(CellBackground(elementColumnImage(), elementCell(Li)), palette::SlotColour2);
+    EXPECT_EQ(cellBackground(elementColumnImage(), elementCell(Li)), palette::SlotColour2);
     EXPECT_TRUE(messages.log.empty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(SelectionTest, ADataSetHoldingTheSelectionLoadsItAgain) {
     chooseDataSet(BrennanCowanItem);
     EXPECT_EQ(state().Curves.slot(1).Symbol, "Fe");
     EXPECT_NE(state().Curves.slot(1).PointCount, sasakiPoints);
-    EXPECT_FALSE(AllWhite(mainWindow().diagramImage.picture()));
+    EXPECT_FALSE(allWhite(mainWindow().diagramImage.picture()));
     EXPECT_TRUE(messages.log.empty());
 }
 
@@ -180,14 +180,14 @@ TEST_F(SelectionTest, DeleteSelectionEmptiesTheSlotsAndKeepsTheEdgeGrid) {
     selectAndDraw({Fe});
     click(mainWindow().deleteSelectionButton);
     EXPECT_EQ(state().selection.SelectionCount, 0);
-    EXPECT_EQ(Slots(state()), (std::array<std::int32_t, 2>{-1, -1}));
+    EXPECT_EQ(slotElements(state()), (std::array<std::int32_t, 2>{-1, -1}));
     EXPECT_EQ(mainWindow().edgeGrid.cell(0, 1), "Fe");
     EXPECT_EQ(mainWindow().edgeGrid.cell(1, 1), "  7112.0");
-    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
+    EXPECT_TRUE(allWhite(mainWindow().diagramImage.picture()));
     EXPECT_TRUE(mainWindow().queryPanel.visible());
     EXPECT_TRUE(mainWindow().helpBar.visible());
     EXPECT_EQ(state().LastAddedElement, Fe);
-    EXPECT_NE(CellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
+    EXPECT_NE(cellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
 }
 
 } // namespace

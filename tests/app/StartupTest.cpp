@@ -50,7 +50,7 @@ TEST_F(StartupTest, TheMainWindowOpensWithItsTextsAndNothingDrawn) {
 }
 
 TEST_F(StartupTest, DeletesAnOldResultsFile) {
-    WriteFile(dir / "ano.out", "left from an earlier run\r\n");
+    writeFile(dir / "ano.out", "left from an earlier run\r\n");
     start();
     EXPECT_FALSE(fs::exists(dir / "ano.out"));
     EXPECT_TRUE(messages.log.empty());

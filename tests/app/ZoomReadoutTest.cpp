@@ -40,8 +40,8 @@ TEST_F(ZoomTest, ADragZoomsOnlyWhenItPassesThreePixelsBothWays) {
         const SurfaceMapping before = program->diagram.Mapping;
         dragOnImage(c.button, c.from, c.to);
         if (c.zooms) {
-            const WorldReading topLeft = before.pixel_to_world(c.from.x(), c.from.y());
-            const WorldReading bottomRight = before.pixel_to_world(c.to.x(), c.to.y());
+            const WorldReading topLeft = before.pixelToWorld(c.from.x(), c.from.y());
+            const WorldReading bottomRight = before.pixelToWorld(c.to.x(), c.to.y());
             EXPECT_EQ(state().Plot, (PlotRange{topLeft.Energy, bottomRight.Energy, bottomRight.F1,
                                                topLeft.F1, bottomRight.F2, topLeft.F2}));
             EXPECT_EQ(state().FullRange, full);
@@ -84,9 +84,9 @@ TEST_F(ZoomTest, OneRightClickUndoesNestedZooms) {
 TEST_F(ZoomTest, AShortDragLeavesItsRectangleUntilTheNextMove) {
     dragOnImage(Qt::LeftButton, {300, 100}, {303, 103});
     const QImage withRectangle = mainWindow().diagramImage.picture();
-    EXPECT_EQ(PixelColour(withRectangle, 300, 102), palette::DragGrey);
+    EXPECT_EQ(pixelColour(withRectangle, 300, 102), palette::DragGrey);
     moveOnImage(600, 200);
-    EXPECT_NE(PixelColour(mainWindow().diagramImage.picture(), 300, 102), palette::DragGrey);
+    EXPECT_NE(pixelColour(mainWindow().diagramImage.picture(), 300, 102), palette::DragGrey);
 }
 
 // Two elements whose tables span 5000 to 14870 eV: on the image 1008 pixels wide the energy
@@ -95,14 +95,14 @@ class ReadoutTest : public AppTest {
 protected:
     void SetUp() override {
         std::string bytes;
-        AppendRecord(bytes, "FE",
+        appendRecord(bytes, "FE",
                      {{5000, -1.25f, 3.5f},
                       {9995, -2.5f, 2.75f},
                       {10020, -3.5f, 2.5f},
                       {14870, -1.5f, 1.0f}});
-        AppendRecord(bytes, "CU",
+        appendRecord(bytes, "CU",
                      {{5000, -0.5f, 1.5f}, {10000, -4.0f, 0.5f}, {14870, -0.25f, 0.25f}});
-        WriteFile(dir / "sasaki.an", bytes);
+        writeFile(dir / "sasaki.an", bytes);
         startShown();
         selectAndDraw({Fe, Cu});
         ASSERT_TRUE(messages.log.empty());
@@ -123,7 +123,7 @@ TEST_F(ReadoutTest, ShowsTheMouseEnergyAndEachElementsNearestPoint) {
 
     // The dotted line at the mouse column, over the clean diagram.
     const QImage image = f.diagramImage.picture();
-    EXPECT_GT(CountColour(image, palette::Black, 520, 0, 521, image.height()), 100);
+    EXPECT_GT(countColour(image, palette::Black, 520, 0, 521, image.height()), 100);
 
     // A vertical move changes nothing in the grid.
     moveOnImage(520, 50);
@@ -132,10 +132,10 @@ TEST_F(ReadoutTest, ShowsTheMouseEnergyAndEachElementsNearestPoint) {
 
 TEST_F(ReadoutTest, AfterDeleteSelectionTheImageStaysBlank) {
     click(mainWindow().deleteSelectionButton);
-    ASSERT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
+    ASSERT_TRUE(allWhite(mainWindow().diagramImage.picture()));
     moveOnImage(520, 200);
     dragOnImage(Qt::LeftButton, {300, 100}, {500, 300});
-    EXPECT_TRUE(AllWhite(mainWindow().diagramImage.picture()));
+    EXPECT_TRUE(allWhite(mainWindow().diagramImage.picture()));
     EXPECT_EQ(gridRow(mainWindow().readoutGrid, 1), std::vector<std::string>(5));
     EXPECT_TRUE(messages.log.empty());
 }

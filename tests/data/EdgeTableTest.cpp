@@ -12,7 +12,7 @@ using Edges = std::array<Real, EdgeCount>;
 
 Edges read(const std::string& text, const std::string& symbol) {
     std::istringstream in(text);
-    return ReadEdgeEnergies(in, "wedges.txt", symbol);
+    return readEdgeEnergies(in, "wedges.txt", symbol);
 }
 
 const Edges Iron = {7112, 844.6, 719.9, 706.8, 91.3, 52.7};
@@ -30,21 +30,31 @@ TEST(EdgeTable, MatchingEntries) {
         {"mixed case", "Fe" + feLine, "FE", Iron},
         {"lower case", "fe" + feLine, "FE", Iron},
         {"first of two entries", "FE" + feLine + "FE 26 1 1 2 3 4 5 6\r\n", "FE", Iron},
-        {"LF line ends", "MN 25 54.9 6539 1 2 3 4 5\nFE 26 55.847 7112 844.6 719.9 706.8 "
-                         "91.3 52.7\n",
+        {"LF line ends",
+         "MN 25 54.9 6539 1 2 3 4 5\nFE 26 55.847 7112 844.6 719.9 706.8 "
+         "91.3 52.7\n",
          "FE", Iron},
-        {"CR line ends", "MN 25 54.9 6539 1 2 3 4 5\rFE 26 55.847 7112 844.6 719.9 706.8 91.3 "
-                         "52.7\r",
+        {"CR line ends",
+         "MN 25 54.9 6539 1 2 3 4 5\rFE 26 55.847 7112 844.6 719.9 706.8 91.3 "
+         "52.7\r",
          "FE", Iron},
-        {"one letter followed by a blank", "U  92 238.03 115606 21757 20948 17166 5548 5182\r\n",
-         "U", {115606, 21757, 20948, 17166, 5548, 5182}},
-        {"one letter alone on its line", "U\r\n92 238.03 115606 21757 20948 17166 5548 5182\r\n",
-         "U", {115606, 21757, 20948, 17166, 5548, 5182}},
+        {"one letter followed by a blank",
+         "U  92 238.03 115606 21757 20948 17166 5548 5182\r\n",
+         "U",
+         {115606, 21757, 20948, 17166, 5548, 5182}},
+        {"one letter alone on its line",
+         "U\r\n92 238.03 115606 21757 20948 17166 5548 5182\r\n",
+         "U",
+         {115606, 21757, 20948, 17166, 5548, 5182}},
         {"tabs and trailing text", "FE\t26\t55.8\t7112\t844.6\t719.9\t706.8\t91.3\t52.7 x y\r\n",
          "FE", Iron},
         {"absent element", "FE" + feLine, "CU", {}},
-        {"end-of-data byte hides the rest", "MN 25 54.9 1 2 3 4 5 6\r\n\x1A" "FE" + feLine,
-         "FE", {}},
+        {"end-of-data byte hides the rest",
+         "MN 25 54.9 1 2 3 4 5 6\r\n\x1A"
+         "FE" +
+             feLine,
+         "FE",
+         {}},
         {"table ends inside the entry", "FE 26 55.8 7112 844.6", "FE", {7112, 844.6, 0, 0, 0, 0}},
         {"empty table", "", "FE", {}},
     };

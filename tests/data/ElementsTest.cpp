@@ -7,24 +7,24 @@ namespace vortela {
 namespace {
 
 TEST(Elements, SymbolsAndSpelling) {
-    EXPECT_EQ(ElementSymbol(1), "H");
-    EXPECT_EQ(ElementSymbol(26), "FE");
-    EXPECT_EQ(ElementSymbol(92), "U");
-    EXPECT_EQ(ElementSymbol(0), "");
-    EXPECT_EQ(ElementSymbol(93), "");
-    EXPECT_EQ(SpellSymbol("CL"), "Cl");
-    EXPECT_EQ(SpellSymbol("HE"), "He");
-    EXPECT_EQ(SpellSymbol("W"), "W");
+    EXPECT_EQ(elementSymbol(1), "H");
+    EXPECT_EQ(elementSymbol(26), "FE");
+    EXPECT_EQ(elementSymbol(92), "U");
+    EXPECT_EQ(elementSymbol(0), "");
+    EXPECT_EQ(elementSymbol(93), "");
+    EXPECT_EQ(spellSymbol("CL"), "Cl");
+    EXPECT_EQ(spellSymbol("HE"), "He");
+    EXPECT_EQ(spellSymbol("W"), "W");
     int oneLetter = 0;
     for (int z = 1; z <= ElementCount; ++z) {
-        oneLetter += ElementSymbol(z).size() == 1 ? 1 : 0;
+        oneLetter += elementSymbol(z).size() == 1 ? 1 : 0;
     }
     EXPECT_EQ(oneLetter, 14);
 }
 
 TEST(Elements, AvailabilityPerDataSet) {
-    const auto brennanCowan = UnavailableCountFor(DataSet::BrennanCowan);
-    const auto sasaki = UnavailableCountFor(DataSet::Sasaki);
+    const auto brennanCowan = unavailableCountFor(DataSet::BrennanCowan);
+    const auto sasaki = unavailableCountFor(DataSet::Sasaki);
     struct Case {
         int z;
         bool unavailableBrennanCowan;
@@ -34,8 +34,8 @@ TEST(Elements, AvailabilityPerDataSet) {
          {Case{1, true, true}, Case{2, true, true}, Case{3, false, true}, Case{83, false, false},
           Case{84, false, true}, Case{91, false, true}, Case{92, false, false}}) {
         SCOPED_TRACE(c.z);
-        EXPECT_EQ(IsUnavailable(c.z, brennanCowan), c.unavailableBrennanCowan);
-        EXPECT_EQ(IsUnavailable(c.z, sasaki), c.unavailableSasaki);
+        EXPECT_EQ(isUnavailable(c.z, brennanCowan), c.unavailableBrennanCowan);
+        EXPECT_EQ(isUnavailable(c.z, sasaki), c.unavailableSasaki);
     }
 }
 
@@ -56,15 +56,15 @@ TEST(DataSets, OneEntryPerSetByNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(DataSetOfItem(c.number), c.dataSet);
-        EXPECT_EQ(FactorFileName(c.dataSet), c.file);
-        EXPECT_EQ(DataSetLabelOfItem(c.number), c.label);
+        EXPECT_EQ(dataSetOfItem(c.number), c.dataSet);
+        EXPECT_EQ(factorFileName(c.dataSet), c.file);
+        EXPECT_EQ(dataSetLabelOfItem(c.number), c.label);
         EXPECT_EQ(dataSetNamed(c.commandName), c.dataSet);
-        EXPECT_EQ(UnavailableCountFor(c.dataSet), c.unavailableCount);
+        EXPECT_EQ(unavailableCountFor(c.dataSet), c.unavailableCount);
     }
     for (const int number : {-1, 4}) {
-        EXPECT_FALSE(DataSetOfItem(number).has_value());
-        EXPECT_EQ(DataSetLabelOfItem(number), "");
+        EXPECT_FALSE(dataSetOfItem(number).has_value());
+        EXPECT_EQ(dataSetLabelOfItem(number), "");
     }
     EXPECT_FALSE(dataSetNamed("Henke").has_value());
 }

@@ -1,6 +1,6 @@
-#include "tests/support/FactorFileFixture.h"
 #include "data/FactorFile.h"
 #include "data/FileError.h"
+#include "tests/support/FactorFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace vortela {
 namespace {
 
-using test::AppendRecord;
+using test::appendRecord;
 using test::FixturePoint;
 
 // A slot and range with the load's start values.
@@ -25,7 +25,7 @@ struct Target {
 
 bool scan(const std::string& bytes, const std::string& symbol, Target& target) {
     std::istringstream in(bytes);
-    return ReadFactorRecord(in, "sasaki.an", symbol, target.slot, target.range);
+    return readFactorRecord(in, "sasaki.an", symbol, target.slot, target.range);
 }
 
 TEST(FactorFile, SymbolFieldPaddingAndCase) {
@@ -35,16 +35,19 @@ TEST(FactorFile, SymbolFieldPaddingAndCase) {
         const char* search;
     };
     const std::vector<Case> cases = {
-        {"letter then blank", "H ", "H"},   {"blank then letter", " H", "H"},
+        {"letter then blank", "H ", "H"},
+        {"blank then letter", " H", "H"},
         {"lower case and NUL", std::string("h\0", 2), "H"},
-        {"letter then tab", "H\t", "H"},    {"upper", "FE", "FE"},
-        {"mixed", "Fe", "FE"},              {"lower", "fe", "FE"},
+        {"letter then tab", "H\t", "H"},
+        {"upper", "FE", "FE"},
+        {"mixed", "Fe", "FE"},
+        {"lower", "fe", "FE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string bytes;
-        AppendRecord(bytes, "CU", {{8000, -1, 2}});
-        AppendRecord(bytes, c.field, {{9000, -2, 3}});
+        appendRecord(bytes, "CU", {{8000, -1, 2}});
+        appendRecord(bytes, c.field, {{9000, -2, 3}});
         Target target;
         ASSERT_TRUE(scan(bytes, c.search, target));
         EXPECT_EQ(target.slot.PointCount, 1);
@@ -54,9 +57,15 @@ TEST(FactorFile, SymbolFieldPaddingAndCase) {
 
 TEST(FactorFile, FirstOfTwoRecordsWinsAndExtremesKeepFirstIndex) {
     std::string bytes;
-    AppendRecord(bytes, "FE", {{4000, -1, 5}, {5000, -3, 1}, {6000, -4, 2}, {7000, 1, 7},
-                               {8000, 2, 3}, {9000, 0, 4}, {10000, -4, 7}});
-    AppendRecord(bytes, "FE", {{1, 1, 1}});
+    appendRecord(bytes, "FE",
+                 {{4000, -1, 5},
+                  {5000, -3, 1},
+                  {6000, -4, 2},
+                  {7000, 1, 7},
+                  {8000, 2, 3},
+                  {9000, 0, 4},
+                  {10000, -4, 7}});
+    appendRecord(bytes, "FE", {{1, 1, 1}});
     Target target;
     ASSERT_TRUE(scan(bytes, "FE", target));
     const CurveSlot& slot = target.slot;
@@ -73,7 +82,7 @@ TEST(FactorFile, FirstOfTwoRecordsWinsAndExtremesKeepFirstIndex) {
 
 TEST(FactorFile, EmptyRecordKeepsStartValuesAndIndices) {
     std::string bytes;
-    AppendRecord(bytes, "FE", {});
+    appendRecord(bytes, "FE", {});
     Target target;
     target.slot.F1MinIndex = 42;
     ASSERT_TRUE(scan(bytes, "FE", target));
@@ -84,8 +93,8 @@ TEST(FactorFile, EmptyRecordKeepsStartValuesAndIndices) {
 
 TEST(FactorFile, NotFoundCases) {
     std::string negativeCount;
-    AppendRecord(negativeCount, "CU", -5, {});
-    AppendRecord(negativeCount, "NI", {{8000, 1, 1}});
+    appendRecord(negativeCount, "CU", -5, {});
+    appendRecord(negativeCount, "NI", {{8000, 1, 1}});
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
              {"empty file", ""}, {"negative count skips nothing", negativeCount}}) {
         SCOPED_TRACE(name);
@@ -101,8 +110,8 @@ TEST(FactorFile, LongRecordKeepsFirstPointsAndTheFileStaysReadable) {
         points.push_back({4000.0F + static_cast<float>(k), -1, 1});
     }
     std::string bytes;
-    AppendRecord(bytes, "FE", points);
-    AppendRecord(bytes, "CU", {{8000, -2, 2}});
+    appendRecord(bytes, "FE", points);
+    appendRecord(bytes, "CU", {{8000, -2, 2}});
     Target iron;
     ASSERT_TRUE(scan(bytes, "FE", iron));
     EXPECT_EQ(iron.slot.PointCount, MaxPoints);
@@ -123,28 +132,28 @@ TEST(FactorFile, MalformedFilesFailNamingTheFile) {
     std::vector<Case> cases;
     {
         std::string b;
-        AppendRecord(b, "FE", 3, {{8000, 1, 1}});
+        appendRecord(b, "FE", 3, {{8000, 1, 1}});
         cases.push_back({"matching record cut short", b, "sasaki.an: record for FE cut short"});
     }
     {
         std::string b;
-        AppendRecord(b, "CU", std::numeric_limits<std::int32_t>::max(), {{8000, 1, 1}});
+        appendRecord(b, "CU", std::numeric_limits<std::int32_t>::max(), {{8000, 1, 1}});
         cases.push_back({"huge count of another record", b, "sasaki.an: record for CU cut short"});
     }
     {
         std::string b;
-        AppendRecord(b, "CU", {{8000, 1, 1}});
+        appendRecord(b, "CU", {{8000, 1, 1}});
         b.append("FE\x01");
         cases.push_back({"header cut short", b, "sasaki.an: record header cut short"});
     }
     {
         std::string b;
-        AppendRecord(b, "FE", {{8000, 1, 1}, {9000, nan, 1}});
+        appendRecord(b, "FE", {{8000, 1, 1}, {9000, nan, 1}});
         cases.push_back({"NaN", b, "not a finite number at point 2"});
     }
     {
         std::string b;
-        AppendRecord(b, "FE", {{inf, 1, 1}});
+        appendRecord(b, "FE", {{inf, 1, 1}});
         cases.push_back({"infinity", b, "not a finite number at point 1"});
     }
     for (const Case& c : cases) {

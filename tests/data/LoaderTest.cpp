@@ -11,7 +11,7 @@ namespace vortela {
 namespace {
 
 namespace fs = std::filesystem;
-using test::AppendRecord;
+using test::appendRecord;
 
 // A fresh working directory holding a small Sasaki file and edge table.
 class LoaderTest : public ::testing::Test {
@@ -24,11 +24,11 @@ protected:
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         std::string bytes;
-        AppendRecord(bytes, "FE", {{6000, -2, 1}, {7000, -5, 0.5F}, {8000, -1, 3.5F}});
-        AppendRecord(bytes, "CU", {{5000, -1, 0.5F}, {9000, -7, 4}});
+        appendRecord(bytes, "FE", {{6000, -2, 1}, {7000, -5, 0.5F}, {8000, -1, 3.5F}});
+        appendRecord(bytes, "CU", {{5000, -1, 0.5F}, {9000, -7, 4}});
         write("sasaki.an", bytes);
         bytes.clear();
-        AppendRecord(bytes, "FE", {{6500, -3, 2}, {7500, -4, 2.5F}});
+        appendRecord(bytes, "FE", {{6500, -3, 2}, {7500, -4, 2.5F}});
         write("henke.an", bytes);
         write("wedges.txt", "FE 26 55.847 7112.0 844.6 719.9 706.8 91.3 52.7\r\n"
                             "CU 29 63.546 8979.0 1096.7 952.3 932.7 122.5 77.3\r\n");
@@ -49,7 +49,7 @@ protected:
     }
 
     LoadOutcome load() {
-        return LoadSelectedElements(state_,
+        return loadSelectedElements(state_,
                                     {[this](const std::string& text) { warnings_.push_back(text); },
                                      [this] { ++edgeGridWrites_; }},
                                     directory_.string());
@@ -156,7 +156,7 @@ TEST(RealData, IronAndUraniumFromSasaki) {
     state.DataSetItem = 1;
     state.selection.SelectedElements = {26, 92};
     state.selection.SelectionCount = 2;
-    ASSERT_EQ(LoadSelectedElements(state, {[](const std::string& w) { FAIL() << w; }, [] {}},
+    ASSERT_EQ(loadSelectedElements(state, {[](const std::string& w) { FAIL() << w; }, [] {}},
                                    data.string()),
               LoadOutcome::Complete);
 

@@ -482,7 +482,7 @@ ELEMENT_ROW_HEIGHT = 13
 ELEMENT_VISIBLE_ROWS = 15
 GRID_FRAME = 2  # the sunken frame around a grid's cells
 WHEEL_ROWS = 3  # rows one wheel step scrolls
-IMAGE1 = (0, 218, 1008, 423)
+DIAGRAM_IMAGE = (0, 218, 1008, 423)
 READOUT_GRID = (336 + 45, 20, 240, 65)  # readoutGrid
 EDGE_GRID = (336 + 3, 107 + 23, 323, 66)  # edgeGrid
 RESULT_GRID = (672 + 48, 39, 240, 65)  # queryGrid
@@ -564,11 +564,11 @@ class MainWindow:
         wait_until(drawn, what="the diagram to be drawn")
 
     def diagram(self):
-        return self.shot(IMAGE1)
+        return self.shot(DIAGRAM_IMAGE)
 
     def image_point(self, ix, iy):
         """Screen coordinates of a pixel of the diagram."""
-        return self.to_screen(IMAGE1[0] + ix, IMAGE1[1] + iy)
+        return self.to_screen(DIAGRAM_IMAGE[0] + ix, DIAGRAM_IMAGE[1] + iy)
 
     def drag(self, start, end, button=1):
         """Presses at start, moves to end in a few steps and releases there (diagram pixels)."""

@@ -6,7 +6,7 @@ import unittest
 
 import harness
 from drawing import CU_K_EDGE, FE_K_EDGE, edge_marker, energy_range, fe_and_cu
-from harness import BLUE, IMAGE1, RED, SLOT_COLOUR_1, SLOT_COLOUR_2, Scenario
+from harness import BLUE, DIAGRAM_IMAGE, RED, SLOT_COLOUR_1, SLOT_COLOUR_2, Scenario
 
 
 class DrawTest(unittest.TestCase):
@@ -59,8 +59,8 @@ class DrawTest(unittest.TestCase):
             # Nothing is to happen: a bounded look for a box that must not come.
             with self.assertRaises(TimeoutError):
                 main.program.message_box(timeout=2)
-            self.assertEqual(main.shot(IMAGE1).count(harness.WINDOW_GREY),
-                             IMAGE1[2] * IMAGE1[3], "the diagram stays hidden")
+            self.assertEqual(main.shot(DIAGRAM_IMAGE).count(harness.WINDOW_GREY),
+                             DIAGRAM_IMAGE[2] * DIAGRAM_IMAGE[3], "the diagram stays hidden")
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ import unittest
 
 import harness
 from drawing import FE_K_EDGE, energy_range, fe_and_cu, marker_column, pixel_energy
-from harness import BLUE, IMAGE1, READOUT_GRID
+from harness import BLUE, DIAGRAM_IMAGE, READOUT_GRID
 
 
 class ZoomTest(unittest.TestCase):
@@ -24,8 +24,8 @@ class ZoomTest(unittest.TestCase):
             zoom_min = pixel_energy(edge_x - 40, energy_min, energy_max)
             zoom_max = pixel_energy(edge_x + 40, energy_min, energy_max)
             expected = harness.energy_column(FE_K_EDGE, zoom_min, zoom_max)
-            self.assertLess(abs(expected - (20 + IMAGE1[2] - 1) / 2), 15)
-            column, share = marker_column(zoomed, BLUE, 0, IMAGE1[2] - 1)
+            self.assertLess(abs(expected - (20 + DIAGRAM_IMAGE[2] - 1) / 2), 15)
+            column, share = marker_column(zoomed, BLUE, 0, DIAGRAM_IMAGE[2] - 1)
             self.assertLessEqual(abs(column - expected), 2, "the Fe K marker in its new place")
             self.assertGreater(share, 0.5, "a dotted Fe K marker")
 

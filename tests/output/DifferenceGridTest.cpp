@@ -14,10 +14,10 @@ namespace vortela {
 namespace {
 
 using testing::Edges;
-using testing::MakeState;
-using testing::SetSlot;
+using testing::makeState;
+using testing::setSlot;
 using testing::TablePoint;
-using testing::TwoElementState;
+using testing::twoElementState;
 
 constexpr Real Tolerance = 1e-9;
 
@@ -34,11 +34,11 @@ TEST(DifferenceGridTest, GridSpansTheWindowEndToEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto state = MakeState(c.energyMin, c.energyMax);
+        auto state = makeState(c.energyMin, c.energyMax);
         // Both tables end exactly at the window's end, as an unzoomed window does.
-        SetSlot(*state, 1, "Fe", {{c.energyMin, -1.0, 1.0}, {c.energyMax, -3.0, 5.0}});
-        SetSlot(*state, 2, "Cu", {{c.energyMin, -2.0, 2.0}, {c.energyMax, -2.0, 2.0}});
-        const DifferenceGrid grid = ComputeDifferenceGrid(*state);
+        setSlot(*state, 1, "Fe", {{c.energyMin, -1.0, 1.0}, {c.energyMax, -3.0, 5.0}});
+        setSlot(*state, 2, "Cu", {{c.energyMin, -2.0, 2.0}, {c.energyMax, -2.0, 2.0}});
+        const DifferenceGrid grid = computeDifferenceGrid(*state);
 
         EXPECT_EQ(grid.gridEnergy(1), c.energyMin);
         EXPECT_EQ(grid.gridEnergy(1000), c.energyMax);
@@ -77,8 +77,8 @@ TEST(DifferenceGridTest, ResamplesEachElementOnTheCommonGrid) {
         {"edge pair of two points at one energy", 2, 511, 9100, -7.0, 4.0},
         {"next point lies beyond the window's end", 2, 561, 9600, 0, 0},
     };
-    auto state = TwoElementState();
-    const DifferenceGrid grid = ComputeDifferenceGrid(*state);
+    auto state = twoElementState();
+    const DifferenceGrid grid = computeDifferenceGrid(*state);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(grid.gridEnergy(c.point), c.energy, Tolerance);
@@ -106,8 +106,8 @@ TEST(DifferenceGridTest, EdgesTakeTheirOwnGridPointWithTheCurvesExtremes) {
         {"Cu K and Fe L1 on one point", 601, 10003, true, true},
         {"Fe M1 beyond Fe's table: the energy moves, the values stay", 901, 13004, false, false},
     };
-    auto state = TwoElementState();
-    const DifferenceGrid grid = ComputeDifferenceGrid(*state);
+    auto state = twoElementState();
+    const DifferenceGrid grid = computeDifferenceGrid(*state);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(grid.gridEnergy(c.point), c.energy);
@@ -123,8 +123,8 @@ TEST(DifferenceGridTest, EdgesTakeTheirOwnGridPointWithTheCurvesExtremes) {
 }
 
 TEST(DifferenceGridTest, DifferencesAreSlotTwoMinusSlotOne) {
-    auto state = TwoElementState();
-    const DifferenceGrid grid = ComputeDifferenceGrid(*state);
+    auto state = twoElementState();
+    const DifferenceGrid grid = computeDifferenceGrid(*state);
     // Where only Fe has points, the differences are the negatives of Fe's values.
     EXPECT_NEAR(grid.deltaF1(651), 2.0 - 0.5 * 3300 / 1800, Tolerance);
     EXPECT_NEAR(grid.deltaF2(651), -(12.0 - 2.0 * 3300 / 1800), Tolerance);
@@ -157,27 +157,27 @@ TEST(DifferenceGridTest, ExtremesCoverBothDifferenceCurves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto state = MakeState(4000, 5000);
-        SetSlot(*state, 1, "Fe", c.fe);
-        SetSlot(*state, 2, "Cu", c.cu);
-        const DifferenceGrid grid = ComputeDifferenceGrid(*state);
+        auto state = makeState(4000, 5000);
+        setSlot(*state, 1, "Fe", c.fe);
+        setSlot(*state, 2, "Cu", c.cu);
+        const DifferenceGrid grid = computeDifferenceGrid(*state);
         EXPECT_NEAR(grid.DeltaMin, c.deltaMin, Tolerance);
         EXPECT_NEAR(grid.DeltaMax, c.deltaMax, Tolerance);
     }
 }
 
 TEST(DifferenceGridTest, BothSlotsAreResampledWhateverTheSelectionCount) {
-    auto state = TwoElementState();
+    auto state = twoElementState();
     state->selection.SelectionCount = 1;
-    const DifferenceGrid grid = ComputeDifferenceGrid(*state);
+    const DifferenceGrid grid = computeDifferenceGrid(*state);
     EXPECT_NEAR(grid.resampledF1(2, 301), -1.2, Tolerance);
 }
 
 TEST(DifferenceGridTest, ZeroWidthWindowGivesFiniteValues) {
-    auto state = MakeState(8000, 8000);
-    SetSlot(*state, 1, "Fe", {{7000, -1, 1}, {8000, -2, 2}, {9000, -3, 3}}, {8000});
-    SetSlot(*state, 2, "Cu", {{7500, -4, 4}, {8500, -5, 5}});
-    const DifferenceGrid grid = ComputeDifferenceGrid(*state);
+    auto state = makeState(8000, 8000);
+    setSlot(*state, 1, "Fe", {{7000, -1, 1}, {8000, -2, 2}, {9000, -3, 3}}, {8000});
+    setSlot(*state, 2, "Cu", {{7500, -4, 4}, {8500, -5, 5}});
+    const DifferenceGrid grid = computeDifferenceGrid(*state);
     for (int i = 1; i <= DifferenceGridSize; ++i) {
         ASSERT_EQ(grid.gridEnergy(i), 8000) << i;
         ASSERT_TRUE(std::isfinite(grid.deltaF1(i)) && std::isfinite(grid.deltaF2(i))) << i;
@@ -194,7 +194,7 @@ TEST(DifferenceGridTest, ZeroWidthWindowGivesFiniteValues) {
 
 /// The plain definition of the resampling, kept as a reference: for every grid energy the table is
 /// scanned again from its first point.
-SlotResampling RescanningResample(const CurveSlot& curve, const Edges& edges, Real energyMin,
+SlotResampling rescanningResample(const CurveSlot& curve, const Edges& edges, Real energyMin,
                                   Real energyMax, const GridValues& gridEnergies) {
     SlotResampling result;
     const int count = curve.count();
@@ -251,7 +251,7 @@ SlotResampling RescanningResample(const CurveSlot& curve, const Edges& edges, Re
 
 /// A full table of rising, irregular energies with a doubled energy at each of its edges, as
 /// the data sets have.
-std::vector<TablePoint> DenseTable(Real firstEnergy, int stride, const Edges& edges) {
+std::vector<TablePoint> denseTable(Real firstEnergy, int stride, const Edges& edges) {
     std::vector<TablePoint> points;
     Real energy = firstEnergy;
     for (int k = 0; points.size() < MaxPoints; ++k) {
@@ -267,12 +267,12 @@ std::vector<TablePoint> DenseTable(Real firstEnergy, int stride, const Edges& ed
     return points;
 }
 
-std::unique_ptr<ProgramState> DenseState(Real energyMin, Real energyMax) {
-    auto state = MakeState(energyMin, energyMax);
+std::unique_ptr<ProgramState> denseState(Real energyMin, Real energyMax) {
+    auto state = makeState(energyMin, energyMax);
     const Edges ironEdges = {7112, 8333, 12284, 13035, 0, 25514};
     const Edges copperEdges = {8979, 1096, 951, 931, 0, 0};
-    SetSlot(*state, 1, "Fe", DenseTable(3000, 7919, ironEdges), ironEdges);
-    SetSlot(*state, 2, "Cu", DenseTable(4100, 104729, copperEdges), copperEdges);
+    setSlot(*state, 1, "Fe", denseTable(3000, 7919, ironEdges), ironEdges);
+    setSlot(*state, 2, "Cu", denseTable(4100, 104729, copperEdges), copperEdges);
     return state;
 }
 
@@ -282,29 +282,29 @@ TEST(DifferenceGridTest, ForwardWalkEqualsTheRescanningDefinition) {
         std::unique_ptr<ProgramState> state;
     };
     std::vector<Case> cases;
-    cases.push_back({"two hand-made elements", TwoElementState()});
+    cases.push_back({"two hand-made elements", twoElementState()});
     {
-        auto zoomed = TwoElementState();
+        auto zoomed = twoElementState();
         zoomed->Plot.EnergyMin = 7050;
         zoomed->Plot.EnergyMax = 9300;
         cases.push_back({"zoomed into the hand-made elements", std::move(zoomed)});
     }
-    cases.push_back({"dense table with doubled points at its edges", DenseState(5000, 30000)});
-    cases.push_back({"dense table, narrow window", DenseState(8300, 8400.5)});
-    cases.push_back({"dense table, window past its end", DenseState(20000, 90000)});
-    cases.push_back({"zero-width window on the first point", DenseState(3000, 3000)});
+    cases.push_back({"dense table with doubled points at its edges", denseState(5000, 30000)});
+    cases.push_back({"dense table, narrow window", denseState(8300, 8400.5)});
+    cases.push_back({"dense table, window past its end", denseState(20000, 90000)});
+    cases.push_back({"zero-width window on the first point", denseState(3000, 3000)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Real energyMin = c.state->Plot.EnergyMin;
         const Real energyMax = c.state->Plot.EnergyMax;
-        const GridValues energies = UniformGridEnergies(energyMin, energyMax);
+        const GridValues energies = uniformGridEnergies(energyMin, energyMax);
         for (int slot = 1; slot <= 2; ++slot) {
             SCOPED_TRACE(slot);
             const CurveSlot& curve = c.state->Curves.slot(slot);
             const Edges& edges = c.state->Edges.slot(slot);
-            const SlotResampling walk = ResampleSlot(curve, edges, energyMin, energyMax, energies);
+            const SlotResampling walk = resampleSlot(curve, edges, energyMin, energyMax, energies);
             const SlotResampling scan =
-                RescanningResample(curve, edges, energyMin, energyMax, energies);
+                rescanningResample(curve, edges, energyMin, energyMax, energies);
             EXPECT_EQ(walk.F1, scan.F1);
             EXPECT_EQ(walk.F2, scan.F2);
         }

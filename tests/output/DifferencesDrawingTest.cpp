@@ -23,9 +23,9 @@ constexpr int FormWidth = 1024;
 
 /// A grid on 4000..13990 eV (10 eV apart) with DeltaF1 rising from −1 to 2 and DeltaF2 at 1.5:
 /// 53 rows per electron, so −1 is row 169, 0 row 116 and 2 row 10.
-DifferenceGrid HandMadeGrid() {
+DifferenceGrid handMadeGrid() {
     DifferenceGrid grid;
-    grid.Energy = UniformGridEnergies(4000, 13990);
+    grid.Energy = uniformGridEnergies(4000, 13990);
     for (std::size_t g = 0; g < grid.Energy.size(); ++g) {
         grid.DeltaF1[g] = -1.0 + 3.0 * static_cast<Real>(g) / 999;
         grid.DeltaF2[g] = 1.5;
@@ -35,20 +35,20 @@ DifferenceGrid HandMadeGrid() {
     return grid;
 }
 
-std::unique_ptr<ProgramState> FeCuState() {
-    auto state = testing::MakeState(4000, 13990);
+std::unique_ptr<ProgramState> feCuState() {
+    auto state = testing::makeState(4000, 13990);
     state->Curves.slot(1).Symbol = "Fe";
     state->Curves.slot(2).Symbol = "Cu";
     return state;
 }
 
 TEST(DifferencesDrawingTest, LegendNamesSlotTwoFirstInTheCanvasFontItFinds) {
-    EXPECT_EQ(DifferencesLegend("Fe", "Cu"), "Green: f'(Cu)- f'(Fe)  Maroon: f\"  (Cu)- f\"(Fe)");
+    EXPECT_EQ(differencesLegend("Fe", "Cu"), "Green: f'(Cu)- f'(Fe)  Maroon: f\"  (Cu)- f\"(Fe)");
 
-    auto state = FeCuState();
+    auto state = feCuState();
     RecordingCanvas canvas;
     canvas.font = toolkit::Font{"Arial", 12, {1, 2, 3}};
-    DrawDifferences(canvas, ImageWidth, ImageHeight, FormWidth, *state, HandMadeGrid());
+    drawDifferences(canvas, ImageWidth, ImageHeight, FormWidth, *state, handMadeGrid());
     ASSERT_FALSE(canvas.calls().empty());
     const RecordingCanvas::Call& legend = canvas.calls().front();
     EXPECT_EQ(legend.op, Op::TextOut);
@@ -59,7 +59,7 @@ TEST(DifferencesDrawingTest, LegendNamesSlotTwoFirstInTheCanvasFontItFinds) {
 
     // Drawn again, the legend takes what the last drawing left: size 8 in maroon.
     canvas.clear();
-    DrawDifferences(canvas, ImageWidth, ImageHeight, 1023, *state, HandMadeGrid());
+    drawDifferences(canvas, ImageWidth, ImageHeight, 1023, *state, handMadeGrid());
     const RecordingCanvas::Call& again = canvas.calls().front();
     EXPECT_EQ(again.x1, 411);
     EXPECT_EQ(again.font.size, 8);
@@ -70,7 +70,7 @@ TEST(DifferencesDrawingTest, ClearPaintsTheWholeImageWhite) {
     RecordingCanvas canvas;
     canvas.pen.colour = palette::DifferenceF1Green;
     canvas.brush = toolkit::Brush{palette::Black, false};
-    ClearDifferencesImage(canvas, ImageWidth, ImageHeight);
+    clearDifferencesImage(canvas, ImageWidth, ImageHeight);
     ASSERT_EQ(canvas.calls().size(), 1u);
     const RecordingCanvas::Call& clear = canvas.calls().front();
     EXPECT_EQ(clear.op, Op::Rectangle);
@@ -81,15 +81,15 @@ TEST(DifferencesDrawingTest, ClearPaintsTheWholeImageWhite) {
 }
 
 TEST(DifferencesDrawingTest, BlackAxisThenGreenAndMaroonPolylinesThenGreenZeroLine) {
-    auto state = FeCuState();
-    const DifferenceGrid grid = HandMadeGrid();
+    auto state = feCuState();
+    const DifferenceGrid grid = handMadeGrid();
     RecordingCanvas canvas;
-    DrawDifferences(canvas, ImageWidth, ImageHeight, FormWidth, *state, grid);
+    drawDifferences(canvas, ImageWidth, ImageHeight, FormWidth, *state, grid);
     const std::vector<RecordingCanvas::Call>& calls = canvas.calls();
 
     // n = 3: step 1, ticks 1 and 2 upwards and −1 downwards, labels at (2, Y − 7).
     EXPECT_EQ(canvas.texts(),
-              (std::vector<std::string>{DifferencesLegend("Fe", "Cu"), "  1", "  2", " -1"}));
+              (std::vector<std::string>{differencesLegend("Fe", "Cu"), "  1", "  2", " -1"}));
     const std::vector<RecordingCanvas::Call> labels = canvas.callsOf(Op::TextOut);
     EXPECT_EQ(labels[1].x1, 2);
     EXPECT_EQ(labels[1].y1, 116 - 53 - 7);
@@ -155,30 +155,30 @@ TEST(DifferencesDrawingTest, DegenerateWindowsDrawInsideTheImage) {
     };
     std::vector<Case> cases;
     {
-        auto zeroWidth = testing::MakeState(8000, 8000);
-        testing::SetSlot(*zeroWidth, 1, "Fe", {{7000, -1, 1}, {8000, -2, 2}, {9000, -3, 3}},
+        auto zeroWidth = testing::makeState(8000, 8000);
+        testing::setSlot(*zeroWidth, 1, "Fe", {{7000, -1, 1}, {8000, -2, 2}, {9000, -3, 3}},
                          {8000});
-        testing::SetSlot(*zeroWidth, 2, "Cu", {{8000, -4, 4}});
+        testing::setSlot(*zeroWidth, 2, "Cu", {{8000, -4, 4}});
         cases.push_back({"zero-width energy window", std::move(zeroWidth)});
     }
     {
-        auto equal = testing::MakeState(4000, 5000);
-        testing::SetSlot(*equal, 1, "Fe", {{4000, -2, 3}, {5000, -1, 4}});
-        testing::SetSlot(*equal, 2, "Cu", {{4000, -2, 3}, {5000, -1, 4}});
+        auto equal = testing::makeState(4000, 5000);
+        testing::setSlot(*equal, 1, "Fe", {{4000, -2, 3}, {5000, -1, 4}});
+        testing::setSlot(*equal, 2, "Cu", {{4000, -2, 3}, {5000, -1, 4}});
         cases.push_back({"identical curves: DeltaMax = DeltaMin = 0", std::move(equal)});
     }
     {
-        auto outside = testing::MakeState(4000, 5000);
-        testing::SetSlot(*outside, 1, "Fe", {{6000, -2, 3}, {7000, -1, 4}});
-        testing::SetSlot(*outside, 2, "Cu", {{6000, -3, 3}, {7000, -1, 2}});
+        auto outside = testing::makeState(4000, 5000);
+        testing::setSlot(*outside, 1, "Fe", {{6000, -2, 3}, {7000, -1, 4}});
+        testing::setSlot(*outside, 2, "Cu", {{6000, -3, 3}, {7000, -1, 2}});
         cases.push_back({"no point in the window", std::move(outside)});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DifferenceGrid grid = ComputeDifferenceGrid(*c.state);
+        const DifferenceGrid grid = computeDifferenceGrid(*c.state);
         RecordingCanvas canvas;
-        ClearDifferencesImage(canvas, ImageWidth, ImageHeight);
-        DrawDifferences(canvas, ImageWidth, ImageHeight, FormWidth, *c.state, grid);
+        clearDifferencesImage(canvas, ImageWidth, ImageHeight);
+        drawDifferences(canvas, ImageWidth, ImageHeight, FormWidth, *c.state, grid);
         std::vector<RecordingCanvas::Call> lines = canvas.callsOf(Op::LineTo);
         ASSERT_GE(lines.size(), 2u * DifferenceGridSize + 1);
         for (const RecordingCanvas::Call& line : lines) {

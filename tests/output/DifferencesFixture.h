@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/CurveFixture.h"
 #include "data/ProgramState.h"
+#include "tests/support/CurveFixture.h"
 
 #include <algorithm>
 #include <array>
@@ -16,10 +16,10 @@ using test::TablePoint;
 using Edges = std::array<Real, EdgeCount>;
 
 /// Fills slot k with the points, their extremes as the loader keeps them, and the edges.
-inline void SetSlot(ProgramState& state, int k, const std::string& symbol,
+inline void setSlot(ProgramState& state, int k, const std::string& symbol,
                     const std::vector<TablePoint>& points, const Edges& edges = {}) {
     CurveSlot& slot = state.Curves.slot(k);
-    test::FillSlot(slot, symbol, points);
+    test::fillSlot(slot, symbol, points);
     const auto byF1 = [](const TablePoint& a, const TablePoint& b) { return a.f1 < b.f1; };
     const auto byF2 = [](const TablePoint& a, const TablePoint& b) { return a.f2 < b.f2; };
     slot.F1Min = std::min_element(points.begin(), points.end(), byF1)->f1;
@@ -27,7 +27,7 @@ inline void SetSlot(ProgramState& state, int k, const std::string& symbol,
     state.Edges.slot(k) = edges;
 }
 
-inline std::unique_ptr<ProgramState> MakeState(Real energyMin, Real energyMax) {
+inline std::unique_ptr<ProgramState> makeState(Real energyMin, Real energyMax) {
     auto state = std::make_unique<ProgramState>();
     state->Plot.EnergyMin = energyMin;
     state->Plot.EnergyMax = energyMax;
@@ -46,9 +46,9 @@ inline std::unique_ptr<ProgramState> MakeState(Real energyMin, Real energyMax) {
 /// points run from 4500 to 9500; two points at 9000; K edge at 10001 (on Fe's L1 grid point),
 /// L1 at 5000 between its first two in-window points, L2 at 4025 (half-way between two grid
 /// points), L3 at 9200 above the doubled energy. F1Min −7, F2Max 4.2.
-inline std::unique_ptr<ProgramState> TwoElementState() {
-    auto state = MakeState(4000, 13990);
-    SetSlot(*state, 1, "Fe",
+inline std::unique_ptr<ProgramState> twoElementState() {
+    auto state = makeState(4000, 13990);
+    setSlot(*state, 1, "Fe",
             {{4000, -1.0, 4.0},
              {6000, -3.0, 3.0},
              {7000, -5.0, 2.0},
@@ -57,7 +57,7 @@ inline std::unique_ptr<ProgramState> TwoElementState() {
              {9000, -1.5, 10.0},
              {12000, -0.5, 8.0}},
             {7153, 10003, 0, 20000, 13004, 0});
-    SetSlot(*state, 2, "Cu",
+    setSlot(*state, 2, "Cu",
             {{3000, -0.2, 0.5},
              {4500, -0.4, 0.6},
              {5500, -0.6, 0.7},

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/CurveFixture.h"
 #include "data/ProgramState.h"
+#include "tests/support/CurveFixture.h"
 
 #include <array>
 #include <memory>
@@ -12,11 +12,11 @@ namespace vortela::printtest {
 
 using Point3 = test::TablePoint;
 
-inline void SetSlot(ProgramState& state, int k, const std::string& symbol,
+inline void setSlot(ProgramState& state, int k, const std::string& symbol,
                     const std::vector<Point3>& points, const std::array<Real, EdgeCount>& edges) {
     CurveSlot& slot = state.Curves.slot(k);
     slot = CurveSlot{};
-    test::FillSlot(slot, symbol, points);
+    test::fillSlot(slot, symbol, points);
     state.Edges.slot(k) = edges;
 }
 
@@ -27,23 +27,23 @@ inline void SetSlot(ProgramState& state, int k, const std::string& symbol,
 /// Fe (slot 1): its K edge at 4250 lies between its second and third points, so the fourth
 /// point starts a new run; L1 and M1 at 0 eV, L2 and L3 inside the energy window beyond the
 /// last point, M2 beyond the window. Cu (slot 2): one run of three points; only a K edge.
-inline std::unique_ptr<ProgramState> PageState() {
+inline std::unique_ptr<ProgramState> pageState() {
     auto state = std::make_unique<ProgramState>();
     state->Plot = PlotRange{4000, 7177, -12.23, 8, 0.5, 10};
     state->DataSetItem = 1; // Sasaki
     state->selection.SelectionCount = 2;
-    SetSlot(*state, 1, "Fe",
+    setSlot(*state, 1, "Fe",
             {{4100, 1, 2}, {4200, -2, 3}, {4300, -6, 8}, {4400, -3, 6}, {4500, 0, 5}},
             {4250, 0, 7000, 7100, 0, 8000});
-    SetSlot(*state, 2, "Cu", {{4150, 2, 1}, {4350, 1, 2}, {6000, 3, 4}}, {6500, 0, 0, 0, 0, 0});
+    setSlot(*state, 2, "Cu", {{4150, 2, 1}, {4350, 1, 2}, {6000, 3, 4}}, {6500, 0, 0, 0, 0, 0});
     return state;
 }
 
 /// Column and row of PageState's window.
-constexpr int PageX(Real energy) {
+constexpr int pageX(Real energy) {
     return static_cast<int>(energy) - 3883;
 }
-constexpr int PageY(Real value) {
+constexpr int pageY(Real value) {
     return static_cast<int>(1117 - 100 * value);
 }
 

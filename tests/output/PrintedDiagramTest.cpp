@@ -15,8 +15,8 @@
 namespace vortela {
 namespace {
 
-using printtest::PageX;
-using printtest::PageY;
+using printtest::pageX;
+using printtest::pageY;
 using Op = toolkit::RecordingCanvas::Op;
 using Call = toolkit::RecordingCanvas::Call;
 
@@ -24,7 +24,7 @@ constexpr int Top = 117;
 constexpr int Bottom = 2340;
 
 /// One call as text: the coordinates that matter for its kind.
-std::string Describe(const Call& call) {
+std::string describe(const Call& call) {
     const auto pair = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
     switch (call.op) {
     case Op::MoveTo:
@@ -42,26 +42,26 @@ std::string Describe(const Call& call) {
     }
 }
 
-std::vector<std::string> Describe(const std::vector<Call>& calls) {
+std::vector<std::string> describe(const std::vector<Call>& calls) {
     std::vector<std::string> result;
     for (const Call& call : calls) {
-        result.push_back(Describe(call));
+        result.push_back(describe(call));
     }
     return result;
 }
 
-std::string Move(int x, int y) {
+std::string move(int x, int y) {
     return "MoveTo " + std::to_string(x) + "," + std::to_string(y);
 }
-std::string Line(int x1, int y1, int x2, int y2) {
+std::string line(int x1, int y1, int x2, int y2) {
     return "LineTo " + std::to_string(x1) + "," + std::to_string(y1) + "->" + std::to_string(x2) +
            "," + std::to_string(y2);
 }
-std::string Circle(int x, int y) {
+std::string circle(int x, int y) {
     return "Ellipse " + std::to_string(x - 5) + "," + std::to_string(y - 5) + "," +
            std::to_string(x + 5) + "," + std::to_string(y + 5);
 }
-std::string Text(int x, int y, const std::string& text) {
+std::string text(int x, int y, const std::string& text) {
     return "Text " + std::to_string(x) + "," + std::to_string(y) + " " + text;
 }
 
@@ -72,42 +72,42 @@ struct CurvePoint {
     int y;
     bool starts;
 };
-void AppendCurve(std::vector<std::string>& calls, const std::vector<CurvePoint>& points,
+void appendCurve(std::vector<std::string>& calls, const std::vector<CurvePoint>& points,
                  const std::string& label) {
     bool labelled = false;
     toolkit::Point previous;
     for (const CurvePoint& p : points) {
         if (p.starts) {
-            calls.push_back(Move(p.x, p.y));
+            calls.push_back(move(p.x, p.y));
         } else {
             if (!labelled) {
-                calls.push_back(Text(47, p.y - 20, label));
-                calls.push_back(Move(previous.x, previous.y));
+                calls.push_back(text(47, p.y - 20, label));
+                calls.push_back(move(previous.x, previous.y));
                 labelled = true;
             }
-            calls.push_back(Line(previous.x, previous.y, p.x, p.y));
-            calls.push_back(Circle(p.x, p.y));
+            calls.push_back(line(previous.x, previous.y, p.x, p.y));
+            calls.push_back(circle(p.x, p.y));
         }
         previous = {p.x, p.y};
     }
 }
 
-void AppendEdges(std::vector<std::string>& calls, const std::vector<int>& columns, int nameY) {
+void appendEdges(std::vector<std::string>& calls, const std::vector<int>& columns, int nameY) {
     const char* names[] = {"K", "L1", "L2", "L3", "M1", "M2"};
     for (std::size_t k = 0; k < columns.size(); ++k) {
-        calls.push_back(Move(columns[k], Top));
-        calls.push_back(Line(columns[k], Top, columns[k], Bottom));
-        calls.push_back(Text(columns[k] - 5, nameY, names[k]));
+        calls.push_back(move(columns[k], Top));
+        calls.push_back(line(columns[k], Top, columns[k], Bottom));
+        calls.push_back(text(columns[k] - 5, nameY, names[k]));
     }
 }
 
-std::size_t FirstWithPen(const std::vector<Call>& calls, toolkit::Colour colour) {
+std::size_t firstWithPen(const std::vector<Call>& calls, toolkit::Colour colour) {
     const auto it = std::find_if(calls.begin(), calls.end(),
                                  [&](const Call& call) { return call.pen.colour == colour; });
     return static_cast<std::size_t>(it - calls.begin());
 }
 
-const Call* FindText(const std::vector<Call>& calls, const std::string& text) {
+const Call* findText(const std::vector<Call>& calls, const std::string& text) {
     const auto it = std::find_if(calls.begin(), calls.end(), [&](const Call& call) {
         return call.op == Op::TextOut && call.text == text;
     });
@@ -116,20 +116,20 @@ const Call* FindText(const std::vector<Call>& calls, const std::string& text) {
 
 class PrintedDiagramTest : public ::testing::Test {
 protected:
-    void Draw() { DrawPrintedDiagram(canvas, *state); }
+    void draw() { drawPrintedDiagram(canvas, *state); }
 
-    std::unique_ptr<ProgramState> state = printtest::PageState();
+    std::unique_ptr<ProgramState> state = printtest::pageState();
     toolkit::RecordingCanvas canvas;
 };
 
 TEST_F(PrintedDiagramTest, PageFurnitureIsBlackAtItsPlaces) {
-    Draw();
+    draw();
     const std::vector<Call>& calls = canvas.calls();
     ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(Describe(calls[0]), "Rectangle 117,117,3294,2340");
-    EXPECT_EQ(Describe(calls[1]), Text(1280, 10, "Elements :Fe (Blue) + Cu (red) (Sasaki)"));
+    EXPECT_EQ(describe(calls[0]), "Rectangle 117,117,3294,2340");
+    EXPECT_EQ(describe(calls[1]), text(1280, 10, "Elements :Fe (Blue) + Cu (red) (Sasaki)"));
     EXPECT_EQ(calls[1].font.size, 12);
-    EXPECT_EQ(Describe(calls[2]), Text(50, 10, "VORTELA2"));
+    EXPECT_EQ(describe(calls[2]), text(50, 10, "VORTELA2"));
     EXPECT_EQ(calls[2].font.size, 10);
 
     // Energy axis at row 1117 in the banner's size; factor labels at size 8 left of the frame.
@@ -142,15 +142,15 @@ TEST_F(PrintedDiagramTest, PageFurnitureIsBlackAtItsPlaces) {
     } labels[] = {
         {"energy label", " 4000", 117 - 60, 1117 + 30, 10},
         {"wavelength label", " 3.0995", 117 - 70, 1117 - 80, 10},
-        {"last energy label", " 7000", PageX(7000) - 60, 1117 + 30, 10},
-        {"factor label up", "  5", 57, PageY(5) - 20, 8},
-        {"factor label down", "-10", 57, PageY(-10) - 20, 8},
+        {"last energy label", " 7000", pageX(7000) - 60, 1117 + 30, 10},
+        {"factor label up", "  5", 57, pageY(5) - 20, 8},
+        {"factor label down", "-10", 57, pageY(-10) - 20, 8},
         {"energy unit", "Ev", 3304, 1117 + 50, 12},
         {"wavelength unit", "\u00C5", 3304, 1117 - 80, 12},
     };
     for (const auto& label : labels) {
         SCOPED_TRACE(label.name);
-        const Call* call = FindText(calls, label.text);
+        const Call* call = findText(calls, label.text);
         ASSERT_NE(call, nullptr);
         EXPECT_EQ(call->x1, label.x);
         EXPECT_EQ(call->y1, label.y);
@@ -158,11 +158,11 @@ TEST_F(PrintedDiagramTest, PageFurnitureIsBlackAtItsPlaces) {
         EXPECT_EQ(call->font.colour, palette::Black);
         EXPECT_EQ(call->pen.colour, palette::Black);
     }
-    EXPECT_EQ(FindText(calls, "-15"), nullptr) << "below F1Min";
+    EXPECT_EQ(findText(calls, "-15"), nullptr) << "below F1Min";
 
     // The factor axis runs from F1Min to F2Max at the frame's left edge.
-    const std::vector<std::string> all = Describe(calls);
-    EXPECT_NE(std::find(all.begin(), all.end(), Line(117, 2340, 117, 117)), all.end());
+    const std::vector<std::string> all = describe(calls);
+    EXPECT_NE(std::find(all.begin(), all.end(), line(117, 2340, 117, 117)), all.end());
 }
 
 TEST_F(PrintedDiagramTest, TitleNamesOneOrTwoElementsAtTheirPlace) {
@@ -189,8 +189,8 @@ TEST_F(PrintedDiagramTest, TitleNamesOneOrTwoElementsAtTheirPlace) {
         state->Curves.slot(1).DataSetLabel = c.slotLabels[0];
         state->Curves.slot(2).DataSetLabel = c.slotLabels[1];
         canvas.clear();
-        Draw();
-        const Call* title = FindText(canvas.calls(), c.title);
+        draw();
+        const Call* title = findText(canvas.calls(), c.title);
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->x1, c.x);
         EXPECT_EQ(title->y1, 10);
@@ -200,40 +200,40 @@ TEST_F(PrintedDiagramTest, TitleNamesOneOrTwoElementsAtTheirPlace) {
 }
 
 TEST_F(PrintedDiagramTest, SlotsDrawCurvesThenEdgesBlueBeforeRed) {
-    Draw();
+    draw();
     const std::vector<Call>& calls = canvas.calls();
-    const std::size_t blueStart = FirstWithPen(calls, palette::Slot1Curve);
-    const std::size_t redStart = FirstWithPen(calls, palette::Slot2Curve);
+    const std::size_t blueStart = firstWithPen(calls, palette::Slot1Curve);
+    const std::size_t redStart = firstWithPen(calls, palette::Slot2Curve);
     ASSERT_LT(blueStart, redStart);
     ASSERT_LT(redStart, calls.size());
 
     // Fe: the edge at 4250 lets the line to 4300 be drawn and makes 4400 start a new run.
     std::vector<std::string> blue;
     const auto at = [](Real e, Real v, bool starts) {
-        return CurvePoint{PageX(e), PageY(v), starts};
+        return CurvePoint{pageX(e), pageY(v), starts};
     };
-    AppendCurve(blue,
+    appendCurve(blue,
                 {at(4100, 1, true), at(4200, -2, false), at(4300, -6, false), at(4400, -3, true),
                  at(4500, 0, false)},
                 "f '");
-    AppendCurve(blue,
+    appendCurve(blue,
                 {at(4100, 2, true), at(4200, 3, false), at(4300, 8, false), at(4400, 6, true),
                  at(4500, 5, false)},
                 "f \"");
     // Edges at 0 eV fall left of the frame, the one at 8000 eV right of it: drawn all the same.
-    AppendEdges(blue, {PageX(4250), PageX(0), PageX(7000), PageX(7100), PageX(0), PageX(8000)},
+    appendEdges(blue, {pageX(4250), pageX(0), pageX(7000), pageX(7100), pageX(0), pageX(8000)},
                 117);
 
     std::vector<std::string> red;
-    AppendCurve(red, {at(4150, 2, true), at(4350, 1, false), at(6000, 3, false)}, "f '");
-    AppendCurve(red, {at(4150, 1, true), at(4350, 2, false), at(6000, 4, false)}, "f \"");
-    AppendEdges(red, {PageX(6500), PageX(0), PageX(0), PageX(0), PageX(0), PageX(0)}, 2315);
+    appendCurve(red, {at(4150, 2, true), at(4350, 1, false), at(6000, 3, false)}, "f '");
+    appendCurve(red, {at(4150, 1, true), at(4350, 2, false), at(6000, 4, false)}, "f \"");
+    appendEdges(red, {pageX(6500), pageX(0), pageX(0), pageX(0), pageX(0), pageX(0)}, 2315);
 
     const std::vector<Call> blueCalls(calls.begin() + static_cast<long>(blueStart),
                                       calls.begin() + static_cast<long>(redStart));
     const std::vector<Call> redCalls(calls.begin() + static_cast<long>(redStart), calls.end());
-    EXPECT_EQ(Describe(blueCalls), blue);
-    EXPECT_EQ(Describe(redCalls), red);
+    EXPECT_EQ(describe(blueCalls), blue);
+    EXPECT_EQ(describe(redCalls), red);
 
     const struct {
         const char* name;
@@ -244,10 +244,10 @@ TEST_F(PrintedDiagramTest, SlotsDrawCurvesThenEdgesBlueBeforeRed) {
     for (const auto& slot : slots) {
         SCOPED_TRACE(slot.name);
         for (const Call& call : slot.calls) {
-            EXPECT_EQ(call.pen.colour, slot.colour) << Describe(call);
+            EXPECT_EQ(call.pen.colour, slot.colour) << describe(call);
             if (call.op == Op::TextOut) {
-                EXPECT_EQ(call.font.colour, slot.colour) << Describe(call);
-                EXPECT_EQ(call.font.size, 10) << Describe(call);
+                EXPECT_EQ(call.font.colour, slot.colour) << describe(call);
+                EXPECT_EQ(call.font.size, 10) << describe(call);
             }
         }
     }
@@ -256,12 +256,12 @@ TEST_F(PrintedDiagramTest, SlotsDrawCurvesThenEdgesBlueBeforeRed) {
 TEST_F(PrintedDiagramTest, PenIsWideSolidAndTheFontEndsSmallBlack) {
     canvas.pen = toolkit::Pen{palette::Slot2Curve, 1, toolkit::PenStyle::Dotted};
     canvas.font = toolkit::Font{"Courier", 20, palette::Slot2Curve};
-    Draw();
+    draw();
     for (const Call& call : canvas.calls()) {
-        EXPECT_EQ(call.pen.width, 4) << Describe(call);
-        EXPECT_EQ(call.pen.style, toolkit::PenStyle::Solid) << Describe(call);
-        EXPECT_EQ(call.brush, (toolkit::Brush{palette::White, true})) << Describe(call);
-        EXPECT_EQ(call.font.name, "Arial") << Describe(call);
+        EXPECT_EQ(call.pen.width, 4) << describe(call);
+        EXPECT_EQ(call.pen.style, toolkit::PenStyle::Solid) << describe(call);
+        EXPECT_EQ(call.brush, (toolkit::Brush{palette::White, true})) << describe(call);
+        EXPECT_EQ(call.font.name, "Arial") << describe(call);
     }
     EXPECT_EQ(canvas.font.size, 8);
     EXPECT_EQ(canvas.font.colour, palette::Black);
@@ -273,18 +273,18 @@ TEST_F(PrintedDiagramTest, ZoomedWindowPrintsOnlyItsPointsButTheWholeFrame) {
     state->Plot = PlotRange{4250, 4461.8, 2, 9, 2, 9};
     const auto x = [](Real e) { return static_cast<int>(std::lround((e - 4250) * 15 + 117)); };
     const auto y = [](Real v) { return static_cast<int>(std::lround(2340 - (v - 2) * 2223 / 7)); };
-    Draw();
+    draw();
     const std::vector<Call>& calls = canvas.calls();
-    const std::vector<std::string> all = Describe(calls);
+    const std::vector<std::string> all = describe(calls);
     EXPECT_EQ(all.front(), "Rectangle 117,117,3294,2340");
-    EXPECT_NE(std::find(all.begin(), all.end(), Line(117, Bottom, 117, Top)), all.end())
+    EXPECT_NE(std::find(all.begin(), all.end(), line(117, Bottom, 117, Top)), all.end())
         << "factor axis";
-    EXPECT_NE(std::find(all.begin(), all.end(), Line(117, y(0), 3294, y(0))), all.end())
+    EXPECT_NE(std::find(all.begin(), all.end(), line(117, y(0), 3294, y(0))), all.end())
         << "energy axis";
-    EXPECT_NE(std::find(all.begin(), all.end(), Text(3304, y(0) + 50, "Ev")), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), text(3304, y(0) + 50, "Ev")), all.end());
 
     std::vector<std::string> curves;
-    for (std::size_t i = FirstWithPen(calls, palette::Slot1Curve); i < calls.size(); ++i) {
+    for (std::size_t i = firstWithPen(calls, palette::Slot1Curve); i < calls.size(); ++i) {
         const bool edge = (calls[i].op == Op::MoveTo && calls[i].y1 == Top) ||
                           (calls[i].op == Op::LineTo && calls[i].y2 == Bottom) ||
                           (calls[i].op == Op::TextOut && calls[i].text.size() <= 2);
@@ -293,11 +293,11 @@ TEST_F(PrintedDiagramTest, ZoomedWindowPrintsOnlyItsPointsButTheWholeFrame) {
         }
     }
     std::vector<std::string> expected;
-    AppendCurve(expected, {{x(4300), y(-6), true}, {x(4400), y(-3), false}}, "f '");
-    AppendCurve(expected, {{x(4300), y(8), true}, {x(4400), y(6), false}}, "f \"");
+    appendCurve(expected, {{x(4300), y(-6), true}, {x(4400), y(-3), false}}, "f '");
+    appendCurve(expected, {{x(4300), y(8), true}, {x(4400), y(6), false}}, "f \"");
     // A single point inside the window: a start, no line, no circle, no name.
-    expected.push_back(Move(x(4350), y(1)));
-    expected.push_back(Move(x(4350), y(2)));
+    expected.push_back(move(x(4350), y(1)));
+    expected.push_back(move(x(4350), y(2)));
     EXPECT_EQ(curves, expected);
 }
 
@@ -323,19 +323,19 @@ TEST(PrintableWindow, RefusesWindowsThePageCannotMap) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PrintableWindow(c.range), c.printable);
+        EXPECT_EQ(printableWindow(c.range), c.printable);
     }
 }
 
 TEST_F(PrintedDiagramTest, RefusedWindowStillDrawsOnThePageWithoutRunningAway) {
     // Callers refuse such a print; drawing it anyway must stay defined.
     state->Plot = PlotRange{0, 0, 0, 0, 0, 0};
-    ASSERT_FALSE(PrintableWindow(state->Plot));
-    Draw();
-    EXPECT_EQ(Describe(canvas.calls().front()), "Rectangle 117,117,3294,2340");
+    ASSERT_FALSE(printableWindow(state->Plot));
+    draw();
+    EXPECT_EQ(describe(canvas.calls().front()), "Rectangle 117,117,3294,2340");
     for (const Call& call : canvas.calls()) {
         for (const int coordinate : {call.x1, call.y1, call.x2, call.y2}) {
-            EXPECT_LE(std::abs(coordinate), PixelLimit + 100) << Describe(call);
+            EXPECT_LE(std::abs(coordinate), PixelLimit + 100) << describe(call);
         }
     }
 }

@@ -16,21 +16,21 @@
 namespace vortela {
 namespace {
 
-using printtest::PageX;
-using printtest::PageY;
+using printtest::pageX;
+using printtest::pageY;
 
 constexpr const char* Rasteriser = "/usr/bin/pdftoppm";
 
-bool Dark(QRgb pixel) {
+bool dark(QRgb pixel) {
     return qRed(pixel) < 110 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
 }
 
-bool Blue(QRgb pixel) {
+bool blue(QRgb pixel) {
     return qBlue(pixel) > 150 && qRed(pixel) < 110 && qGreen(pixel) < 110;
 }
 
 /// Whether some pixel of the box reaching `dx` and `dy` around (x, y) passes the test.
-bool Near(const QImage& image, int x, int y, int dx, int dy, bool (*test)(QRgb)) {
+bool near(const QImage& image, int x, int y, int dx, int dy, bool (*test)(QRgb)) {
     for (int row = y - dy; row <= y + dy; ++row) {
         for (int column = x - dx; column <= x + dx; ++column) {
             if (image.valid(column, row) && test(image.pixel(column, row))) {
@@ -49,15 +49,15 @@ TEST(PrintedPage, PdfPageShowsFrameCurvesEdgesAndTitle) {
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath("page.pdf");
 
-    const auto state = printtest::PageState();
-    ASSERT_TRUE(PrintableWindow(state->Plot));
+    const auto state = printtest::pageState();
+    ASSERT_TRUE(printableWindow(state->Plot));
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         toolkit::PrinterDocument document;
-        DrawPrintedDiagram(document.BeginDoc(printer), *state);
-        document.EndDoc();
+        drawPrintedDiagram(document.beginDoc(printer), *state);
+        document.endDoc();
     }
 
     QProcess rasterise;
@@ -80,24 +80,24 @@ TEST(PrintedPage, PdfPageShowsFrameCurvesEdgesAndTitle) {
         int dy;
         bool (*test)(QRgb);
     } probes[] = {
-        {"frame top left", 117, 117, 3, 3, Dark},
-        {"frame bottom right", 3293, 2339, 3, 3, Dark},
-        {"frame top middle", 1700, 118, 3, 3, Dark},
-        {"circle right of Fe's f' at 4300 eV", PageX(4300) + 4, PageY(-6), 3, 3, Blue},
-        {"circle left of Fe's f'' at 4500 eV", PageX(4500) - 4, PageY(5), 3, 3, Blue},
-        {"Fe's K edge near the top", PageX(4250), 300, 3, 3, Blue},
-        {"Fe's K edge in the middle", PageX(4250), 1900, 3, 3, Blue},
-        {"Fe's K edge near the bottom", PageX(4250), 2250, 3, 3, Blue},
-        {"title", 1320, 35, 40, 25, Dark},
-        {"banner", 100, 35, 50, 25, Dark},
+        {"frame top left", 117, 117, 3, 3, dark},
+        {"frame bottom right", 3293, 2339, 3, 3, dark},
+        {"frame top middle", 1700, 118, 3, 3, dark},
+        {"circle right of Fe's f' at 4300 eV", pageX(4300) + 4, pageY(-6), 3, 3, blue},
+        {"circle left of Fe's f'' at 4500 eV", pageX(4500) - 4, pageY(5), 3, 3, blue},
+        {"Fe's K edge near the top", pageX(4250), 300, 3, 3, blue},
+        {"Fe's K edge in the middle", pageX(4250), 1900, 3, 3, blue},
+        {"Fe's K edge near the bottom", pageX(4250), 2250, 3, 3, blue},
+        {"title", 1320, 35, 40, 25, dark},
+        {"banner", 100, 35, 50, 25, dark},
     };
     for (const auto& probe : probes) {
         SCOPED_TRACE(probe.name);
-        EXPECT_TRUE(Near(page, probe.x, probe.y, probe.dx, probe.dy, probe.test));
+        EXPECT_TRUE(near(page, probe.x, probe.y, probe.dx, probe.dy, probe.test));
     }
     // Inside the frame, away from every drawing, the sheet stays white.
-    EXPECT_FALSE(Near(page, 2800, 1700, 3, 3, Dark));
-    EXPECT_FALSE(Near(page, 2800, 1700, 3, 3, Blue));
+    EXPECT_FALSE(near(page, 2800, 1700, 3, 3, dark));
+    EXPECT_FALSE(near(page, 2800, 1700, 3, 3, blue));
 }
 
 } // namespace

@@ -19,9 +19,9 @@ using test::Op;
 constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
 constexpr Real Inf = std::numeric_limits<Real>::infinity();
 
-std::vector<Real> TickEnergies(Real from, Real to) {
+std::vector<Real> tickEnergies(Real from, Real to) {
     std::vector<Real> energies;
-    for (const EnergyTick& tick : EnergyAxisTicks(from, to)) {
+    for (const EnergyTick& tick : energyAxisTicks(from, to)) {
         energies.push_back(tick.Energy);
     }
     return energies;
@@ -34,7 +34,7 @@ TEST(EnergyAxis, StepFollowsTheSpan) {
                  {20000, 5000}, {20000.5, 10000}, {36000, 10000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.span);
-        EXPECT_EQ(EnergyAxisStep(c.span), c.step);
+        EXPECT_EQ(energyAxisStep(c.span), c.step);
     }
 }
 
@@ -55,20 +55,20 @@ TEST(EnergyAxis, FirstTickIsTheNearestMultipleNotBelowTheStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TickEnergies(c.from, c.to), c.ticks);
+        EXPECT_EQ(tickEnergies(c.from, c.to), c.ticks);
     }
 }
 
 TEST(EnergyAxis, LabelsGiveEnergyAndWavelength) {
-    const std::vector<EnergyTick> ticks = EnergyAxisTicks(4500, 5500);
+    const std::vector<EnergyTick> ticks = energyAxisTicks(4500, 5500);
     ASSERT_EQ(ticks.size(), 1u);
     EXPECT_EQ(ticks[0].EnergyLabel, " 5000");
     EXPECT_EQ(ticks[0].WavelengthLabel, " 2.4796");
-    EXPECT_EQ(EnergyAxisTicks(30000, 40000)[0].WavelengthLabel, " 0.4133");
+    EXPECT_EQ(energyAxisTicks(30000, 40000)[0].WavelengthLabel, " 0.4133");
 }
 
 TEST(EnergyAxis, NoWavelengthAtZeroOrBelow) {
-    const std::vector<EnergyTick> ticks = EnergyAxisTicks(-1000, 1000);
+    const std::vector<EnergyTick> ticks = energyAxisTicks(-1000, 1000);
     ASSERT_EQ(ticks.size(), 3u);
     EXPECT_EQ(ticks[0].WavelengthLabel, "");
     EXPECT_EQ(ticks[1].EnergyLabel, "    0");
@@ -90,7 +90,7 @@ TEST(EnergyAxis, TickCountIsBoundedAndNonFiniteBoundsGiveNone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_LE(EnergyAxisTicks(c.from, c.to).size(), c.most);
+        EXPECT_LE(energyAxisTicks(c.from, c.to).size(), c.most);
     }
 }
 
@@ -113,13 +113,13 @@ TEST(FactorAxis, StepTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FactorAxisStep row = FactorAxisStepFor(FactorAxisSpan(c.bottom, c.top));
+        const FactorAxisStep row = factorAxisStepFor(factorAxisSpan(c.bottom, c.top));
         EXPECT_EQ(row.Step, c.step);
         EXPECT_EQ(row.TicksPerDirection, c.ticks);
     }
 }
 
-std::vector<std::string> Labels(const std::vector<FactorTick>& ticks) {
+std::vector<std::string> labels(const std::vector<FactorTick>& ticks) {
     std::vector<std::string> labels;
     for (const FactorTick& tick : ticks) {
         labels.push_back(tick.Label);
@@ -128,23 +128,23 @@ std::vector<std::string> Labels(const std::vector<FactorTick>& ticks) {
 }
 
 TEST(FactorAxis, TicksRunOutFromZeroToTheAxisEnds) {
-    EXPECT_EQ(Labels(FactorAxisTicks(-0.55, 0.85)),
+    EXPECT_EQ(labels(factorAxisTicks(-0.55, 0.85)),
               (std::vector<std::string>{"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8",
                                         "-0.1", "-0.2", "-0.3", "-0.4", "-0.5"}));
-    EXPECT_EQ(Labels(FactorAxisTicks(-17, 13)),
+    EXPECT_EQ(labels(factorAxisTicks(-17, 13)),
               (std::vector<std::string>{"  5", " 10", " -5", "-10", "-15"}));
     // n = 10 (a span of 10.5, ties to even): ten ticks at most, though 11 is on the axis.
-    const std::vector<FactorTick> ticks = FactorAxisTicks(0.5, 11);
+    const std::vector<FactorTick> ticks = factorAxisTicks(0.5, 11);
     EXPECT_EQ(ticks.size(), 10u);
     EXPECT_EQ(ticks.back().Label, " 10");
 }
 
 TEST(FactorAxis, NonFiniteEndsStayBounded) {
-    EXPECT_LE(FactorAxisTicks(NaN, NaN).size(), 40u);
-    EXPECT_LE(FactorAxisTicks(-Inf, Inf).size(), 2u * MaxFactorTicks);
+    EXPECT_LE(factorAxisTicks(NaN, NaN).size(), 40u);
+    EXPECT_LE(factorAxisTicks(-Inf, Inf).size(), 2u * MaxFactorTicks);
 }
 
-PlotRange Window(Real energyMin, Real energyMax, Real bottom, Real top) {
+PlotRange window(Real energyMin, Real energyMax, Real bottom, Real top) {
     PlotRange range;
     range.EnergyMin = energyMin;
     range.EnergyMax = energyMax;
@@ -157,10 +157,10 @@ PlotRange Window(Real energyMin, Real energyMax, Real bottom, Real top) {
 
 TEST(DrawEnergyAxis, MainDiagramPlacesTicksAndLabels) {
     // One pixel per 10 eV from column 20; factor 0 on row 423 - 9 * 413 / 20 = 237.15.
-    const SurfaceMapping mapping = MainSurfaceMapping(1008, 423, Window(4000, 13870, -9, 11));
+    const SurfaceMapping mapping = mainSurfaceMapping(1008, 423, window(4000, 13870, -9, 11));
     toolkit::RecordingCanvas canvas;
     canvas.font.size = 10;
-    draw_energy_axis(canvas, mapping, MainAxisLayout(), 4000, 0, 13870);
+    drawEnergyAxis(canvas, mapping, mainAxisLayout(), 4000, 0, 13870);
 
     const std::vector<Call>& calls = canvas.calls();
     ASSERT_GE(calls.size(), 6u);
@@ -184,13 +184,13 @@ TEST(DrawEnergyAxis, MainDiagramPlacesTicksAndLabels) {
 }
 
 TEST(DrawEnergyAxis, PrintedPageKeepsTheCallersFontSize) {
-    const SurfaceMapping mapping = PageSurfaceMapping(Window(4000, 40000, -10, 10));
+    const SurfaceMapping mapping = pageSurfaceMapping(window(4000, 40000, -10, 10));
     toolkit::RecordingCanvas canvas;
     canvas.font.size = 10;
-    draw_energy_axis(canvas, mapping, PageAxisLayout(mapping), 4000, 0, 40000);
+    drawEnergyAxis(canvas, mapping, pageAxisLayout(mapping), 4000, 0, 40000);
     const std::vector<Call> texts = canvas.callsOf(Op::TextOut);
     ASSERT_EQ(texts.size(), 8u);
-    const toolkit::Point tick = mapping.world_to_pixel_f1(10000, 0);
+    const toolkit::Point tick = mapping.worldToPixelF1(10000, 0);
     EXPECT_EQ((toolkit::Point{texts[0].x1, texts[0].y1}),
               (toolkit::Point{tick.x - 60, tick.y + 30}));
     EXPECT_EQ((toolkit::Point{texts[1].x1, texts[1].y1}),
@@ -199,19 +199,19 @@ TEST(DrawEnergyAxis, PrintedPageKeepsTheCallersFontSize) {
 }
 
 TEST(DrawFactorAxis, MainDiagramUsesTheF2ScaleUpwardsAndTheF1ScaleDownwards) {
-    SurfaceMapping mapping = MainSurfaceMapping(1008, 423, Window(4000, 40000, -3, 4));
+    SurfaceMapping mapping = mainSurfaceMapping(1008, 423, window(4000, 40000, -3, 4));
     mapping.YScaleF2 = mapping.YScaleF1 / 2; // apart only here, to tell the scales apart
     toolkit::RecordingCanvas canvas;
-    draw_factor_axis(canvas, mapping, MainAxisLayout(), -3, 4);
+    drawFactorAxis(canvas, mapping, mainAxisLayout(), -3, 4);
 
     const std::vector<Call> lines = canvas.callsOf(Op::LineTo);
     ASSERT_EQ(lines.size(), 1u + 4u + 3u);
-    EXPECT_EQ((toolkit::Point{lines[0].x1, lines[0].y1}), mapping.world_to_pixel_f1(4000, -3));
-    EXPECT_EQ((toolkit::Point{lines[0].x2, lines[0].y2}), mapping.world_to_pixel_f1(4000, 4));
-    const toolkit::Point up = mapping.world_to_pixel_f2(4000, 1);
+    EXPECT_EQ((toolkit::Point{lines[0].x1, lines[0].y1}), mapping.worldToPixelF1(4000, -3));
+    EXPECT_EQ((toolkit::Point{lines[0].x2, lines[0].y2}), mapping.worldToPixelF1(4000, 4));
+    const toolkit::Point up = mapping.worldToPixelF2(4000, 1);
     EXPECT_EQ((toolkit::Point{lines[1].x1, lines[1].y1}), up);
     EXPECT_EQ((toolkit::Point{lines[1].x2, lines[1].y2}), (toolkit::Point{25, up.y}));
-    const toolkit::Point down = mapping.world_to_pixel_f1(4000, -1);
+    const toolkit::Point down = mapping.worldToPixelF1(4000, -1);
     EXPECT_EQ((toolkit::Point{lines[5].x1, lines[5].y1}), down);
 
     const std::vector<Call> texts = canvas.callsOf(Op::TextOut);
@@ -224,39 +224,39 @@ TEST(DrawFactorAxis, MainDiagramUsesTheF2ScaleUpwardsAndTheF1ScaleDownwards) {
 }
 
 TEST(DrawFactorAxis, SurfaceLayouts) {
-    const PlotRange range = Window(4000, 40000, -3, 4);
+    const PlotRange range = window(4000, 40000, -3, 4);
     {
         SCOPED_TRACE("printed page");
-        const SurfaceMapping mapping = PageSurfaceMapping(range);
+        const SurfaceMapping mapping = pageSurfaceMapping(range);
         toolkit::RecordingCanvas canvas;
-        draw_factor_axis(canvas, mapping, PageAxisLayout(mapping), -3, 4);
+        drawFactorAxis(canvas, mapping, pageAxisLayout(mapping), -3, 4);
         const Call label = canvas.callsOf(Op::TextOut).at(0);
         EXPECT_EQ((toolkit::Point{label.x1, label.y1}),
-                  (toolkit::Point{57, mapping.world_to_pixel_f1(4000, 1).y - 20}));
+                  (toolkit::Point{57, mapping.worldToPixelF1(4000, 1).y - 20}));
         EXPECT_EQ(canvas.callsOf(Op::LineTo).at(1).x2, 133);
     }
     {
         SCOPED_TRACE("Differences window");
-        const SurfaceMapping mapping = DifferencesSurfaceMapping(1009, 169, 4000, 40000, -3, 4);
+        const SurfaceMapping mapping = differencesSurfaceMapping(1009, 169, 4000, 40000, -3, 4);
         toolkit::RecordingCanvas canvas;
         canvas.pen.colour = {128, 0, 0};
         canvas.font.colour = {128, 0, 0};
-        draw_factor_axis(canvas, mapping, DifferencesAxisLayout(), -3, 4);
+        drawFactorAxis(canvas, mapping, differencesAxisLayout(), -3, 4);
         for (const Call& call : canvas.calls()) {
             EXPECT_EQ(call.pen.colour, (toolkit::Colour{0, 0, 0}));
             EXPECT_EQ(call.font.colour, (toolkit::Colour{0, 0, 0}));
         }
         const Call label = canvas.callsOf(Op::TextOut).at(0);
         EXPECT_EQ((toolkit::Point{label.x1, label.y1}),
-                  (toolkit::Point{2, mapping.world_to_pixel_f1(4000, 1).y - 7}));
+                  (toolkit::Point{2, mapping.worldToPixelF1(4000, 1).y - 7}));
     }
 }
 
 TEST(DrawFactorAxis, AZoomedWindowWithoutZeroShowsNoTick) {
     // f' and f'' between 20 and 24: the ticks 1 to 10 all lie below the window.
-    const SurfaceMapping mapping = MainSurfaceMapping(1008, 423, Window(4000, 8000, 20, 24));
+    const SurfaceMapping mapping = mainSurfaceMapping(1008, 423, window(4000, 8000, 20, 24));
     toolkit::RecordingCanvas canvas;
-    draw_factor_axis(canvas, mapping, MainAxisLayout(), 20, 24);
+    drawFactorAxis(canvas, mapping, mainAxisLayout(), 20, 24);
     const std::vector<Call> texts = canvas.callsOf(Op::TextOut);
     ASSERT_EQ(texts.size(), 10u);
     for (const Call& text : texts) {

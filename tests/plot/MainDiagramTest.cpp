@@ -13,8 +13,8 @@ namespace vortela {
 namespace {
 
 using test::Call;
-using test::CallsWithPen;
-using test::HasLine;
+using test::callsWithPen;
+using test::hasLine;
 using test::Op;
 
 constexpr int Width = 1008;
@@ -34,22 +34,22 @@ protected:
         state.Plot.F2Max = 10;
         state.DataSetItem = 1;
         state.selection.SelectionCount = 1;
-        test::FillSlot(state.Curves.slot(1), "Fe",
+        test::fillSlot(state.Curves.slot(1), "Fe",
                        {{4100, 1, 2}, {4200, -2, 3}, {4300, -6, 8}, {4400, -3, 6}, {4500, 0, 5}});
-        test::FillSlot(state.Curves.slot(2), "Ni", {{4150, 2, 1}, {4350, 1, 2}});
+        test::fillSlot(state.Curves.slot(2), "Ni", {{4150, 2, 1}, {4350, 1, 2}});
     }
 
-    void Draw() { DrawMainDiagram(canvas, Width, Height, state, diagram); }
+    void draw() { drawMainDiagram(canvas, Width, Height, state, diagram); }
 
-    toolkit::Point F1Pixel(Real energy, Real f1) const {
-        return diagram.Mapping.world_to_pixel_f1(energy, f1);
+    toolkit::Point f1Pixel(Real energy, Real f1) const {
+        return diagram.Mapping.worldToPixelF1(energy, f1);
     }
-    toolkit::Point F2Pixel(Real energy, Real f2) const {
-        return diagram.Mapping.world_to_pixel_f2(energy, f2);
+    toolkit::Point f2Pixel(Real energy, Real f2) const {
+        return diagram.Mapping.worldToPixelF2(energy, f2);
     }
 
     /// The solid lines drawn after the last dotted call: the f' minimum redraw.
-    std::vector<Call> LinesAfterEdgeMarkers() const {
+    std::vector<Call> linesAfterEdgeMarkers() const {
         const std::vector<Call>& calls = canvas.calls();
         const auto lastDotted = std::find_if(calls.rbegin(), calls.rend(), [](const Call& call) {
             return call.pen.style == toolkit::PenStyle::Dotted;
@@ -68,7 +68,7 @@ protected:
     toolkit::RecordingCanvas canvas;
 };
 
-std::vector<CurveStep> Steps(std::initializer_list<std::pair<int, char>> steps) {
+std::vector<CurveStep> steps(std::initializer_list<std::pair<int, char>> steps) {
     std::vector<CurveStep> result;
     for (const auto& [index, action] : steps) {
         result.push_back({index, action == 'S' ? CurveAction::StartPolyline : CurveAction::LineTo});
@@ -83,38 +83,38 @@ TEST_F(MainDiagramTest, CurveWalkBreaksRunsAtEdges) {
         Edges edges;
         std::vector<CurveStep> steps;
     } cases[] = {
-        {"no edge", 4000, 4987, {}, Steps({{0, 'S'}, {1, 'L'}, {2, 'L'}, {3, 'L'}, {4, 'L'}})},
+        {"no edge", 4000, 4987, {}, steps({{0, 'S'}, {1, 'L'}, {2, 'L'}, {3, 'L'}, {4, 'L'}})},
         {"edge between two points: crossing drawn, next segment missing",
          4000,
          4987,
          {4250, 0, 0, 0, 0, 0},
-         Steps({{0, 'S'}, {1, 'L'}, {2, 'L'}, {3, 'S'}, {4, 'L'}})},
+         steps({{0, 'S'}, {1, 'L'}, {2, 'L'}, {3, 'S'}, {4, 'L'}})},
         {"edge equal to a tabulated energy does not break",
          4000,
          4987,
          {4300, 4100, 0, 0, 0, 0},
-         Steps({{0, 'S'}, {1, 'L'}, {2, 'L'}, {3, 'L'}, {4, 'L'}})},
+         steps({{0, 'S'}, {1, 'L'}, {2, 'L'}, {3, 'L'}, {4, 'L'}})},
         {"edge between the first two points",
          4000,
          4987,
          {0, 0, 0, 0, 0, 4150},
-         Steps({{0, 'S'}, {1, 'L'}, {2, 'S'}, {3, 'L'}, {4, 'L'}})},
+         steps({{0, 'S'}, {1, 'L'}, {2, 'S'}, {3, 'L'}, {4, 'L'}})},
         {"window starting between points across an edge",
          4250,
          4987,
          {4220, 0, 0, 0, 0, 0},
-         Steps({{2, 'S'}, {3, 'L'}, {4, 'L'}})},
-        {"window bounds are inside", 4200, 4400, {}, Steps({{1, 'S'}, {2, 'L'}, {3, 'L'}})},
+         steps({{2, 'S'}, {3, 'L'}, {4, 'L'}})},
+        {"window bounds are inside", 4200, 4400, {}, steps({{1, 'S'}, {2, 'L'}, {3, 'L'}})},
         {"no point inside", 5000, 6000, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WalkCurve(state.Curves.slot(1), c.energyMin, c.energyMax, c.edges), c.steps);
+        EXPECT_EQ(walkCurve(state.Curves.slot(1), c.energyMin, c.energyMax, c.edges), c.steps);
     }
 }
 
 TEST_F(MainDiagramTest, FrameTitleAxesAndUnitsAreBlack) {
-    Draw();
+    draw();
     const Call frame = canvas.calls().at(0);
     EXPECT_EQ(frame.op, Op::Rectangle);
     EXPECT_EQ((toolkit::Rect{frame.x1, frame.y1, frame.x2, frame.y2}),
@@ -122,7 +122,7 @@ TEST_F(MainDiagramTest, FrameTitleAxesAndUnitsAreBlack) {
     EXPECT_EQ(frame.pen, (toolkit::Pen{palette::Black, 1, toolkit::PenStyle::Solid}));
     EXPECT_EQ(frame.brush, (toolkit::Brush{palette::White, true}));
 
-    const toolkit::Point zero = F1Pixel(4987, 0);
+    const toolkit::Point zero = f1Pixel(4987, 0);
     std::vector<Call> units;
     for (const Call& call : canvas.callsOf(Op::TextOut)) {
         if (call.text == "Ev" || call.text == "\u00C5") {
@@ -173,7 +173,7 @@ TEST_F(MainDiagramTest, TitleNamesTheElementsAndTheDataSet) {
         state.Curves.slot(1).DataSetLabel = c.slotLabels[0];
         state.Curves.slot(2).DataSetLabel = c.slotLabels[1];
         canvas.clear();
-        Draw();
+        draw();
         const Call title = canvas.callsOf(Op::TextOut).at(0);
         EXPECT_EQ(title.text, c.title);
         EXPECT_EQ((toolkit::Point{title.x1, title.y1}), (toolkit::Point{c.x, 10}));
@@ -182,28 +182,28 @@ TEST_F(MainDiagramTest, TitleNamesTheElementsAndTheDataSet) {
 }
 
 TEST_F(MainDiagramTest, DrawingSetsTheMappingAndShowsTheDiagram) {
-    Draw();
+    draw();
     EXPECT_TRUE(diagram.DiagramShown);
     EXPECT_EQ(diagram.YTop, 10);
     EXPECT_EQ(diagram.YBottom, -10);
     EXPECT_EQ(diagram.Mapping.XOrigin, 20);
     EXPECT_EQ(diagram.Mapping.XRight, Width - 1);
     EXPECT_EQ(diagram.Mapping.YOrigin, Height);
-    EXPECT_EQ(F1Pixel(4000, 10), (toolkit::Point{20, 10}));
+    EXPECT_EQ(f1Pixel(4000, 10), (toolkit::Point{20, 10}));
 }
 
 TEST_F(MainDiagramTest, AnEdgeLeavesOutTheSegmentAfterTheFirstPointAboveIt) {
     state.Edges.slot(1) = {4250, 0, 0, 0, 0, 0};
-    Draw();
-    const std::vector<Call> lines = CallsWithPen(canvas, Op::LineTo, palette::Slot1Curve);
-    EXPECT_TRUE(HasLine(lines, F1Pixel(4200, -2), F1Pixel(4300, -6))) << "crossing f'";
-    EXPECT_FALSE(HasLine(lines, F1Pixel(4300, -6), F1Pixel(4400, -3))) << "after edge f'";
-    EXPECT_TRUE(HasLine(lines, F2Pixel(4200, 3), F2Pixel(4300, 8))) << "crossing f''";
-    EXPECT_FALSE(HasLine(lines, F2Pixel(4300, 8), F2Pixel(4400, 6))) << "after edge f''";
+    draw();
+    const std::vector<Call> lines = callsWithPen(canvas, Op::LineTo, palette::Slot1Curve);
+    EXPECT_TRUE(hasLine(lines, f1Pixel(4200, -2), f1Pixel(4300, -6))) << "crossing f'";
+    EXPECT_FALSE(hasLine(lines, f1Pixel(4300, -6), f1Pixel(4400, -3))) << "after edge f'";
+    EXPECT_TRUE(hasLine(lines, f2Pixel(4200, 3), f2Pixel(4300, 8))) << "crossing f''";
+    EXPECT_FALSE(hasLine(lines, f2Pixel(4300, 8), f2Pixel(4400, 6))) << "after edge f''";
 
-    const std::vector<Call> circles = CallsWithPen(canvas, Op::Ellipse, palette::Slot1Curve);
+    const std::vector<Call> circles = callsWithPen(canvas, Op::Ellipse, palette::Slot1Curve);
     ASSERT_EQ(circles.size(), 10u);
-    const toolkit::Point start = F1Pixel(4300, -6);
+    const toolkit::Point start = f1Pixel(4300, -6);
     EXPECT_EQ((toolkit::Rect{circles[2].x1, circles[2].y1, circles[2].x2, circles[2].y2}),
               (toolkit::Rect{start.x - 2, start.y - 2, start.x + 2, start.y + 2}));
     EXPECT_EQ(circles[2].brush, (toolkit::Brush{palette::White, true}));
@@ -223,7 +223,7 @@ TEST_F(MainDiagramTest, TheF1MinimumGetsItsTwoSegmentsDrawnAgain) {
     const CurveSlot& slot = state.Curves.slot(1);
     const auto pixel = [&](int number) {
         const auto at = static_cast<std::size_t>(number - 1);
-        return F1Pixel(slot.Energy[at], slot.F1[at]);
+        return f1Pixel(slot.Energy[at], slot.F1[at]);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,11 +232,11 @@ TEST_F(MainDiagramTest, TheF1MinimumGetsItsTwoSegmentsDrawnAgain) {
         // A marker left of the points, so that the redraw follows a dotted call.
         state.Edges.slot(1) = {4050, 0, 0, 0, 0, 0};
         canvas.clear();
-        Draw();
-        const std::vector<Call> redraw = LinesAfterEdgeMarkers();
+        draw();
+        const std::vector<Call> redraw = linesAfterEdgeMarkers();
         ASSERT_EQ(redraw.size(), c.neighbours.size());
         for (std::size_t i = 0; i < redraw.size(); ++i) {
-            EXPECT_TRUE(HasLine({redraw[i]}, pixel(c.minimum), pixel(c.neighbours[i])));
+            EXPECT_TRUE(hasLine({redraw[i]}, pixel(c.minimum), pixel(c.neighbours[i])));
             EXPECT_EQ(redraw[i].pen,
                       (toolkit::Pen{palette::Slot1Curve, 1, toolkit::PenStyle::Solid}));
         }
@@ -248,11 +248,11 @@ TEST_F(MainDiagramTest, EdgeMarkersOnlyFromColumn0To1003) {
     // Columns 1003, 1004, -1, 0, far left (0 eV) and 270.
     state.Edges.slot(1) = {4983, 4984, 3979, 3980, 0, 4250};
     state.Edges.slot(2) = {4983, 0, 0, 0, 0, 0};
-    Draw();
+    draw();
 
     const auto markers = [&](toolkit::Colour colour) {
         std::vector<Call> dotted;
-        for (const Call& call : CallsWithPen(canvas, Op::LineTo, colour)) {
+        for (const Call& call : callsWithPen(canvas, Op::LineTo, colour)) {
             if (call.pen.style == toolkit::PenStyle::Dotted) {
                 dotted.push_back(call);
             }
@@ -293,10 +293,10 @@ TEST_F(MainDiagramTest, EdgeMarkersOnlyFromColumn0To1003) {
 }
 
 TEST_F(MainDiagramTest, ASingleTabulatedPointStillDraws) {
-    test::FillSlot(state.Curves.slot(1), "Fe", {{8000, 3, 3}});
+    test::fillSlot(state.Curves.slot(1), "Fe", {{8000, 3, 3}});
     state.Plot = {8000, 8000, 3, 3, 3, 3};
-    Draw();
-    const std::vector<Call> circles = CallsWithPen(canvas, Op::Ellipse, palette::Slot1Curve);
+    draw();
+    const std::vector<Call> circles = callsWithPen(canvas, Op::Ellipse, palette::Slot1Curve);
     ASSERT_EQ(circles.size(), 2u);
     EXPECT_NEAR(circles[0].x1 + 2, (20 + 1007) / 2, 1);
     EXPECT_NEAR(circles[0].y1 + 2, (10 + Height) / 2, 1);

@@ -18,7 +18,7 @@ struct TestPoint {
 };
 
 /// Fills a slot with the points in order; F1MinIndex is left for the test to set.
-inline void FillSlot(CurveSlot& slot, const std::string& symbol,
+inline void fillSlot(CurveSlot& slot, const std::string& symbol,
                      std::initializer_list<TestPoint> points) {
     slot = CurveSlot{};
     slot.Symbol = symbol;
@@ -36,7 +36,7 @@ using Op = toolkit::RecordingCanvas::Op;
 using Call = toolkit::RecordingCanvas::Call;
 
 /// The calls of one kind made with a pen of the given colour.
-inline std::vector<Call> CallsWithPen(const toolkit::RecordingCanvas& canvas, Op op,
+inline std::vector<Call> callsWithPen(const toolkit::RecordingCanvas& canvas, Op op,
                                       toolkit::Colour colour) {
     std::vector<Call> result;
     for (const Call& call : canvas.callsOf(op)) {
@@ -48,7 +48,7 @@ inline std::vector<Call> CallsWithPen(const toolkit::RecordingCanvas& canvas, Op
 }
 
 /// Whether a LineTo from `from` to `to` was recorded.
-inline bool HasLine(const std::vector<Call>& lines, toolkit::Point from, toolkit::Point to) {
+inline bool hasLine(const std::vector<Call>& lines, toolkit::Point from, toolkit::Point to) {
     for (const Call& call : lines) {
         if (call.op == Op::LineTo && call.x1 == from.x && call.y1 == from.y && call.x2 == to.x &&
             call.y2 == to.y) {

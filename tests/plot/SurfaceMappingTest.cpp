@@ -12,7 +12,7 @@ namespace {
 constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
 constexpr Real Inf = std::numeric_limits<Real>::infinity();
 
-PlotRange FullWindow() {
+PlotRange fullWindow() {
     PlotRange range;
     range.EnergyMin = 4000;
     range.EnergyMax = 40000;
@@ -24,20 +24,20 @@ PlotRange FullWindow() {
 }
 
 TEST(SurfaceMapping, MainDiagramCornersLandOnTheirPixels) {
-    const PlotRange range = FullWindow();
-    const SurfaceMapping mapping = MainSurfaceMapping(1008, 423, range);
-    EXPECT_EQ(YTopOf(range), 12);
-    EXPECT_EQ(YBottomOf(range), -10);
-    EXPECT_EQ(mapping.world_to_pixel_f1(4000, YTopOf(range)), (toolkit::Point{20, 10}));
-    EXPECT_EQ(mapping.world_to_pixel_f1(40000, YBottomOf(range)), (toolkit::Point{1007, 423}));
-    EXPECT_EQ(mapping.world_to_pixel_f2(40000, YTopOf(range)), (toolkit::Point{1007, 10}));
+    const PlotRange range = fullWindow();
+    const SurfaceMapping mapping = mainSurfaceMapping(1008, 423, range);
+    EXPECT_EQ(yTopOf(range), 12);
+    EXPECT_EQ(yBottomOf(range), -10);
+    EXPECT_EQ(mapping.worldToPixelF1(4000, yTopOf(range)), (toolkit::Point{20, 10}));
+    EXPECT_EQ(mapping.worldToPixelF1(40000, yBottomOf(range)), (toolkit::Point{1007, 423}));
+    EXPECT_EQ(mapping.worldToPixelF2(40000, yTopOf(range)), (toolkit::Point{1007, 10}));
     EXPECT_EQ(mapping.YScaleF1, mapping.YScaleF2);
 }
 
 TEST(SurfaceMapping, PrintedPageUsesItsFixedFrame) {
-    const SurfaceMapping mapping = PageSurfaceMapping(FullWindow());
-    EXPECT_EQ(mapping.world_to_pixel_f1(4000, 12), (toolkit::Point{117, 117}));
-    EXPECT_EQ(mapping.world_to_pixel_f1(40000, -10), (toolkit::Point{3294, 2340}));
+    const SurfaceMapping mapping = pageSurfaceMapping(fullWindow());
+    EXPECT_EQ(mapping.worldToPixelF1(4000, 12), (toolkit::Point{117, 117}));
+    EXPECT_EQ(mapping.worldToPixelF1(40000, -10), (toolkit::Point{3294, 2340}));
 }
 
 TEST(SurfaceMapping, RoundsHalfToEven) {
@@ -52,23 +52,23 @@ TEST(SurfaceMapping, RoundsHalfToEven) {
     } cases[] = {{5, 2}, {7, 4}, {-5, -2}, {-7, -4}, {1, 0}, {3, 2}, {4.998, 2}, {5.002, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.world);
-        EXPECT_EQ(mapping.world_to_pixel_f1(c.world, 0).x, c.column);
-        EXPECT_EQ(mapping.world_to_pixel_f1(0, -c.world).y, 100 + c.column);
+        EXPECT_EQ(mapping.worldToPixelF1(c.world, 0).x, c.column);
+        EXPECT_EQ(mapping.worldToPixelF1(0, -c.world).y, 100 + c.column);
     }
 }
 
 TEST(SurfaceMapping, PixelToWorldInvertsWorldToPixel) {
-    const SurfaceMapping mapping = MainSurfaceMapping(1008, 423, FullWindow());
-    const WorldReading corner = mapping.pixel_to_world(20, 423);
+    const SurfaceMapping mapping = mainSurfaceMapping(1008, 423, fullWindow());
+    const WorldReading corner = mapping.pixelToWorld(20, 423);
     EXPECT_DOUBLE_EQ(corner.Energy, 4000);
     EXPECT_DOUBLE_EQ(corner.F1, -10);
     EXPECT_DOUBLE_EQ(corner.F2, -10);
     for (const toolkit::Point pixel : {toolkit::Point{0, 0}, toolkit::Point{513, 211},
                                        toolkit::Point{1007, 10}, toolkit::Point{1100, -40}}) {
         SCOPED_TRACE(std::to_string(pixel.x) + "," + std::to_string(pixel.y));
-        const WorldReading world = mapping.pixel_to_world(pixel.x, pixel.y);
-        EXPECT_EQ(mapping.world_to_pixel_f1(world.Energy, world.F1), pixel);
-        EXPECT_EQ(mapping.world_to_pixel_f2(world.Energy, world.F2), pixel);
+        const WorldReading world = mapping.pixelToWorld(pixel.x, pixel.y);
+        EXPECT_EQ(mapping.worldToPixelF1(world.Energy, world.F1), pixel);
+        EXPECT_EQ(mapping.worldToPixelF2(world.Energy, world.F2), pixel);
     }
 }
 
@@ -88,7 +88,7 @@ TEST(SurfaceMapping, DegenerateWindowsAreWidenedAroundTheirValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SurfaceMapping mapping = MakeSurfaceMapping(MainSurfaceFrame(1008, 423), c.energyMin,
+        const SurfaceMapping mapping = makeSurfaceMapping(mainSurfaceFrame(1008, 423), c.energyMin,
                                                           c.energyMax, c.bottom, c.top);
         EXPECT_DOUBLE_EQ(mapping.EnergyMin, c.widenedEnergyMin);
         EXPECT_DOUBLE_EQ(mapping.EnergyMax, c.widenedEnergyMax);
@@ -96,15 +96,15 @@ TEST(SurfaceMapping, DegenerateWindowsAreWidenedAroundTheirValue) {
         EXPECT_DOUBLE_EQ(mapping.Top, c.widenedTop);
         EXPECT_TRUE(std::isfinite(mapping.XScale) && mapping.XScale > 0);
         EXPECT_TRUE(std::isfinite(mapping.YScaleF1) && mapping.YScaleF1 > 0);
-        const WorldReading corner = mapping.pixel_to_world(1007, 10);
+        const WorldReading corner = mapping.pixelToWorld(1007, 10);
         EXPECT_TRUE(std::isfinite(corner.Energy) && std::isfinite(corner.F1));
     }
 }
 
 TEST(SurfaceMapping, ASinglePointIsDrawnInTheMiddle) {
     const SurfaceMapping mapping =
-        MakeSurfaceMapping(MainSurfaceFrame(1008, 423), 8000, 8000, 3, 3);
-    const toolkit::Point point = mapping.world_to_pixel_f1(8000, 3);
+        makeSurfaceMapping(mainSurfaceFrame(1008, 423), 8000, 8000, 3, 3);
+    const toolkit::Point point = mapping.worldToPixelF1(8000, 3);
     EXPECT_NEAR(point.x, (20 + 1007) / 2, 1);
     EXPECT_NEAR(point.y, (10 + 423) / 2, 1);
 }
@@ -112,7 +112,7 @@ TEST(SurfaceMapping, ASinglePointIsDrawnInTheMiddle) {
 TEST(SurfaceMapping, PositionsBeyondThe32BitRangeAreClamped) {
     // A window of a thousandth of an eV, as after many nested zooms.
     const SurfaceMapping deep =
-        MakeSurfaceMapping(MainSurfaceFrame(1008, 423), 8000, 8000.001, -0.001, 0.001);
+        makeSurfaceMapping(mainSurfaceFrame(1008, 423), 8000, 8000.001, -0.001, 0.001);
     const struct {
         const char* name;
         Real energy, value;
@@ -125,10 +125,10 @@ TEST(SurfaceMapping, PositionsBeyondThe32BitRangeAreClamped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(deep.world_to_pixel_f1(c.energy, c.value), c.pixel);
+        EXPECT_EQ(deep.worldToPixelF1(c.energy, c.value), c.pixel);
     }
-    EXPECT_EQ(ToPixel(-1e20), -PixelLimit);
-    EXPECT_EQ(ToPixel(static_cast<Real>(PixelLimit) + 0.5), PixelLimit);
+    EXPECT_EQ(toPixel(-1e20), -PixelLimit);
+    EXPECT_EQ(toPixel(static_cast<Real>(PixelLimit) + 0.5), PixelLimit);
 }
 
 } // namespace

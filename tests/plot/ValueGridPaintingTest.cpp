@@ -39,7 +39,7 @@ TEST(ValueGridPainting, SlotRowsAreMarkedAndTextIsCentred) {
         toolkit::RecordingCanvas canvas;
         canvas.brush = {GridColour, true};
         canvas.font.colour = GridText;
-        PaintValueGridCell(canvas, 3, c.row, cell, "f'", c.selectionCount);
+        paintValueGridCell(canvas, 3, c.row, cell, "f'", c.selectionCount);
 
         const std::vector<Call> fills = canvas.callsOf(Op::FillRect);
         ASSERT_EQ(fills.size(), c.fill ? 1u : 0u);
@@ -63,9 +63,9 @@ TEST(ValueGridPainting, SlotRowsAreMarkedAndTextIsCentred) {
 TEST(ValueGridPainting, CentringTruncatesTowardZero) {
     toolkit::RecordingCanvas canvas;
     // (21 - 2 - 60) / 2 is -20 when truncated, -21 when floored.
-    EXPECT_EQ(CentredTextX(canvas, {100, 0, 121, 20}, "Lambda (A)"), 80);
+    EXPECT_EQ(centredTextX(canvas, {100, 0, 121, 20}, "Lambda (A)"), 80);
     // (50 - 2 - 6) / 2 = 21.
-    EXPECT_EQ(CentredTextX(canvas, {0, 0, 50, 20}, "K"), 21);
+    EXPECT_EQ(centredTextX(canvas, {0, 0, 50, 20}, "K"), 21);
 }
 
 } // namespace

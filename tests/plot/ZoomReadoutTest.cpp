@@ -21,7 +21,7 @@ using test::Op;
 constexpr int Width = 1008;
 constexpr int Height = 423;
 
-PlotRange Window(Real energyMin, Real energyMax) {
+PlotRange window(Real energyMin, Real energyMax) {
     PlotRange range;
     range.EnergyMin = energyMin;
     range.EnergyMax = energyMax;
@@ -36,12 +36,12 @@ class ZoomReadoutTest : public ::testing::Test {
 protected:
     ZoomReadoutTest() {
         // Eight eV per pixel from column 20: column 770 shows 10000 eV.
-        state.Plot = Window(4000, 11896);
+        state.Plot = window(4000, 11896);
         state.FullRange = state.Plot;
         state.selection.SelectionCount = 2;
-        test::FillSlot(state.Curves.slot(1), "Fe", {{9000, -1.5, 3.25}, {10500, -2.5, 3}});
-        test::FillSlot(state.Curves.slot(2), "Ni", {{5000, 1, 2}, {8000, 2, 1}});
-        diagram.Mapping = MainSurfaceMapping(Width, Height, state.Plot);
+        test::fillSlot(state.Curves.slot(1), "Fe", {{9000, -1.5, 3.25}, {10500, -2.5, 3}});
+        test::fillSlot(state.Curves.slot(2), "Ni", {{5000, 1, 2}, {8000, 2, 1}});
+        diagram.Mapping = mainSurfaceMapping(Width, Height, state.Plot);
         diagram.DiagramShown = true;
     }
 
@@ -121,28 +121,28 @@ TEST_F(ZoomReadoutTest, ReleaseDecisions) {
         diagram.Zoom = ZoomState{};
         diagram.DiagramShown = c.shown;
         if (c.press) {
-            PressMouse(diagram.Zoom, c.press->x, c.press->y);
+            pressMouse(diagram.Zoom, c.press->x, c.press->y);
             EXPECT_TRUE(diagram.Zoom.Dragging);
         }
         const ReleaseDecision decision =
-            ReleaseMouse(diagram, c.selectionCount, c.button, c.release.x, c.release.y);
+            releaseMouse(diagram, c.selectionCount, c.button, c.release.x, c.release.y);
         EXPECT_EQ(decision.kind, c.kind);
         EXPECT_FALSE(diagram.Zoom.Dragging);
         EXPECT_EQ(diagram.Zoom.ReleaseX, c.release.x);
         EXPECT_EQ(diagram.Zoom.ReleaseY, c.release.y);
         if (c.kind == Kind::Zoom) {
-            EXPECT_EQ(decision.NewRange, ZoomedRange(diagram.Mapping, c.press->x, c.press->y,
+            EXPECT_EQ(decision.NewRange, zoomedRange(diagram.Mapping, c.press->x, c.press->y,
                                                      c.release.x, c.release.y));
         }
     }
 }
 
 TEST_F(ZoomReadoutTest, DraggedRectangleGivesTheNewWindowWhateverItsDirection) {
-    const PlotRange forward = ZoomedRange(diagram.Mapping, 100, 50, 300, 200);
-    EXPECT_EQ(ZoomedRange(diagram.Mapping, 300, 200, 100, 50), forward);
-    EXPECT_EQ(ZoomedRange(diagram.Mapping, 300, 50, 100, 200), forward);
-    const WorldReading topLeft = diagram.Mapping.pixel_to_world(100, 50);
-    const WorldReading bottomRight = diagram.Mapping.pixel_to_world(300, 200);
+    const PlotRange forward = zoomedRange(diagram.Mapping, 100, 50, 300, 200);
+    EXPECT_EQ(zoomedRange(diagram.Mapping, 300, 200, 100, 50), forward);
+    EXPECT_EQ(zoomedRange(diagram.Mapping, 300, 50, 100, 200), forward);
+    const WorldReading topLeft = diagram.Mapping.pixelToWorld(100, 50);
+    const WorldReading bottomRight = diagram.Mapping.pixelToWorld(300, 200);
     EXPECT_EQ(forward.EnergyMin, topLeft.Energy);
     EXPECT_EQ(forward.EnergyMin, 4640);
     EXPECT_EQ(forward.F1Max, topLeft.F1);
@@ -154,11 +154,11 @@ TEST_F(ZoomReadoutTest, DraggedRectangleGivesTheNewWindowWhateverItsDirection) {
 
 TEST_F(ZoomReadoutTest, NestedZoomsAndOneUnzoom) {
     const auto drag = [&](MouseButton button, toolkit::Point from, toolkit::Point to) {
-        PressMouse(diagram.Zoom, from.x, from.y);
+        pressMouse(diagram.Zoom, from.x, from.y);
         const ReleaseDecision decision =
-            ReleaseMouse(diagram, state.selection.SelectionCount, button, to.x, to.y);
-        if (ApplyReleaseDecision(decision, state)) {
-            DrawMainDiagram(canvas, Width, Height, state, diagram);
+            releaseMouse(diagram, state.selection.SelectionCount, button, to.x, to.y);
+        if (applyReleaseDecision(decision, state)) {
+            drawMainDiagram(canvas, Width, Height, state, diagram);
         }
     };
     drag(MouseButton::Left, {100, 50}, {600, 300});
@@ -173,13 +173,13 @@ TEST_F(ZoomReadoutTest, NestedZoomsAndOneUnzoom) {
 
     state.selection.SelectionCount = 0;
     state.Plot = first;
-    EXPECT_FALSE(ApplyReleaseDecision({ReleaseDecision::Kind::Unzoom, {}}, state));
+    EXPECT_FALSE(applyReleaseDecision({ReleaseDecision::Kind::Unzoom, {}}, state));
     EXPECT_EQ(state.Plot, first);
 }
 
 TEST_F(ZoomReadoutTest, ZoomRectangleFollowsTheMouseInsideTheImage) {
-    PressMouse(diagram.Zoom, 100, 50);
-    ASSERT_TRUE(DrawZoomRectangle(canvas, diagram, Width, Height, 200, 150));
+    pressMouse(diagram.Zoom, 100, 50);
+    ASSERT_TRUE(drawZoomRectangle(canvas, diagram, Width, Height, 200, 150));
     const std::vector<Call>& calls = canvas.calls();
     ASSERT_EQ(calls.size(), 5u);
     EXPECT_EQ(calls[0].op, Op::MoveTo);
@@ -204,26 +204,26 @@ TEST_F(ZoomReadoutTest, ZoomRectangleFollowsTheMouseInsideTheImage) {
                   {"above the image", {10, -1}, false}};
     for (const auto& c : bounds) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DrawZoomRectangle(canvas, diagram, Width, Height, c.mouse.x, c.mouse.y), c.drawn);
-        EXPECT_EQ(MouseMoveAnswered(diagram, Width, Height, c.mouse.x, c.mouse.y), c.drawn);
+        EXPECT_EQ(drawZoomRectangle(canvas, diagram, Width, Height, c.mouse.x, c.mouse.y), c.drawn);
+        EXPECT_EQ(mouseMoveAnswered(diagram, Width, Height, c.mouse.x, c.mouse.y), c.drawn);
     }
 }
 
 TEST_F(ZoomReadoutTest, OverlaysStayQuietWhileTheImageIsBlank) {
     diagram.DiagramShown = false;
-    PressMouse(diagram.Zoom, 100, 50);
-    EXPECT_FALSE(DrawZoomRectangle(canvas, diagram, Width, Height, 200, 150));
+    pressMouse(diagram.Zoom, 100, 50);
+    EXPECT_FALSE(drawZoomRectangle(canvas, diagram, Width, Height, 200, 150));
     diagram.Zoom.Dragging = false;
-    EXPECT_FALSE(DrawReadoutLine(canvas, diagram, Width, Height, 200, 150));
-    EXPECT_FALSE(ReadoutCells(state, diagram, Width, Height, 770, 100));
+    EXPECT_FALSE(drawReadoutLine(canvas, diagram, Width, Height, 200, 150));
+    EXPECT_FALSE(readoutCells(state, diagram, Width, Height, 770, 100));
     EXPECT_TRUE(canvas.calls().empty());
-    DrawMainDiagram(canvas, Width, Height, state, diagram);
-    EXPECT_TRUE(ReadoutCells(state, diagram, Width, Height, 770, 100));
+    drawMainDiagram(canvas, Width, Height, state, diagram);
+    EXPECT_TRUE(readoutCells(state, diagram, Width, Height, 770, 100));
 }
 
 TEST_F(ZoomReadoutTest, NearestPointRule) {
     CurveSlot slot;
-    test::FillSlot(slot, "Fe", {{5000, 0, 0}, {6000, 0, 0}, {7000, 0, 0}});
+    test::fillSlot(slot, "Fe", {{5000, 0, 0}, {6000, 0, 0}, {7000, 0, 0}});
     const struct {
         const char* name;
         Real energy;
@@ -236,27 +236,27 @@ TEST_F(ZoomReadoutTest, NearestPointRule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(NearestReadoutPoint(slot, c.energy), c.index);
+        EXPECT_EQ(nearestReadoutPoint(slot, c.energy), c.index);
     }
-    EXPECT_EQ(NearestReadoutPoint(CurveSlot{}, 5000), std::nullopt);
+    EXPECT_EQ(nearestReadoutPoint(CurveSlot{}, 5000), std::nullopt);
 }
 
 TEST_F(ZoomReadoutTest, ReadoutShowsTheMouseEnergyAndEachSlotsNearestValues) {
     const std::optional<ValueGridCells> cells =
-        ReadoutCells(state, diagram, Width, Height, 770, 100);
+        readoutCells(state, diagram, Width, Height, 770, 100);
     ASSERT_TRUE(cells);
-    EXPECT_EQ((*cells)[0], ValueGridHeaders());
+    EXPECT_EQ((*cells)[0], valueGridHeaders());
     EXPECT_EQ((*cells)[1],
               (std::array<std::string, 5>{"Fe", "10000.0", "  1.2398", " -2.500", "  3.000"}));
     // Ni has no point at or above 10000 eV.
     EXPECT_EQ((*cells)[2], (std::array<std::string, 5>{"Ni", "10000.0", "  1.2398", "", ""}));
-    EXPECT_EQ(ReadoutCells(state, diagram, Width, Height, 770, 400), cells) << "vertical move";
+    EXPECT_EQ(readoutCells(state, diagram, Width, Height, 770, 400), cells) << "vertical move";
 
     // In a comparison across data sets each row names its curve's data set.
     state.Curves.slot(1).DataSetLabel = " (Sasaki)";
     state.Curves.slot(2).DataSetLabel = " (Henke)";
     const std::optional<ValueGridCells> compared =
-        ReadoutCells(state, diagram, Width, Height, 770, 100);
+        readoutCells(state, diagram, Width, Height, 770, 100);
     ASSERT_TRUE(compared);
     EXPECT_EQ((*compared)[1][0], "Fe (Sasaki)");
     EXPECT_EQ((*compared)[2][0], "Ni (Henke)");
@@ -266,7 +266,7 @@ TEST_F(ZoomReadoutTest, ReadoutShowsTheMouseEnergyAndEachSlotsNearestValues) {
     state.selection.SelectionCount = 1;
     state.Curves.slot(1).PointCount = 0;
     const std::optional<ValueGridCells> single =
-        ReadoutCells(state, diagram, Width, Height, 770, 100);
+        readoutCells(state, diagram, Width, Height, 770, 100);
     ASSERT_TRUE(single);
     EXPECT_EQ((*single)[1], (std::array<std::string, 5>{"Fe", "10000.0", "  1.2398", "", ""}));
     EXPECT_EQ((*single)[2], (std::array<std::string, 5>{}));
@@ -274,18 +274,18 @@ TEST_F(ZoomReadoutTest, ReadoutShowsTheMouseEnergyAndEachSlotsNearestValues) {
 
 TEST_F(ZoomReadoutTest, ReadoutLeavesTheGridAloneWhereNoWavelengthExists) {
     // Column 0 shows 0 eV, column 10 below it shows -80 eV.
-    diagram.Mapping = MainSurfaceMapping(Width, Height, Window(160, 8056));
-    EXPECT_FALSE(ReadoutCells(state, diagram, Width, Height, 0, 100));
-    diagram.Mapping = MainSurfaceMapping(Width, Height, Window(80, 7976));
-    EXPECT_FALSE(ReadoutCells(state, diagram, Width, Height, 0, 100));
-    EXPECT_TRUE(ReadoutCells(state, diagram, Width, Height, 11, 100));
+    diagram.Mapping = mainSurfaceMapping(Width, Height, window(160, 8056));
+    EXPECT_FALSE(readoutCells(state, diagram, Width, Height, 0, 100));
+    diagram.Mapping = mainSurfaceMapping(Width, Height, window(80, 7976));
+    EXPECT_FALSE(readoutCells(state, diagram, Width, Height, 0, 100));
+    EXPECT_TRUE(readoutCells(state, diagram, Width, Height, 11, 100));
 
-    PressMouse(diagram.Zoom, 100, 100);
-    EXPECT_FALSE(ReadoutCells(state, diagram, Width, Height, 770, 100)) << "while dragging";
+    pressMouse(diagram.Zoom, 100, 100);
+    EXPECT_FALSE(readoutCells(state, diagram, Width, Height, 770, 100)) << "while dragging";
 }
 
 TEST_F(ZoomReadoutTest, ReadoutLineIsDottedOverTheWholeHeight) {
-    ASSERT_TRUE(DrawReadoutLine(canvas, diagram, Width, Height, 300, 200));
+    ASSERT_TRUE(drawReadoutLine(canvas, diagram, Width, Height, 300, 200));
     const std::vector<Call>& calls = canvas.calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ((toolkit::Rect{calls[1].x1, calls[1].y1, calls[1].x2, calls[1].y2}),
@@ -293,8 +293,8 @@ TEST_F(ZoomReadoutTest, ReadoutLineIsDottedOverTheWholeHeight) {
     EXPECT_EQ(calls[1].pen, (toolkit::Pen{palette::Black, 1, toolkit::PenStyle::Dotted}));
     EXPECT_EQ(canvas.pen.style, toolkit::PenStyle::Solid);
 
-    PressMouse(diagram.Zoom, 100, 100);
-    EXPECT_FALSE(DrawReadoutLine(canvas, diagram, Width, Height, 300, 200));
+    pressMouse(diagram.Zoom, 100, 100);
+    EXPECT_FALSE(drawReadoutLine(canvas, diagram, Width, Height, 300, 200));
     EXPECT_EQ(canvas.calls().size(), 2u);
 }
 

@@ -17,28 +17,28 @@ using Point = test::TablePoint;
 class EnergyQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetSlot(1, "Fe",
+        setSlot(1, "Fe",
                 {{8000, -1.0, 1.0}, {8100, -2.0, 2.0}, {8200, -3.0, 3.0}, {8400, -4.0, 4.0}});
         state->Plot.EnergyMin = 7000;
         state->Plot.EnergyMax = 9000;
         state->selection.SelectionCount = 1;
     }
 
-    void SetSlot(int k, const std::string& symbol, const std::vector<Point>& points) {
-        test::FillSlot(state->Curves.slot(k), symbol, points);
+    void setSlot(int k, const std::string& symbol, const std::vector<Point>& points) {
+        test::fillSlot(state->Curves.slot(k), symbol, points);
     }
 
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
 };
 
-void ExpectNoChange(const QueryOutcome& outcome) {
+void expectNoChange(const QueryOutcome& outcome) {
     EXPECT_FALSE(outcome.wavelengthBoxText);
     EXPECT_FALSE(outcome.energyBoxText);
     EXPECT_FALSE(outcome.EmptyBothBoxes);
     EXPECT_FALSE(outcome.Grid);
 }
 
-void ExpectBothBoxesEmptiedOutOfRange(const QueryOutcome& outcome) {
+void expectBothBoxesEmptiedOutOfRange(const QueryOutcome& outcome) {
     EXPECT_TRUE(outcome.EmptyBothBoxes);
     EXPECT_EQ(outcome.wavelengthBoxText, "");
     EXPECT_EQ(outcome.energyBoxText, "");
@@ -48,8 +48,8 @@ void ExpectBothBoxesEmptiedOutOfRange(const QueryOutcome& outcome) {
 
 TEST_F(EnergyQueryTest, WavelengthWritesTheRoundedEnergyAndLooksUpTheUnroundedOne) {
     // 12398 / 1.5 = 8265.333...: nearer 8265.4 than 8265.1, while 8265 itself would take 8265.1.
-    SetSlot(1, "Fe", {{8000, -1.0, 1.0}, {8265.1, -2.0, 2.0}, {8265.4, -3.0, 3.0}});
-    const QueryOutcome outcome = ReadWavelengthBox(*state, "1.5");
+    setSlot(1, "Fe", {{8000, -1.0, 1.0}, {8265.1, -2.0, 2.0}, {8265.4, -3.0, 3.0}});
+    const QueryOutcome outcome = readWavelengthBox(*state, "1.5");
     EXPECT_EQ(outcome.energyBoxText, "8265");
     EXPECT_FALSE(outcome.wavelengthBoxText) << "the typed wavelength stays as typed";
     EXPECT_FALSE(outcome.Warning);
@@ -60,7 +60,7 @@ TEST_F(EnergyQueryTest, WavelengthWritesTheRoundedEnergyAndLooksUpTheUnroundedOn
 }
 
 TEST_F(EnergyQueryTest, EnergyWritesTheWavelength) {
-    const QueryOutcome outcome = ReadEnergyBox(*state, "8000");
+    const QueryOutcome outcome = readEnergyBox(*state, "8000");
     EXPECT_EQ(outcome.wavelengthBoxText, " 1.54975");
     EXPECT_FALSE(outcome.energyBoxText) << "the typed energy stays as typed";
     EXPECT_FALSE(outcome.Warning);
@@ -91,7 +91,7 @@ TEST_F(EnergyQueryTest, TakesTheNearestPointWithTiesToTheHigherOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QueryOutcome outcome = ReadEnergyBox(*state, c.energy);
+        const QueryOutcome outcome = readEnergyBox(*state, c.energy);
         EXPECT_FALSE(outcome.Warning);
         ASSERT_TRUE(outcome.Grid);
         EXPECT_EQ((*outcome.Grid)[1][1], c.shownEnergy);
@@ -104,13 +104,13 @@ TEST_F(EnergyQueryTest, BothRangeBoundsAreInclusive) {
     state->Plot.EnergyMax = 8400;
     for (const char* energy : {"8000", "8400"}) {
         SCOPED_TRACE(energy);
-        const QueryOutcome outcome = ReadEnergyBox(*state, energy);
+        const QueryOutcome outcome = readEnergyBox(*state, energy);
         EXPECT_FALSE(outcome.Warning);
         EXPECT_TRUE(outcome.Grid);
     }
     for (const char* energy : {"7999.99", "8400.01"}) {
         SCOPED_TRACE(energy);
-        ExpectBothBoxesEmptiedOutOfRange(ReadEnergyBox(*state, energy));
+        expectBothBoxesEmptiedOutOfRange(readEnergyBox(*state, energy));
     }
 }
 
@@ -123,24 +123,24 @@ TEST_F(EnergyQueryTest, OutOfTheZoomedRangeEmptiesBothBoxes) {
         const char* text;
     };
     const Case cases[] = {
-        {"energy above the zoom", ReadEnergyBox, "10000"},
+        {"energy above the zoom", readEnergyBox, "10000"},
         // 12398 / 1.2398 = 10000 eV: energyBox is written, then emptied by the range test.
-        {"wavelength below the zoom", ReadWavelengthBox, "1.2398"},
-        {"negative energy", ReadEnergyBox, "-8000"},
-        {"negative wavelength", ReadWavelengthBox, "-1.5"},
+        {"wavelength below the zoom", readWavelengthBox, "1.2398"},
+        {"negative energy", readEnergyBox, "-8000"},
+        {"negative wavelength", readWavelengthBox, "-1.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectBothBoxesEmptiedOutOfRange(c.read(*state, c.text));
+        expectBothBoxesEmptiedOutOfRange(c.read(*state, c.text));
     }
 }
 
 TEST_F(EnergyQueryTest, TwoElementsShowTheEnergyChosenForTheSecond) {
-    SetSlot(1, "Fe", {{8000, -1.0, 1.0}, {8100, -2.0, 2.0}});
-    SetSlot(2, "Cu", {{8010, -5.0, 5.0}, {8090, -6.0, 6.0}});
+    setSlot(1, "Fe", {{8000, -1.0, 1.0}, {8100, -2.0, 2.0}});
+    setSlot(2, "Cu", {{8010, -5.0, 5.0}, {8090, -6.0, 6.0}});
     state->selection.SelectionCount = 2;
     // At 8060 eV Fe takes 8100 and Cu takes 8090; both rows show 8090.
-    const QueryOutcome outcome = ReadEnergyBox(*state, "8060");
+    const QueryOutcome outcome = readEnergyBox(*state, "8060");
     EXPECT_FALSE(outcome.Warning);
     ASSERT_TRUE(outcome.Grid);
     EXPECT_EQ((*outcome.Grid)[1],
@@ -160,9 +160,9 @@ TEST_F(EnergyQueryTest, ASlotWithoutAPointAtOrAboveTheEnergyKeepsTheGrid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetSlot(2, "Cu", c.secondSlot);
+        setSlot(2, "Cu", c.secondSlot);
         state->selection.SelectionCount = 2;
-        const QueryOutcome outcome = ReadEnergyBox(*state, "8350");
+        const QueryOutcome outcome = readEnergyBox(*state, "8350");
         EXPECT_EQ(outcome.Warning, "The energy is out of range!");
         EXPECT_FALSE(outcome.Grid);
         EXPECT_FALSE(outcome.EmptyBothBoxes);
@@ -172,17 +172,17 @@ TEST_F(EnergyQueryTest, ASlotWithoutAPointAtOrAboveTheEnergyKeepsTheGrid) {
 
 TEST_F(EnergyQueryTest, NoElementSelectedLeavesTheGridWithoutAWarning) {
     state->selection.SelectionCount = 0;
-    const QueryOutcome outcome = ReadEnergyBox(*state, "8000");
+    const QueryOutcome outcome = readEnergyBox(*state, "8000");
     EXPECT_EQ(outcome.wavelengthBoxText, " 1.54975");
     EXPECT_FALSE(outcome.Grid);
     EXPECT_FALSE(outcome.Warning);
     // The range test still applies.
-    ExpectBothBoxesEmptiedOutOfRange(ReadEnergyBox(*state, "20000"));
+    expectBothBoxesEmptiedOutOfRange(readEnergyBox(*state, "20000"));
 }
 
 TEST_F(EnergyQueryTest, AnEmptyBoxDoesNothing) {
-    for (const auto& outcome : {ReadWavelengthBox(*state, ""), ReadEnergyBox(*state, "")}) {
-        ExpectNoChange(outcome);
+    for (const auto& outcome : {readWavelengthBox(*state, ""), readEnergyBox(*state, "")}) {
+        expectNoChange(outcome);
         EXPECT_FALSE(outcome.Warning);
     }
 }
@@ -212,26 +212,26 @@ TEST_F(EnergyQueryTest, ValuesWithoutACounterpartAreReportedByTheirBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QueryOutcome lambda = ReadWavelengthBox(*state, c.text);
-        ExpectNoChange(lambda);
+        const QueryOutcome lambda = readWavelengthBox(*state, c.text);
+        expectNoChange(lambda);
         EXPECT_EQ(lambda.Warning, "Lambda error!");
-        const QueryOutcome energy = ReadEnergyBox(*state, c.text);
-        ExpectNoChange(energy);
+        const QueryOutcome energy = readEnergyBox(*state, c.text);
+        expectNoChange(energy);
         EXPECT_EQ(energy.Warning, "Energy error!");
     }
 }
 
 TEST_F(EnergyQueryTest, AnEnergyBeyondThirtyTwoBitsIsWrittenInFull) {
     state->Plot.EnergyMax = 1e306;
-    SetSlot(1, "Fe", {{8000, -1.0, 1.0}, {1e305, -2.0, 2.0}});
-    const QueryOutcome outcome = ReadWavelengthBox(*state, "1e-300");
+    setSlot(1, "Fe", {{8000, -1.0, 1.0}, {1e305, -2.0, 2.0}});
+    const QueryOutcome outcome = readWavelengthBox(*state, "1e-300");
     ASSERT_TRUE(outcome.energyBoxText);
     EXPECT_EQ(outcome.energyBoxText->size(), 305u);
     EXPECT_EQ(outcome.energyBoxText->substr(0, 5), "12398");
     EXPECT_TRUE(outcome.Grid);
     // Out of the usual range it is emptied by the range test like any other energy.
     state->Plot.EnergyMax = 9000;
-    ExpectBothBoxesEmptiedOutOfRange(ReadWavelengthBox(*state, "1e-300"));
+    expectBothBoxesEmptiedOutOfRange(readWavelengthBox(*state, "1e-300"));
 }
 
 TEST(EnergyBoxTextTest, RoundsHalfToEvenAsAPlainInteger) {
@@ -252,14 +252,14 @@ TEST(EnergyBoxTextTest, RoundsHalfToEvenAsAPlainInteger) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EnergyBoxText(c.energy), c.expected);
+        EXPECT_EQ(energyBoxText(c.energy), c.expected);
     }
 }
 
 TEST(WavelengthBoxTextTest, FiveDecimalsInAtLeastEightCharacters) {
-    EXPECT_EQ(WavelengthBoxText(12398.0 / 8000), " 1.54975");
-    EXPECT_EQ(WavelengthBoxText(12.398), "12.39800");
-    EXPECT_EQ(WavelengthBoxText(123.98), "123.98000");
+    EXPECT_EQ(wavelengthBoxText(12398.0 / 8000), " 1.54975");
+    EXPECT_EQ(wavelengthBoxText(12.398), "12.39800");
+    EXPECT_EQ(wavelengthBoxText(123.98), "123.98000");
 }
 
 } // namespace

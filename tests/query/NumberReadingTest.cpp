@@ -72,7 +72,7 @@ TEST(NumberReadingTest, AcceptsTheNumberFormsAndRefusesEverythingElse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto value = ReadTypedNumber(c.text);
+        const auto value = readTypedNumber(c.text);
         ASSERT_EQ(value.has_value(), c.expected.has_value()) << '"' << c.text << '"';
         if (value) {
             EXPECT_EQ(*value, *c.expected) << '"' << c.text << '"';

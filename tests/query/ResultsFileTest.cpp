@@ -47,7 +47,7 @@ TEST_F(ResultsFileFormatTest, OneBlockPerSelectedSlotByteForByte) {
                                 "  8000.0  -1.500   3.250  \r\n"
                                 " 40000.0 -12.125  12.500  \r\n";
     state->selection.SelectionCount = 1;
-    EXPECT_EQ(FormatResultsFile(*state), feBlock);
+    EXPECT_EQ(formatResultsFile(*state), feBlock);
 
     // The second block follows the first's last line directly, with its own point count and
     // the data set chosen now.
@@ -64,7 +64,7 @@ TEST_F(ResultsFileFormatTest, OneBlockPerSelectedSlotByteForByte) {
                                  "\r\n"
                                  "    Ev       f'      f\"  \r\n"
                                  "  4000.2   0.000   0.000  \r\n";
-    EXPECT_EQ(FormatResultsFile(*state), expected);
+    EXPECT_EQ(formatResultsFile(*state), expected);
 }
 
 TEST_F(ResultsFileFormatTest, EachBlockNamesItsDataSet) {
@@ -84,7 +84,7 @@ TEST_F(ResultsFileFormatTest, EachBlockNamesItsDataSet) {
         state->DataSetItem = c.dataSetItem;
         state->Curves.slot(1).DataSetLabel = c.slotLabels[0];
         state->Curves.slot(2).DataSetLabel = c.slotLabels[1];
-        const std::string text = FormatResultsFile(*state);
+        const std::string text = formatResultsFile(*state);
         const auto first = text.find(std::string("for ") + c.headings[0] + "\r\n");
         const auto second = text.find(std::string("for ") + c.headings[1] + "\r\n");
         EXPECT_NE(first, std::string::npos);
@@ -95,7 +95,7 @@ TEST_F(ResultsFileFormatTest, EachBlockNamesItsDataSet) {
 
 TEST_F(ResultsFileFormatTest, NoSelectionGivesAnEmptyFile) {
     state->selection.SelectionCount = 0;
-    EXPECT_EQ(FormatResultsFile(*state), "");
+    EXPECT_EQ(formatResultsFile(*state), "");
 }
 
 /// A fresh folder of its own for each test, removed afterwards.
@@ -110,12 +110,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    static std::string ReadFile(const fs::path& path) {
+    static std::string readFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::size_t EntryCount() const {
+    std::size_t entryCount() const {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
@@ -124,30 +124,30 @@ protected:
 };
 
 TEST_F(ResultsFileWriteTest, ASecondWriteReplacesTheFirst) {
-    const fs::path target = folder / ResultsFileName();
-    WriteResultsFile(target.string(), "first run, the longer of the two\r\n");
-    WriteResultsFile(target.string(), "second\r\n");
-    EXPECT_EQ(ReadFile(target), "second\r\n");
-    EXPECT_EQ(EntryCount(), 1u) << "no temporary file is left beside the results";
+    const fs::path target = folder / resultsFileName();
+    writeResultsFile(target.string(), "first run, the longer of the two\r\n");
+    writeResultsFile(target.string(), "second\r\n");
+    EXPECT_EQ(readFile(target), "second\r\n");
+    EXPECT_EQ(entryCount(), 1u) << "no temporary file is left beside the results";
 }
 
 TEST_F(ResultsFileWriteTest, ATargetThatIsADirectoryThrowsNamingTheFile) {
-    const fs::path target = folder / ResultsFileName();
+    const fs::path target = folder / resultsFileName();
     fs::create_directory(target);
     try {
-        WriteResultsFile(target.string(), "content\r\n");
+        writeResultsFile(target.string(), "content\r\n");
         FAIL() << "writing over a directory must fail";
     } catch (const std::system_error& error) {
         EXPECT_EQ(std::string(error.what()), target.string() + ": Is a directory");
     }
     EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(EntryCount(), 1u) << "the temporary file is removed";
+    EXPECT_EQ(entryCount(), 1u) << "the temporary file is removed";
 }
 
 TEST_F(ResultsFileWriteTest, AMissingFolderThrowsNamingTheFile) {
-    const fs::path target = folder / "missing" / ResultsFileName();
+    const fs::path target = folder / "missing" / resultsFileName();
     try {
-        WriteResultsFile(target.string(), "content\r\n");
+        writeResultsFile(target.string(), "content\r\n");
         FAIL() << "writing into a missing folder must fail";
     } catch (const std::system_error& error) {
         EXPECT_EQ(std::string(error.what()), target.string() + ": No such file or directory");
@@ -155,8 +155,8 @@ TEST_F(ResultsFileWriteTest, AMissingFolderThrowsNamingTheFile) {
 }
 
 TEST(ResultsFileTextsTest, NamesAndEditorWarning) {
-    EXPECT_EQ(ResultsFileName(), "ano.out");
-    EXPECT_EQ(EditorFailedMessage("/home/user/ano.out"),
+    EXPECT_EQ(resultsFileName(), "ano.out");
+    EXPECT_EQ(editorFailedMessage("/home/user/ano.out"),
               "No text editor could be started; the results are in /home/user/ano.out.");
 }
 

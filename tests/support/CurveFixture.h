@@ -16,7 +16,7 @@ struct TablePoint {
 };
 
 /// Puts a symbol and points into a slot of the store; nothing else of the slot changes.
-inline void FillSlot(CurveSlot& slot, const std::string& symbol,
+inline void fillSlot(CurveSlot& slot, const std::string& symbol,
                      const std::vector<TablePoint>& points) {
     slot.Symbol = symbol;
     slot.PointCount = static_cast<std::int32_t>(points.size());

@@ -13,7 +13,7 @@ using FixturePoint = std::array<float, 3>;
 
 /// Appends a record with a 2-byte symbol field and the given count to bytes; `points` may hold
 /// fewer points than `count` says, to make a record cut short.
-inline void AppendRecord(std::string& bytes, const std::string& symbolField, std::int32_t count,
+inline void appendRecord(std::string& bytes, const std::string& symbolField, std::int32_t count,
                          const std::vector<FixturePoint>& points) {
     bytes.append(symbolField.substr(0, 2));
     const auto appendWord = [&](std::uint32_t word) {
@@ -30,9 +30,9 @@ inline void AppendRecord(std::string& bytes, const std::string& symbolField, std
 }
 
 /// A record whose count matches its points.
-inline void AppendRecord(std::string& bytes, const std::string& symbolField,
+inline void appendRecord(std::string& bytes, const std::string& symbolField,
                          const std::vector<FixturePoint>& points) {
-    AppendRecord(bytes, symbolField, static_cast<std::int32_t>(points.size()), points);
+    appendRecord(bytes, symbolField, static_cast<std::int32_t>(points.size()), points);
 }
 
 } // namespace vortela::test

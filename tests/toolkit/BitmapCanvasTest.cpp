@@ -16,7 +16,7 @@ constexpr Colour Green{0, 128, 0};
 constexpr Colour Yellow{255, 255, 0};
 constexpr Colour Red{255, 0, 0};
 
-char Letter(Colour colour) {
+char letter(Colour colour) {
     if (colour == White) {
         return '.';
     }
@@ -36,18 +36,18 @@ char Letter(Colour colour) {
 }
 
 /// The whole canvas, one letter a pixel, rows joined by newlines.
-std::string Picture(const BitmapCanvas& canvas) {
+std::string asciiPicture(const BitmapCanvas& canvas) {
     std::string text;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
-            text += Letter(canvas.pixel(x, y));
+            text += letter(canvas.pixel(x, y));
         }
         text += '\n';
     }
     return text;
 }
 
-std::string Rows(const std::vector<std::string>& rows) {
+std::string rows(const std::vector<std::string>& rows) {
     std::string text;
     for (const std::string& row : rows) {
         text += row + '\n';
@@ -55,7 +55,7 @@ std::string Rows(const std::vector<std::string>& rows) {
     return text;
 }
 
-std::vector<Point> InkedPixels(const BitmapCanvas& canvas) {
+std::vector<Point> inkedPixels(const BitmapCanvas& canvas) {
     std::vector<Point> pixels;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
@@ -67,13 +67,13 @@ std::vector<Point> InkedPixels(const BitmapCanvas& canvas) {
     return pixels;
 }
 
-std::vector<Point> Sorted(std::vector<Point> points) {
+std::vector<Point> sorted(std::vector<Point> points) {
     std::sort(points.begin(), points.end(),
               [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return points;
 }
 
-std::string Describe(const std::vector<Point>& points) {
+std::string describe(const std::vector<Point>& points) {
     std::string text;
     for (Point point : points) {
         text += "(" + std::to_string(point.x) + "," + std::to_string(point.y) + ") ";
@@ -86,18 +86,18 @@ TEST(BitmapCanvas, StartsWhiteWithTheDefaultTools) {
     EXPECT_EQ(canvas.width(), 7);
     EXPECT_EQ(canvas.height(), 4);
     EXPECT_EQ(canvas.image().format(), QImage::Format_RGB32);
-    EXPECT_TRUE(InkedPixels(canvas).empty());
+    EXPECT_TRUE(inkedPixels(canvas).empty());
     EXPECT_EQ(canvas.pen, (Pen{Black, 1, PenStyle::Solid}));
     EXPECT_EQ(canvas.brush, (Brush{White, true}));
     EXPECT_EQ(canvas.font, (Font{"MS Sans Serif", 8, Black}));
 
-    canvas.FillRect({0, 0, 7, 4});
+    canvas.fillRect({0, 0, 7, 4});
     canvas.brush.colour = Red;
-    canvas.FillRect({0, 0, 7, 4});
+    canvas.fillRect({0, 0, 7, 4});
     canvas.resize(5, 3);
     EXPECT_EQ(canvas.width(), 5);
     EXPECT_EQ(canvas.height(), 3);
-    EXPECT_TRUE(InkedPixels(canvas).empty()) << "a resized buffer is white";
+    EXPECT_TRUE(inkedPixels(canvas).empty()) << "a resized buffer is white";
 }
 
 struct LineCase {
@@ -127,33 +127,33 @@ TEST(BitmapCanvas, LineToLeavesOutTheEndPixelAndMovesThere) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         BitmapCanvas canvas(12, 12);
-        canvas.MoveTo(c.from.x, c.from.y);
-        canvas.LineTo(c.to.x, c.to.y);
-        const std::vector<Point> drawn = InkedPixels(canvas);
-        EXPECT_EQ(drawn, Sorted(c.pixels)) << "drawn: " << Describe(drawn);
-        EXPECT_EQ(canvas.PenPos(), c.to);
+        canvas.moveTo(c.from.x, c.from.y);
+        canvas.lineTo(c.to.x, c.to.y);
+        const std::vector<Point> drawn = inkedPixels(canvas);
+        EXPECT_EQ(drawn, sorted(c.pixels)) << "drawn: " << describe(drawn);
+        EXPECT_EQ(canvas.penPos(), c.to);
     }
 }
 
 TEST(BitmapCanvas, ConsecutiveLinesJoinWithoutGapsOrOverlap) {
     BitmapCanvas canvas(10, 10);
-    canvas.MoveTo(1, 1);
-    canvas.LineTo(6, 1);
-    canvas.LineTo(6, 4);
-    canvas.LineTo(1, 4);
-    canvas.LineTo(1, 1);
-    EXPECT_EQ(Picture(canvas), Rows({
-                                   "..........",
-                                   ".######...",
-                                   ".#....#...",
-                                   ".#....#...",
-                                   ".######...",
-                                   "..........",
-                                   "..........",
-                                   "..........",
-                                   "..........",
-                                   "..........",
-                               }));
+    canvas.moveTo(1, 1);
+    canvas.lineTo(6, 1);
+    canvas.lineTo(6, 4);
+    canvas.lineTo(1, 4);
+    canvas.lineTo(1, 1);
+    EXPECT_EQ(asciiPicture(canvas), rows({
+                                        "..........",
+                                        ".######...",
+                                        ".#....#...",
+                                        ".#....#...",
+                                        ".######...",
+                                        "..........",
+                                        "..........",
+                                        "..........",
+                                        "..........",
+                                        "..........",
+                                    }));
 }
 
 // Clipping must not move any pixel: a line drawn on a small buffer shows exactly the pixels it
@@ -173,10 +173,10 @@ TEST(BitmapCanvas, ClippedLinesKeepTheirPixels) {
                             canvas->pen.style = style;
                             canvas->brush.colour = Green;
                         }
-                        small.MoveTo(x0, y0);
-                        small.LineTo(x1, y1);
-                        large.MoveTo(x0 + Margin, y0 + Margin);
-                        large.LineTo(x1 + Margin, y1 + Margin);
+                        small.moveTo(x0, y0);
+                        small.lineTo(x1, y1);
+                        large.moveTo(x0 + Margin, y0 + Margin);
+                        large.lineTo(x1 + Margin, y1 + Margin);
                         for (int y = 0; y < Size; ++y) {
                             for (int x = 0; x < Size; ++x) {
                                 ASSERT_EQ(small.pixel(x, y), large.pixel(x + Margin, y + Margin))
@@ -206,27 +206,27 @@ TEST(BitmapCanvas, DottedPenDrawsThreeOnThreeOff) {
         BitmapCanvas canvas(15, 3);
         canvas.pen.style = PenStyle::Dotted;
         canvas.brush = {Green, c.solidBrush};
-        canvas.MoveTo(0, 1);
-        canvas.LineTo(14, 1);
-        EXPECT_EQ(Picture(canvas), Rows({"...............", c.row, "..............."}));
+        canvas.moveTo(0, 1);
+        canvas.lineTo(14, 1);
+        EXPECT_EQ(asciiPicture(canvas), rows({"...............", c.row, "..............."}));
     }
 }
 
 TEST(BitmapCanvas, WidePenPaintsASquareAtEachPixel) {
     BitmapCanvas canvas(10, 8);
     canvas.pen.width = 3;
-    canvas.MoveTo(2, 3);
-    canvas.LineTo(7, 3);
-    EXPECT_EQ(Picture(canvas), Rows({
-                                   "..........",
-                                   "..........",
-                                   ".#######..",
-                                   ".#######..",
-                                   ".#######..",
-                                   "..........",
-                                   "..........",
-                                   "..........",
-                               }));
+    canvas.moveTo(2, 3);
+    canvas.lineTo(7, 3);
+    EXPECT_EQ(asciiPicture(canvas), rows({
+                                        "..........",
+                                        "..........",
+                                        ".#######..",
+                                        ".#######..",
+                                        ".#######..",
+                                        "..........",
+                                        "..........",
+                                        "..........",
+                                    }));
 }
 
 /// A shape drawn in the box of `corners` (x1, y1, x2, y2 as given to the call).
@@ -299,19 +299,19 @@ TEST(BitmapCanvas, RectangleLeavesOutRightAndBottomEdges) {
         BitmapCanvas canvas(8, 6);
         canvas.pen.width = c.penWidth;
         canvas.brush.colour = Green;
-        canvas.Rectangle(c.corners.left, c.corners.top, c.corners.right, c.corners.bottom);
-        EXPECT_EQ(Picture(canvas), c.picture);
+        canvas.rectangle(c.corners.left, c.corners.top, c.corners.right, c.corners.bottom);
+        EXPECT_EQ(asciiPicture(canvas), c.picture);
     }
 }
 
 TEST(BitmapCanvas, ClearBrushLeavesTheInsideOfShapesAlone) {
     BitmapCanvas canvas(20, 10);
     canvas.brush.colour = Yellow;
-    canvas.FillRect({0, 0, 20, 10});
+    canvas.fillRect({0, 0, 20, 10});
     canvas.brush.solid = false;
     canvas.pen.colour = Red;
-    canvas.Rectangle(0, 0, 8, 8);
-    canvas.Ellipse(10, 0, 18, 8);
+    canvas.rectangle(0, 0, 8, 8);
+    canvas.ellipse(10, 0, 18, 8);
     EXPECT_EQ(canvas.pixel(0, 0), Red);
     EXPECT_EQ(canvas.pixel(4, 4), Yellow);
     EXPECT_EQ(canvas.pixel(10, 4), Red);
@@ -381,8 +381,8 @@ TEST(BitmapCanvas, EllipseSmallBoxesGiveMarkerShapes) {
         BitmapCanvas canvas(8, 8);
         canvas.pen.width = c.penWidth;
         canvas.brush.colour = Green;
-        canvas.Ellipse(c.corners.left, c.corners.top, c.corners.right, c.corners.bottom);
-        EXPECT_EQ(Picture(canvas), c.picture);
+        canvas.ellipse(c.corners.left, c.corners.top, c.corners.right, c.corners.bottom);
+        EXPECT_EQ(asciiPicture(canvas), c.picture);
     }
 }
 
@@ -404,8 +404,8 @@ TEST(BitmapCanvas, EllipseIsClosedSymmetricAndInscribed) {
         BitmapCanvas canvas(c.width + 2 * Offset, c.height + 2 * Offset);
         canvas.pen.width = c.penWidth;
         canvas.brush.colour = Green;
-        canvas.Ellipse(Offset, Offset, Offset + c.width, Offset + c.height);
-        const std::string picture = Picture(canvas);
+        canvas.ellipse(Offset, Offset, Offset + c.width, Offset + c.height);
+        const std::string picture = asciiPicture(canvas);
         auto at = [&](int x, int y) { return canvas.pixel(x, y); };
         bool touchesLeft = false;
         bool touchesTop = false;
@@ -444,19 +444,19 @@ TEST(BitmapCanvas, EllipseIsClosedSymmetricAndInscribed) {
 TEST(BitmapCanvas, FillRectCoversLeftToRightExclusive) {
     BitmapCanvas canvas(8, 9);
     canvas.brush.colour = Red;
-    canvas.FillRect({2, 3, 5, 7});
-    canvas.FillRect({6, 6, 4, 8});
-    EXPECT_EQ(Picture(canvas), Rows({
-                                   "........",
-                                   "........",
-                                   "........",
-                                   "..RRR...",
-                                   "..RRR...",
-                                   "..RRR...",
-                                   "..RRR...",
-                                   "........",
-                                   "........",
-                               }));
+    canvas.fillRect({2, 3, 5, 7});
+    canvas.fillRect({6, 6, 4, 8});
+    EXPECT_EQ(asciiPicture(canvas), rows({
+                                        "........",
+                                        "........",
+                                        "........",
+                                        "..RRR...",
+                                        "..RRR...",
+                                        "..RRR...",
+                                        "..RRR...",
+                                        "........",
+                                        "........",
+                                    }));
 }
 
 /// Counts the pixels of each kind inside and outside a box.
@@ -467,7 +467,7 @@ struct Census {
     int changedOutside = 0;
 };
 
-Census Count(const BitmapCanvas& canvas, const Rect& box, Colour ink, Colour paper) {
+Census count(const BitmapCanvas& canvas, const Rect& box, Colour ink, Colour paper) {
     Census census;
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
@@ -497,19 +497,19 @@ TEST(BitmapCanvas, TextOutFillsItsBoxAndEndsAtItsRight) {
         BitmapCanvas canvas(80, 30);
         canvas.font = {"Arial", 10, Red};
         canvas.brush = {Yellow, c.solidBrush};
-        const int width = canvas.TextWidth("Hg");
-        const int height = canvas.TextHeight("Hg");
+        const int width = canvas.textWidth("Hg");
+        const int height = canvas.textHeight("Hg");
         ASSERT_GT(width, 0);
         ASSERT_GT(height, 0);
-        canvas.TextOut(5, 7, "Hg");
-        EXPECT_EQ(canvas.PenPos(), (Point{5 + width, 7}));
+        canvas.textOut(5, 7, "Hg");
+        EXPECT_EQ(canvas.penPos(), (Point{5 + width, 7}));
         const Colour paper = c.solidBrush ? Yellow : White;
-        const Census census = Count(canvas, {5, 7, 5 + width, 7 + height}, Red, paper);
-        EXPECT_GT(census.inkInside, 10) << Picture(canvas);
+        const Census census = count(canvas, {5, 7, 5 + width, 7 + height}, Red, paper);
+        EXPECT_GT(census.inkInside, 10) << asciiPicture(canvas);
         EXPECT_EQ(census.brushInside + census.inkInside, width * height)
             << "only brush and font colour, no antialiasing\n"
-            << Picture(canvas);
-        EXPECT_EQ(census.changedOutside, 0) << Picture(canvas);
+            << asciiPicture(canvas);
+        EXPECT_EQ(census.changedOutside, 0) << asciiPicture(canvas);
     }
 }
 
@@ -518,20 +518,20 @@ TEST(BitmapCanvas, TextRectFillsAndClipsToItsRectangle) {
     canvas.font = {"Arial", 10, Black};
     canvas.brush.colour = Yellow;
     const Rect cell{10, 4, 30, 20};
-    canvas.TextRect(cell, 3, 4, "WWWWWWWW");
-    const Census census = Count(canvas, cell, Black, Yellow);
-    EXPECT_GT(census.inkInside, 10) << Picture(canvas);
-    EXPECT_EQ(census.otherInside, 0) << Picture(canvas);
-    EXPECT_EQ(census.changedOutside, 0) << Picture(canvas);
-    EXPECT_EQ(canvas.PenPos(), (Point{0, 0})) << "text in a rectangle leaves the position";
+    canvas.textRect(cell, 3, 4, "WWWWWWWW");
+    const Census census = count(canvas, cell, Black, Yellow);
+    EXPECT_GT(census.inkInside, 10) << asciiPicture(canvas);
+    EXPECT_EQ(census.otherInside, 0) << asciiPicture(canvas);
+    EXPECT_EQ(census.changedOutside, 0) << asciiPicture(canvas);
+    EXPECT_EQ(canvas.penPos(), (Point{0, 0})) << "text in a rectangle leaves the position";
 }
 
 TEST(BitmapCanvas, FarAwayCoordinatesAreClipped) {
     BitmapCanvas canvas(20, 12);
-    canvas.MoveTo(-2000000000, 5);
-    canvas.LineTo(2000000000, 5);
-    canvas.MoveTo(INT_MIN, INT_MIN);
-    canvas.LineTo(INT_MAX, INT_MAX);
+    canvas.moveTo(-2000000000, 5);
+    canvas.lineTo(2000000000, 5);
+    canvas.moveTo(INT_MIN, INT_MIN);
+    canvas.lineTo(INT_MAX, INT_MAX);
     for (int x = 0; x < 20; ++x) {
         EXPECT_EQ(canvas.pixel(x, 5), Black) << x;
         EXPECT_EQ(canvas.pixel(x, 4), x == 4 ? Black : White) << x;
@@ -539,35 +539,35 @@ TEST(BitmapCanvas, FarAwayCoordinatesAreClipped) {
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(canvas.pixel(i, i), Black) << i;
     }
-    EXPECT_EQ(canvas.PenPos(), (Point{INT_MAX, INT_MAX}));
+    EXPECT_EQ(canvas.penPos(), (Point{INT_MAX, INT_MAX}));
 
     canvas.pen.width = 5;
     canvas.pen.style = PenStyle::Dotted;
-    canvas.MoveTo(INT_MAX, INT_MIN);
-    canvas.LineTo(INT_MIN, INT_MAX);
+    canvas.moveTo(INT_MAX, INT_MIN);
+    canvas.lineTo(INT_MIN, INT_MAX);
     canvas.pen.width = INT_MAX;
-    canvas.LineTo(INT_MAX, 3);
-    canvas.LineTo(INT_MIN, INT_MIN);
+    canvas.lineTo(INT_MAX, 3);
+    canvas.lineTo(INT_MIN, INT_MIN);
 
     canvas.pen = Pen{};
     canvas.brush.colour = Green;
-    canvas.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    canvas.rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     EXPECT_EQ(canvas.pixel(10, 6), Green);
     canvas.brush.colour = Yellow;
-    canvas.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    canvas.ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     EXPECT_EQ(canvas.pixel(10, 6), Yellow);
-    canvas.Ellipse(INT_MIN, 0, INT_MAX, 12);
+    canvas.ellipse(INT_MIN, 0, INT_MAX, 12);
     EXPECT_EQ(canvas.pixel(10, 0), Black);
     EXPECT_EQ(canvas.pixel(10, 6), Yellow);
-    canvas.Ellipse(INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX);
+    canvas.ellipse(INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX);
     canvas.pen.width = INT_MAX;
-    canvas.Rectangle(INT_MIN, 0, 5, 5);
-    canvas.Ellipse(-3, -3, 30, 30);
-    canvas.FillRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX});
-    canvas.TextOut(INT_MAX - 3, INT_MIN, "far away");
-    EXPECT_EQ(canvas.PenPos(), (Point{INT_MAX, INT_MIN}));
-    canvas.TextOut(INT_MIN, 3, "far away");
-    canvas.TextRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, INT_MAX, "far away");
+    canvas.rectangle(INT_MIN, 0, 5, 5);
+    canvas.ellipse(-3, -3, 30, 30);
+    canvas.fillRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+    canvas.textOut(INT_MAX - 3, INT_MIN, "far away");
+    EXPECT_EQ(canvas.penPos(), (Point{INT_MAX, INT_MIN}));
+    canvas.textOut(INT_MIN, 3, "far away");
+    canvas.textRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, INT_MAX, "far away");
 }
 
 } // namespace

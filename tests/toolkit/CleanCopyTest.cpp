@@ -19,29 +19,29 @@ constexpr Colour Yellow{255, 255, 0};
 constexpr int Width = 200;
 constexpr int Height = 120;
 
-std::uint8_t Byte(int value) {
+std::uint8_t byte(int value) {
     return static_cast<std::uint8_t>(value % 256);
 }
 
 // A picture whose neighbouring pixels differ, so that an overlay pixel left behind, or one put
 // back from the wrong place, shows.
-void DrawBusyPicture(Canvas& canvas) {
+void drawBusyPicture(Canvas& canvas) {
     for (int y = 0; y < Height; ++y) {
-        canvas.pen.colour = Colour{Byte(y * 7), Byte(255 - y * 3), Byte(y * 13)};
-        canvas.MoveTo(0, y);
-        canvas.LineTo(Width, y);
+        canvas.pen.colour = Colour{byte(y * 7), byte(255 - y * 3), byte(y * 13)};
+        canvas.moveTo(0, y);
+        canvas.lineTo(Width, y);
     }
     for (int x = 0; x < Width; x += 3) {
-        canvas.pen.colour = Colour{Byte(x * 11), Byte(x), Byte(200 - x)};
-        canvas.MoveTo(x, 0);
-        canvas.LineTo(x, Height);
+        canvas.pen.colour = Colour{byte(x * 11), byte(x), byte(200 - x)};
+        canvas.moveTo(x, 0);
+        canvas.lineTo(x, Height);
     }
     canvas.font.size = 12;
-    canvas.TextOut(10, 10, "Clean picture");
+    canvas.textOut(10, 10, "Clean picture");
 }
 
 // The pixels of `after` that differ from `before` all lie in the recorded areas.
-bool ChangesRecorded(const QImage& before, const BitmapCanvas& canvas) {
+bool changesRecorded(const QImage& before, const BitmapCanvas& canvas) {
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
             if (before.pixel(x, y) == canvas.image().pixel(x, y)) {
@@ -63,7 +63,7 @@ bool ChangesRecorded(const QImage& before, const BitmapCanvas& canvas) {
 TEST(BitmapCanvasChanges, EachCallIsRecordedByTheBoxItDrewOver) {
     BitmapCanvas canvas(Width, Height);
     EXPECT_TRUE(canvas.allChanged()) << "a new buffer counts as changed everywhere";
-    DrawBusyPicture(canvas);
+    drawBusyPicture(canvas);
     canvas.forgetChanges();
     EXPECT_FALSE(canvas.allChanged());
     EXPECT_TRUE(canvas.changedAreas().empty());
@@ -73,15 +73,15 @@ TEST(BitmapCanvasChanges, EachCallIsRecordedByTheBoxItDrewOver) {
 
     // What a mouse readout and a zoom drag draw: thin lines, a few pixels in all.
     canvas.pen.style = PenStyle::Dotted;
-    canvas.MoveTo(57, 0);
-    canvas.LineTo(57, Height);
+    canvas.moveTo(57, 0);
+    canvas.lineTo(57, Height);
     canvas.pen.style = PenStyle::Solid;
-    canvas.MoveTo(150, 100);
-    canvas.LineTo(20, 100);
-    canvas.LineTo(20, 30);
-    canvas.LineTo(150, 30);
-    canvas.LineTo(150, 100);
-    EXPECT_TRUE(ChangesRecorded(before, canvas));
+    canvas.moveTo(150, 100);
+    canvas.lineTo(20, 100);
+    canvas.lineTo(20, 30);
+    canvas.lineTo(150, 30);
+    canvas.lineTo(150, 100);
+    EXPECT_TRUE(changesRecorded(before, canvas));
     long long recorded = 0;
     for (const Rect& area : canvas.changedAreas()) {
         recorded += static_cast<long long>(area.width()) * area.height();
@@ -89,10 +89,10 @@ TEST(BitmapCanvasChanges, EachCallIsRecordedByTheBoxItDrewOver) {
     EXPECT_LT(recorded, 2 * (Height + 2 * 131 + 2 * 71)) << "the lines' boxes, not the frame's";
 
     canvas.font = Font{"MS Sans Serif", 14, Red};
-    canvas.TextOut(30, 60, "Overlay");
+    canvas.textOut(30, 60, "Overlay");
     canvas.pen.width = 5;
-    canvas.Ellipse(-10, 90, 40, 140);
-    EXPECT_TRUE(ChangesRecorded(before, canvas));
+    canvas.ellipse(-10, 90, 40, 140);
+    EXPECT_TRUE(changesRecorded(before, canvas));
 
     canvas.resize(Width, Height);
     EXPECT_TRUE(canvas.allChanged());
@@ -104,7 +104,7 @@ protected:
     CleanCopyTest() {
         window.resize(Width + 40, Height + 40);
         image.setBounds(10, 10, Width, Height);
-        DrawBusyPicture(image.canvas());
+        drawBusyPicture(image.canvas());
         image.keepCleanCopy();
         clean = image.picture();
     }
@@ -126,60 +126,60 @@ TEST_F(CleanCopyTest, PuttingTheCopyBackUndoesEachOverlayAsAWholeCopyWould) {
          [](ImageControl& control) {
              Canvas& canvas = control.canvas();
              canvas.pen.style = PenStyle::Dotted;
-             canvas.MoveTo(57, -5);
-             canvas.LineTo(57, Height + 5);
+             canvas.moveTo(57, -5);
+             canvas.lineTo(57, Height + 5);
          }},
         {"the same line again, on the restored picture",
          [](ImageControl& control) {
              Canvas& canvas = control.canvas();
              canvas.pen.style = PenStyle::Dotted;
-             canvas.MoveTo(57, -5);
-             canvas.LineTo(57, Height + 5);
+             canvas.moveTo(57, -5);
+             canvas.lineTo(57, Height + 5);
          }},
         {"wide dotted diagonal from beyond the edge",
          [](ImageControl& control) {
              Canvas& canvas = control.canvas();
              canvas.pen = Pen{Red, 3, PenStyle::Dotted};
-             canvas.MoveTo(-20, 10);
-             canvas.LineTo(120, 90);
+             canvas.moveTo(-20, 10);
+             canvas.lineTo(120, 90);
          }},
         {"wide solid line",
          [](ImageControl& control) {
              Canvas& canvas = control.canvas();
              canvas.pen.width = 5;
-             canvas.MoveTo(30, 50);
-             canvas.LineTo(120, 50);
+             canvas.moveTo(30, 50);
+             canvas.lineTo(120, 50);
          }},
         {"filled rectangle with a wide pen, partly outside",
          [](ImageControl& control) {
              Canvas& canvas = control.canvas();
              canvas.pen = Pen{Red, 4, PenStyle::Solid};
              canvas.brush.colour = Yellow;
-             canvas.Rectangle(150, 80, Width + 30, Height + 20);
+             canvas.rectangle(150, 80, Width + 30, Height + 20);
          }},
         {"zoom frame drawn line by line",
          [](ImageControl& control) {
              Canvas& canvas = control.canvas();
              canvas.pen.colour = Colour{128, 128, 128};
-             canvas.MoveTo(180, 110);
-             canvas.LineTo(5, 110);
-             canvas.LineTo(5, 4);
-             canvas.LineTo(180, 4);
-             canvas.LineTo(180, 110);
+             canvas.moveTo(180, 110);
+             canvas.lineTo(5, 110);
+             canvas.lineTo(5, 4);
+             canvas.lineTo(180, 4);
+             canvas.lineTo(180, 110);
          }},
         {"text in a box and text clipped to a rectangle",
          [](ImageControl& control) {
              Canvas& canvas = control.canvas();
              canvas.font = Font{"MS Sans Serif", 14, Red};
-             canvas.TextOut(30, 60, "Overlay g");
+             canvas.textOut(30, 60, "Overlay g");
              canvas.brush.solid = false;
-             canvas.TextRect({100, 5, 140, 25}, 95, 0, "Clipped text");
+             canvas.textRect({100, 5, 140, 25}, 95, 0, "Clipped text");
          }},
         {"ellipse through the edge",
-         [](ImageControl& control) { control.canvas().Ellipse(-15, 70, 45, 130); }},
+         [](ImageControl& control) { control.canvas().ellipse(-15, 70, 45, 130); }},
         {"the whole picture blanked",
          [](ImageControl& control) {
-             control.canvas().FillRect({0, 0, Width, Height});
+             control.canvas().fillRect({0, 0, Width, Height});
          }},
         {"nothing drawn", [](ImageControl&) {}},
     };
@@ -192,13 +192,13 @@ TEST_F(CleanCopyTest, PuttingTheCopyBackUndoesEachOverlayAsAWholeCopyWould) {
         EXPECT_EQ(canvas.pen, Pen{});
         EXPECT_EQ(canvas.brush, Brush{});
         EXPECT_EQ(canvas.font, Font{});
-        EXPECT_EQ(canvas.PenPos(), (Point{0, 0}));
+        EXPECT_EQ(canvas.penPos(), (Point{0, 0}));
     }
 }
 
 TEST_F(CleanCopyTest, AfterAResizeTheCopyComesBackAtItsOwnSize) {
     image.setBounds(10, 10, Width - 50, Height - 20);
-    image.canvas().TextOut(5, 5, "On the resized bitmap");
+    image.canvas().textOut(5, 5, "On the resized bitmap");
     image.restoreCleanCopy();
     EXPECT_TRUE(image.picture() == clean);
 }
@@ -208,7 +208,7 @@ TEST_F(CleanCopyTest, TheClipboardGetsTheBitmapAsShown) {
     image.copyToClipboard();
     EXPECT_TRUE(clipboard.image().convertToFormat(QImage::Format_RGB32) == clean);
 
-    image.canvas().Rectangle(20, 20, 60, 60);
+    image.canvas().rectangle(20, 20, 60, 60);
     const QImage overlaid = image.picture();
     ASSERT_FALSE(overlaid == clean);
     image.copyToClipboard();

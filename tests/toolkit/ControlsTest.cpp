@@ -25,7 +25,7 @@ namespace {
 
 using toolkit::MouseButton;
 
-void ShowActive(QWidget& window) {
+void showActive(QWidget& window) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -67,7 +67,7 @@ TEST(FormTest, ShowsCentredTheFirstTimeAndReportsEachActivation) {
         EXPECT_EQ(activations, 1);
 
         QWidget other;
-        ShowActive(other);
+        showActive(other);
         form.hide();
         form.setPosition(5, 7);
         form.show();
@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(EditBoxTest, EveryTypedCharacterReachesTheHandlerAndTheBoxAlike) {
-    ShowActive(window);
+    showActive(window);
     box.widget()->setFocus();
     QTest::keyClicks(box.widget(), "1.5");
     QTest::keyClick(box.widget(), Qt::Key_Return);
@@ -112,16 +112,16 @@ TEST_F(EditBoxTest, EveryTypedCharacterReachesTheHandlerAndTheBoxAlike) {
 }
 
 TEST_F(EditBoxTest, LeavingForAnotherControlCallsOnExitButAnotherWindowDoesNot) {
-    ShowActive(window);
+    showActive(window);
     box.widget()->setFocus();
     ASSERT_TRUE(box.widget()->hasFocus());
 
     QWidget dialog;
     dialog.resize(100, 50);
-    ShowActive(dialog);
+    showActive(dialog);
     EXPECT_EQ(exits, 0);
     dialog.hide();
-    ShowActive(window);
+    showActive(window);
     ASSERT_TRUE(box.widget()->hasFocus());
 
     QTest::keyClick(box.widget(), Qt::Key_Tab);

@@ -25,7 +25,7 @@ TEST(Fonts, PointsBecomePixelsAndFacesResolveToInstalledOnes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QFont font = MakeQFont(c.font, c.dotsPerInch);
+        const QFont font = makeQFont(c.font, c.dotsPerInch);
         EXPECT_EQ(font.pixelSize(), c.pixelSize);
         EXPECT_EQ(QFontInfo(font).family().toStdString(), c.family);
         EXPECT_EQ(font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);

@@ -68,9 +68,9 @@ TEST_F(PainterCanvasTest, ShapesStayInsideTheirBox) {
         canvas_.pen.colour = Red;
         canvas_.brush.colour = Green;
         if (c.ellipse) {
-            canvas_.Ellipse(5, 4, 25, 20);
+            canvas_.ellipse(5, 4, 25, 20);
         } else {
-            canvas_.Rectangle(5, 4, 25, 20);
+            canvas_.rectangle(5, 4, 25, 20);
         }
         EXPECT_EQ(inkedBox(), (Rect{5, 4, 25, 20}));
         EXPECT_EQ(image_.pixelColor(15, 12), QColor(0, 128, 0)) << "filled with the brush";
@@ -80,25 +80,25 @@ TEST_F(PainterCanvasTest, ShapesStayInsideTheirBox) {
 TEST_F(PainterCanvasTest, TextOutFillsItsBoxAndEndsAtItsRight) {
     canvas_.font = {"Arial", 10, Red};
     canvas_.brush.colour = Green;
-    const int width = canvas_.TextWidth("Hg");
-    canvas_.TextOut(3, 4, "Hg");
-    EXPECT_EQ(canvas_.PenPos(), (Point{3 + width, 4}));
-    EXPECT_EQ(inkedBox(), (Rect{3, 4, 3 + width, 4 + canvas_.TextHeight("Hg")}));
+    const int width = canvas_.textWidth("Hg");
+    canvas_.textOut(3, 4, "Hg");
+    EXPECT_EQ(canvas_.penPos(), (Point{3 + width, 4}));
+    EXPECT_EQ(inkedBox(), (Rect{3, 4, 3 + width, 4 + canvas_.textHeight("Hg")}));
 }
 
 TEST_F(PainterCanvasTest, LinesMoveThePositionAndFarAwayShapesAreSafe) {
-    canvas_.MoveTo(2, 10);
-    canvas_.LineTo(30, 10);
-    EXPECT_EQ(canvas_.PenPos(), (Point{30, 10}));
+    canvas_.moveTo(2, 10);
+    canvas_.lineTo(30, 10);
+    EXPECT_EQ(canvas_.penPos(), (Point{30, 10}));
     canvas_.pen.style = PenStyle::Dotted;
     canvas_.brush.solid = false;
-    canvas_.LineTo(INT_MIN, INT_MAX);
-    canvas_.LineTo(INT_MAX, 20);
-    canvas_.Rectangle(INT_MIN, INT_MIN, INT_MAX, 2);
-    canvas_.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-    canvas_.TextOut(INT_MAX - 2, INT_MIN, "far away");
-    EXPECT_EQ(canvas_.PenPos(), (Point{INT_MAX, INT_MIN}));
-    canvas_.TextRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MIN, 0, "far away");
+    canvas_.lineTo(INT_MIN, INT_MAX);
+    canvas_.lineTo(INT_MAX, 20);
+    canvas_.rectangle(INT_MIN, INT_MIN, INT_MAX, 2);
+    canvas_.ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    canvas_.textOut(INT_MAX - 2, INT_MIN, "far away");
+    EXPECT_EQ(canvas_.penPos(), (Point{INT_MAX, INT_MIN}));
+    canvas_.textRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MIN, 0, "far away");
     painter_.end();
     EXPECT_EQ(image_.pixelColor(10, 10), QColor(Qt::black));
 }

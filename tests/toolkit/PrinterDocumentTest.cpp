@@ -31,11 +31,11 @@ protected:
     void printFrame() {
         PrinterDocument document;
         document.canvas().pen.width = 4;
-        Canvas& page = document.BeginDoc(printer_);
+        Canvas& page = document.beginDoc(printer_);
         page.brush.solid = false;
-        page.Rectangle(117, 117, 3294, 2340);
-        document.EndDoc();
-        EXPECT_FALSE(document.Printing());
+        page.rectangle(117, 117, 3294, 2340);
+        document.endDoc();
+        EXPECT_FALSE(document.printing());
     }
 
     QTemporaryDir folder_;
@@ -103,36 +103,36 @@ TEST_F(PrinterDocumentTest, FrameLandsOnTheSheetInPrinterDots) {
 
 TEST_F(PrinterDocumentTest, KeepsCanvasSettingsAndRefusesASecondOpenDocument) {
     PrinterDocument document;
-    EXPECT_FALSE(document.Printing());
-    EXPECT_NO_THROW(document.EndDoc()) << "ending with no document does nothing";
+    EXPECT_FALSE(document.printing());
+    EXPECT_NO_THROW(document.endDoc()) << "ending with no document does nothing";
 
-    Canvas& page = document.BeginDoc(printer_);
-    EXPECT_TRUE(document.Printing());
-    EXPECT_EQ(page.PenPos(), (Point{0, 0}));
-    EXPECT_THROW(document.BeginDoc(printer_), std::logic_error);
+    Canvas& page = document.beginDoc(printer_);
+    EXPECT_TRUE(document.printing());
+    EXPECT_EQ(page.penPos(), (Point{0, 0}));
+    EXPECT_THROW(document.beginDoc(printer_), std::logic_error);
     page.font = {"Arial", 10, Blue};
-    page.TextOut(50, 10, "VORTELA2");
-    EXPECT_EQ(page.PenPos(), (Point{50 + page.TextWidth("VORTELA2"), 10}));
-    document.EndDoc();
+    page.textOut(50, 10, "VORTELA2");
+    EXPECT_EQ(page.penPos(), (Point{50 + page.textWidth("VORTELA2"), 10}));
+    document.endDoc();
     EXPECT_FALSE(printer_.paintingActive());
 
-    Canvas& next = document.BeginDoc(printer_);
+    Canvas& next = document.beginDoc(printer_);
     EXPECT_EQ(next.font, (Font{"Arial", 10, Blue}));
-    document.EndDoc();
+    document.endDoc();
 }
 
 TEST_F(PrinterDocumentTest, DocumentLeftOpenIsClosedOnTheWayOut) {
     auto printAndFail = [this] {
         PrinterDocument document;
-        document.BeginDoc(printer_).Rectangle(117, 117, 3294, 2340);
+        document.beginDoc(printer_).rectangle(117, 117, 3294, 2340);
         throw std::runtime_error("drawing failed");
     };
     EXPECT_THROW(printAndFail(), std::runtime_error);
     EXPECT_FALSE(printer_.paintingActive());
 
     PrinterDocument next;
-    EXPECT_NO_THROW(next.BeginDoc(printer_));
-    next.EndDoc();
+    EXPECT_NO_THROW(next.beginDoc(printer_));
+    next.endDoc();
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 namespace {
 
 using toolkit::CapturedMessages;
-using toolkit::Dispatch;
+using toolkit::dispatch;
 
 TEST(DispatchTest, ShowsWhatEscapesAHandlerAndGoesOn) {
     struct Case {
@@ -45,8 +45,8 @@ TEST(DispatchTest, ShowsWhatEscapesAHandlerAndGoesOn) {
         SCOPED_TRACE(c.name);
         CapturedMessages messages;
         bool wentOn = false;
-        Dispatch(c.handler);
-        Dispatch([&] { wentOn = true; });
+        dispatch(c.handler);
+        dispatch([&] { wentOn = true; });
         EXPECT_EQ(messages.errors, c.errors);
         EXPECT_TRUE(messages.warnings.empty());
         EXPECT_TRUE(wentOn);
@@ -119,16 +119,16 @@ TEST(MessagesTest, CaptureKeepsTheOrderAndRestoresTheSinkBefore) {
     CapturedMessages outer;
     {
         CapturedMessages inner;
-        toolkit::Beep();
-        toolkit::ShowWarning("No selected element!");
+        toolkit::beep();
+        toolkit::showWarning("No selected element!");
         EXPECT_EQ(inner.log, (std::vector<std::string>{"beep", "warning: No selected element!"}));
     }
-    toolkit::ShowWarning("Lambda error!");
+    toolkit::showWarning("Lambda error!");
     EXPECT_EQ(outer.warnings, std::vector<std::string>{"Lambda error!"});
     EXPECT_EQ(outer.beeps, 0);
 }
 
-bool WaitCursorShown() {
+bool waitCursorShown() {
     const QCursor* cursor = QApplication::overrideCursor();
     return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
@@ -136,12 +136,12 @@ bool WaitCursorShown() {
 TEST(BusyCursorTest, RestoresThePointerHoweverTheWorkEnds) {
     const auto workThatReturnsEarly = [](bool early) {
         toolkit::BusyCursor busy;
-        EXPECT_TRUE(WaitCursorShown());
+        EXPECT_TRUE(waitCursorShown());
         if (early) {
             return;
         }
         toolkit::BusyCursor nested;
-        EXPECT_TRUE(WaitCursorShown());
+        EXPECT_TRUE(waitCursorShown());
     };
     workThatReturnsEarly(true);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -149,7 +149,7 @@ TEST(BusyCursorTest, RestoresThePointerHoweverTheWorkEnds) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     CapturedMessages messages;
-    Dispatch([] {
+    dispatch([] {
         toolkit::BusyCursor busy;
         throw std::runtime_error("sasaki.an: cut short");
     });

@@ -25,14 +25,14 @@ using toolkit::MouseButton;
 using toolkit::Rect;
 using toolkit::StringGrid;
 
-Colour PixelAt(const QImage& image, int x, int y) {
+Colour pixelAt(const QImage& image, int x, int y) {
     const QColor colour = image.pixelColor(x, y);
     return Colour{static_cast<std::uint8_t>(colour.red()),
                   static_cast<std::uint8_t>(colour.green()),
                   static_cast<std::uint8_t>(colour.blue())};
 }
 
-Colour PaletteColour(QWidget* widget, QPalette::ColorRole role) {
+Colour paletteColour(QWidget* widget, QPalette::ColorRole role) {
     const QColor colour = widget->palette().color(role);
     return Colour{static_cast<std::uint8_t>(colour.red()),
                   static_cast<std::uint8_t>(colour.green()),
@@ -127,7 +127,7 @@ TEST_F(GridTest, PaintsFixedOrdinaryAndCurrentCellsInTheirColours) {
     };
     const QImage image = grid.render();
 
-    const Colour highlight = PaletteColour(area(), QPalette::Highlight);
+    const Colour highlight = paletteColour(area(), QPalette::Highlight);
     ASSERT_EQ(grid.col(), 1);
     ASSERT_EQ(grid.row(), 1);
     const auto brushAt = [&](int col, int row) { return brushes[std::pair(col, row)].colour; };
@@ -137,14 +137,14 @@ TEST_F(GridTest, PaintsFixedOrdinaryAndCurrentCellsInTheirColours) {
     EXPECT_EQ(brushAt(2, 2), paleYellow);
     EXPECT_EQ(brushAt(1, 1), highlight);
     EXPECT_EQ(fontAt(2, 2), grid.font());
-    EXPECT_EQ(fontAt(1, 1).colour, PaletteColour(area(), QPalette::HighlightedText));
+    EXPECT_EQ(fontAt(1, 1).colour, paletteColour(area(), QPalette::HighlightedText));
 
-    EXPECT_EQ(PixelAt(image, 10, 5), toolkit::ButtonFaceColour); // fixed cell (0, 0)
-    EXPECT_EQ(PixelAt(image, 20, 5), (Colour{0, 0, 0}));         // line between fixed cells
-    EXPECT_EQ(PixelAt(image, 60, 25), paleYellow);               // cell (2, 2)
-    EXPECT_EQ(PixelAt(image, 92, 25), toolkit::GridLineColour);  // its right line
-    EXPECT_EQ(PixelAt(image, 60, 32), toolkit::GridLineColour);  // its bottom line
-    EXPECT_EQ(PixelAt(image, 40, 15), highlight);                // current cell (1, 1)
+    EXPECT_EQ(pixelAt(image, 10, 5), toolkit::ButtonFaceColour); // fixed cell (0, 0)
+    EXPECT_EQ(pixelAt(image, 20, 5), (Colour{0, 0, 0}));         // line between fixed cells
+    EXPECT_EQ(pixelAt(image, 60, 25), paleYellow);               // cell (2, 2)
+    EXPECT_EQ(pixelAt(image, 92, 25), toolkit::GridLineColour);  // its right line
+    EXPECT_EQ(pixelAt(image, 60, 32), toolkit::GridLineColour);  // its bottom line
+    EXPECT_EQ(pixelAt(image, 40, 15), highlight);                // current cell (1, 1)
 }
 
 TEST_F(GridTest, OwnerDrawnCellShowsWhatTheHandlerPainted) {
@@ -152,13 +152,13 @@ TEST_F(GridTest, OwnerDrawnCellShowsWhatTheHandlerPainted) {
     grid.onDrawCell = [&](Canvas& canvas, int, int row, Rect rect) {
         if (row == 3) {
             canvas.brush.colour = slotBlue;
-            canvas.FillRect(rect);
+            canvas.fillRect(rect);
         }
     };
     const QImage image = grid.render();
-    EXPECT_EQ(PixelAt(image, 60, 38), slotBlue);
-    EXPECT_EQ(PixelAt(image, 10, 38), slotBlue); // fixed column too
-    EXPECT_EQ(PixelAt(image, 60, 25), toolkit::WindowColour);
+    EXPECT_EQ(pixelAt(image, 60, 38), slotBlue);
+    EXPECT_EQ(pixelAt(image, 10, 38), slotBlue); // fixed column too
+    EXPECT_EQ(pixelAt(image, 60, 25), toolkit::WindowColour);
 }
 
 TEST_F(GridTest, LeftPressMovesTheCurrentCellAndEveryReleaseIsReported) {

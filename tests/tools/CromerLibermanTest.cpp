@@ -38,7 +38,7 @@ TEST(CromerLibermanGrid, HasHalfElectronVoltStepsAroundIronK) {
 
 TEST(CromerLibermanGrid, FitsTheCurveStoreForEveryElement) {
     for (int z = CromerLibermanFirstZ; z <= CromerLibermanLastZ; ++z) {
-        SCOPED_TRACE(ElementSymbol(z));
+        SCOPED_TRACE(elementSymbol(z));
         const std::vector<float> grid = cromerLibermanGrid(z);
         EXPECT_LE(grid.size(), static_cast<std::size_t>(MaxPoints));
         EXPECT_EQ(grid.front(), 4000.0f);
@@ -59,14 +59,14 @@ std::unique_ptr<CurveSlot> generatedRecord(const char* fileName, int z) {
     PlotRange range{};
     std::ifstream in(file, std::ios::binary);
     EXPECT_TRUE(in) << file;
-    EXPECT_TRUE(ReadFactorRecord(in, fileName, ElementSymbol(z), *slot, range))
-        << ElementSymbol(z) << " in " << file;
+    EXPECT_TRUE(readFactorRecord(in, fileName, elementSymbol(z), *slot, range))
+        << elementSymbol(z) << " in " << file;
     return slot;
 }
 
 TEST(GeneratedCromerLibermanFile, EqualsTheCalculationAtItsGridEnergies) {
     for (int z = CromerLibermanFirstZ; z <= CromerLibermanLastZ; ++z) {
-        SCOPED_TRACE(ElementSymbol(z));
+        SCOPED_TRACE(elementSymbol(z));
         const auto slot = generatedRecord(CromerLibermanFile, z);
         const std::vector<float> grid = cromerLibermanGrid(z);
         ASSERT_EQ(static_cast<std::size_t>(slot->count()), grid.size());
@@ -106,9 +106,9 @@ TEST(GeneratedCromerLibermanFile, AgreesWithBrennanAndCowanAwayFromEdges) {
                           {42, 0.05, 0.04}, {78, 0.05, 0.07}, {79, 0.17, 0.07}};
     std::ifstream in(fs::path(VORTELA_DABAX_TABLES_DIR) / BrennanCowanTable);
     ASSERT_TRUE(in);
-    const std::vector<FactorRecord> table = ReadFactorTable(in, BrennanCowanTable);
+    const std::vector<FactorRecord> table = readFactorTable(in, BrennanCowanTable);
     for (const Case& c : cases) {
-        SCOPED_TRACE(ElementSymbol(c.z));
+        SCOPED_TRACE(elementSymbol(c.z));
         const auto slot = generatedRecord(CromerLibermanFile, c.z);
         const auto record = std::find_if(table.begin(), table.end(), [&](const FactorRecord& r) {
             return r.atomicNumber == c.z;

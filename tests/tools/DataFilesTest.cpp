@@ -23,14 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
+std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
+void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -63,21 +63,21 @@ struct DabaxTables {
         }
     }
 
-    void Write(const fs::path& dir) const {
-        WriteFile(dir / BrennanCowanTable, brennanCowan);
-        WriteFile(dir / SasakiTable, sasaki);
-        WriteFile(dir / BindingEnergyTable, edges);
-        WriteFile(dir / AtomicConstantsTable, masses);
+    void write(const fs::path& dir) const {
+        writeFile(dir / BrennanCowanTable, brennanCowan);
+        writeFile(dir / SasakiTable, sasaki);
+        writeFile(dir / BindingEnergyTable, edges);
+        writeFile(dir / AtomicConstantsTable, masses);
     }
 
-    void WriteHenke(const fs::path& dir) const {
+    void writeHenke(const fs::path& dir) const {
         for (int z = 1; z <= 92; ++z) {
-            WriteFile(dir / henkeTableName(z), henke[static_cast<std::size_t>(z - 1)]);
+            writeFile(dir / henkeTableName(z), henke[static_cast<std::size_t>(z - 1)]);
         }
     }
 };
 
-void Replace(std::string& text, const std::string& from, const std::string& to) {
+void replace(std::string& text, const std::string& from, const std::string& to) {
     const std::size_t position = text.find(from);
     ASSERT_NE(position, std::string::npos) << from;
     text.replace(position, from.size(), to);
@@ -98,24 +98,24 @@ protected:
     fs::path henkeDir() const { return root_ / "henke"; }
     fs::path out() const { return root_ / "out"; }
 
-    void WriteTables(const DabaxTables& tables) const {
-        tables.Write(dabax());
-        tables.WriteHenke(henkeDir());
+    void writeTables(const DabaxTables& tables) const {
+        tables.write(dabax());
+        tables.writeHenke(henkeDir());
     }
 
     /// Runs the real tool; returns its exit status and fills errors with its stderr.
-    int RunTool(std::string& errors) const {
+    int runTool(std::string& errors) const {
         const fs::path errorFile = root_ / "stderr.txt";
         const std::string command = std::string("'") + VORTELA_DATA_TOOL + "' --dabax '" +
                                     dabax().string() + "' --henke '" + henkeDir().string() +
                                     "' --out '" + out().string() + "' 2>'" + errorFile.string() +
                                     "'";
         const int status = std::system(command.c_str());
-        errors = ReadFile(errorFile);
+        errors = readFile(errorFile);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::vector<std::string> OutFiles() const {
+    std::vector<std::string> outFiles() const {
         std::vector<std::string> names;
         if (fs::exists(out())) {
             for (const auto& entry : fs::directory_iterator(out())) {
@@ -130,16 +130,16 @@ protected:
 };
 
 TEST_F(DataFilesTool, WritesTheFiveFilesAndNothingElse) {
-    WriteTables(DabaxTables());
+    writeTables(DabaxTables());
     std::string errors;
-    ASSERT_EQ(RunTool(errors), 0) << errors;
+    ASSERT_EQ(runTool(errors), 0) << errors;
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"brcow.an", "crolib.an", "henke.an",
+    EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "crolib.an", "henke.an",
                                                     "sasaki.an", "wedges.txt"}));
-    EXPECT_EQ(ReadFile(out() / "henke.an").size(), 92 * (6 + 12u));
-    EXPECT_EQ(ReadFile(out() / "brcow.an").size(), 2 * 6 + 2 * 12u);
-    EXPECT_EQ(ReadFile(out() / "sasaki.an").size(), 2 * 6 + 3 * 12u);
-    const std::string edges = ReadFile(out() / "wedges.txt");
+    EXPECT_EQ(readFile(out() / "henke.an").size(), 92 * (6 + 12u));
+    EXPECT_EQ(readFile(out() / "brcow.an").size(), 2 * 6 + 2 * 12u);
+    EXPECT_EQ(readFile(out() / "sasaki.an").size(), 2 * 6 + 3 * 12u);
+    const std::string edges = readFile(out() / "wedges.txt");
     EXPECT_EQ(edges.substr(0, edges.find('\n') + 1), "H  1 2.25 1001.0 11.5 0.0 0.0 0.0 0.0\r\n");
 }
 
@@ -154,19 +154,19 @@ TEST_F(DataFilesTool, StopsOnBadInputNamingFileAndLineAndLeavesNoFile) {
     const Case cases[] = {
         {"missing table", [](DabaxTables&) {}, SasakiTable,
          "f1f2_Sasaki.dat: No such file or directory"},
-        {"non-number f' of a kept point", [](DabaxTables& t) { Replace(t.sasaki, "-8.0", "1.2x"); },
+        {"non-number f' of a kept point", [](DabaxTables& t) { replace(t.sasaki, "-8.0", "1.2x"); },
          nullptr, "f1f2_Sasaki.dat:6: cannot read \"1.2x\" as a number"},
-        {"non-number energy", [](DabaxTables& t) { Replace(t.brennanCowan, "5000.0", "5OOO.0"); },
+        {"non-number energy", [](DabaxTables& t) { replace(t.brennanCowan, "5000.0", "5OOO.0"); },
          nullptr, "f1f2_BrennanCowan.dat:6: cannot read \"5OOO.0\" as a number"},
-        {"non-number K edge", [](DabaxTables& t) { Replace(t.edges, "1026", "1O26"); }, nullptr,
+        {"non-number K edge", [](DabaxTables& t) { replace(t.edges, "1026", "1O26"); }, nullptr,
          "EBindEner.dat:104: cannot read \"1O26\" as a number"},
-        {"non-number atomic mass", [](DabaxTables& t) { Replace(t.masses, "4.25 99", "4,25 99"); },
+        {"non-number atomic mass", [](DabaxTables& t) { replace(t.masses, "4.25 99", "4,25 99"); },
          nullptr, "AtomicConstants.dat:6: cannot read \"4,25\" as a number"},
         {"atomic mass missing",
-         [](DabaxTables& t) { Replace(t.masses, "1.0  2.0 6.25 99", "1.0  2.0"); }, nullptr,
+         [](DabaxTables& t) { replace(t.masses, "1.0  2.0 6.25 99", "1.0  2.0"); }, nullptr,
          "AtomicConstants.dat:9: no atomic mass in column 3 for LI"},
         {"element missing from the edge table",
-         [](DabaxTables& t) { Replace(t.edges, "#S 43 Xx", "#S 143 Xx"); }, nullptr,
+         [](DabaxTables& t) { replace(t.edges, "#S 43 Xx", "#S 143 Xx"); }, nullptr,
          "EBindEner.dat: no entry for element 43 (TC)"},
         {"missing Henke table", [](DabaxTables&) {}, "tc.nff", "tc.nff: No such file or directory",
          true},
@@ -178,28 +178,28 @@ TEST_F(DataFilesTool, StopsOnBadInputNamingFileAndLineAndLeavesNoFile) {
         fs::remove_all(out());
         DabaxTables tables;
         c.spoil(tables);
-        WriteTables(tables);
+        writeTables(tables);
         const fs::path folder = c.henkeTable ? henkeDir() : dabax();
         if (c.missingTable != nullptr) {
             fs::remove(folder / c.missingTable);
         }
 
         std::string errors;
-        EXPECT_EQ(RunTool(errors), 1);
+        EXPECT_EQ(runTool(errors), 1);
         EXPECT_EQ(errors, "vortela-data: " + (folder / "").string() + c.message + "\n");
-        EXPECT_EQ(OutFiles(), std::vector<std::string>{});
+        EXPECT_EQ(outFiles(), std::vector<std::string>{});
     }
 }
 
 TEST_F(DataFilesTool, LeavesNoTemporaryWhenAnOutputCannotBeWritten) {
-    WriteTables(DabaxTables());
+    writeTables(DabaxTables());
     fs::create_directories(out() / "sasaki.an"); // a folder where the file should go
-    EXPECT_THROW(MakeDataFiles(dabax(), henkeDir(), out()), std::runtime_error);
-    EXPECT_EQ(OutFiles(), (std::vector<std::string>{"brcow.an", "sasaki.an"}));
+    EXPECT_THROW(makeDataFiles(dabax(), henkeDir(), out()), std::runtime_error);
+    EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "sasaki.an"}));
     EXPECT_TRUE(fs::is_directory(out() / "sasaki.an"));
 }
 
-std::vector<std::int32_t> RecordCounts(const std::string& bytes) {
+std::vector<std::int32_t> recordCounts(const std::string& bytes) {
     std::vector<std::int32_t> counts;
     std::size_t position = 0;
     while (position + 6 <= bytes.size()) {
@@ -220,14 +220,14 @@ TEST(GeneratedDataFiles, HoldTheExpectedRecordsAndEdges) {
         !fs::exists(dir / EdgeFile)) {
         GTEST_SKIP() << "no generated data files in " << dir;
     }
-    const std::vector<std::int32_t> brennanCowan = RecordCounts(ReadFile(dir / BrennanCowanFile));
+    const std::vector<std::int32_t> brennanCowan = recordCounts(readFile(dir / BrennanCowanFile));
     EXPECT_EQ(brennanCowan.size(), 90u);
     EXPECT_EQ(brennanCowan, std::vector<std::int32_t>(90, 555));
-    EXPECT_EQ(RecordCounts(ReadFile(dir / SasakiFile)).size(), 81u);
-    EXPECT_EQ(RecordCounts(ReadFile(dir / HenkeFile)).size(), 92u);
-    EXPECT_EQ(RecordCounts(ReadFile(dir / CromerLibermanFile)).size(), 90u);
+    EXPECT_EQ(recordCounts(readFile(dir / SasakiFile)).size(), 81u);
+    EXPECT_EQ(recordCounts(readFile(dir / HenkeFile)).size(), 92u);
+    EXPECT_EQ(recordCounts(readFile(dir / CromerLibermanFile)).size(), 90u);
 
-    std::istringstream edges(ReadFile(dir / EdgeFile));
+    std::istringstream edges(readFile(dir / EdgeFile));
     std::string line;
     int lines = 0;
     bool ironFound = false;

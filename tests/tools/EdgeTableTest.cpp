@@ -46,8 +46,8 @@ TEST(EdgeTable, WritesOneCrLfLinePerElementFromBothTables) {
     const std::vector<int> elements = {1, 8, 26, 50, 61, 92};
 
     const std::string text =
-        FormatEdgeTable(ReadEdgeEnergies(edges, "EBindEner.dat"),
-                        ReadAtomicMasses(masses, "AtomicConstants.dat"), elements, "", "");
+        formatEdgeTable(readEdgeEnergies(edges, "EBindEner.dat"),
+                        readAtomicMasses(masses, "AtomicConstants.dat"), elements, "", "");
 
     EXPECT_EQ(text, "H  1 1.00794 13.6 0.0 0.0 0.0 0.0 0.0\r\n"
                     "O  8 15.9994 543.1 41.6 0.0 0.0 0.0 0.0\r\n"
@@ -61,7 +61,7 @@ TEST(EdgeTable, FindsTheEdgesByTheirColumnNames) {
     std::istringstream edges("#S 26 Fe\n"
                              "#L L1(2s1/2)  K(1s1/2)  M2(3p1/2)  L3(2p3/2)\n"
                              "  844.6  7112  52.7  706.8\n");
-    const auto values = ReadEdgeEnergies(edges, "e.dat");
+    const auto values = readEdgeEnergies(edges, "e.dat");
     ASSERT_EQ(values.count(26), 1u);
     EXPECT_EQ(values.at(26), (EdgeValues{7112.0, 844.6, 0.0, 706.8, 0.0, 52.7}));
 }

@@ -10,7 +10,7 @@ namespace vortela::tools {
 namespace {
 
 /// Bytes from hex pairs; blanks are only for reading.
-std::string Hex(const std::string& text) {
+std::string hex(const std::string& text) {
     std::string bytes;
     std::string pair;
     for (const char c : text) {
@@ -46,7 +46,7 @@ TEST(FactorTable, TurnsBlocksIntoRecordsOfTheEnergyWindow) {
                              "1.0E+04  0.1  0.2\n"
                              "0.5E+05  0.1  0.2\n");
     const std::string expected =
-        Hex("4c49 02000000"                // "LI", 2 points
+        hex("4c49 02000000"                // "LI", 2 points
             "00007a45 eae74d3d 3fa80b3d"   // 4000, 0.05027, 0.034096
             "00e44046 86388ebf 0000c03f"   // 12345, -1.1111, 1.5
             "5520 02000000"                // "U ", 2 points
@@ -55,7 +55,7 @@ TEST(FactorTable, TurnsBlocksIntoRecordsOfTheEnergyWindow) {
             "4f20 01000000"                // "O ", 1 point
             "00401c46 cdcccc3d cdcc4c3e"); // 10000, 0.1, 0.2
 
-    EXPECT_EQ(EncodeFactorFile(ReadFactorTable(table, "tiny.dat")), expected);
+    EXPECT_EQ(encodeFactorFile(readFactorTable(table, "tiny.dat")), expected);
 }
 
 TEST(FactorTable, RefusesWhatItCannotUse) {
@@ -79,7 +79,7 @@ TEST(FactorTable, RefusesWhatItCannotUse) {
         SCOPED_TRACE(c.name);
         std::istringstream table(c.table);
         try {
-            ReadFactorTable(table, "t.dat");
+            readFactorTable(table, "t.dat");
             ADD_FAILURE() << "no error";
         } catch (const std::exception& error) {
             EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();

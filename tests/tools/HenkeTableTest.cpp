@@ -102,7 +102,7 @@ TEST(GeneratedHenkeFile, IronEqualsThePackageTable) {
     CurveSlot slot;
     PlotRange range{};
     std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(ReadFactorRecord(in, HenkeFile, "FE", slot, range));
+    ASSERT_TRUE(readFactorRecord(in, HenkeFile, "FE", slot, range));
     const auto rows = packageRows(table);
     ASSERT_GT(rows.size(), 100u);
     ASSERT_EQ(static_cast<std::size_t>(slot.count()), rows.size());
