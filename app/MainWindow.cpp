@@ -5,6 +5,7 @@
 #include "app/ElementSelection.h"
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowTexts.h"
+#include "data/DataLocation.h"
 #include "data/DataSetComparison.h"
 #include "data/Elements.h"
 #include "data/Loader.h"
@@ -18,6 +19,7 @@
 #include "plot/Zoom.h"
 #include "query/EnergyQuery.h"
 #include "query/ResultsFile.h"
+#include "query/ResultsLocation.h"
 #include "toolkit/BusyCursor.h"
 #include "toolkit/Clipboard.h"
 #include "toolkit/ExternalProgram.h"
@@ -56,7 +58,8 @@ MainWindow::MainWindow(ProgramState& state, DiagramState& diagram, std::string w
       electronVoltLabel(queryPanel.widget()), queryGrid(queryPanel.widget()),
       queryNotice(queryPanel.widget()), diagramImage(window.client()), helpBar(window.client()),
       displayDifferencesButton(helpBar.widget()), state_(state), diagram_(diagram),
-      workingDirectory_(std::move(workingDirectory)) {
+      workingDirectory_(std::move(workingDirectory)),
+      dataFolder_(chooseDataFolder(workingDirectory_, installedDataFolder()).string()) {
     // The menu first: the window's client size counts the height of a filled menu bar.
     buildMenu();
     layOut();
@@ -72,6 +75,10 @@ void MainWindow::show() {
 
 std::string MainWindow::filePath(const std::string& name) const {
     return workingDirectory_.empty() ? name : (fs::path(workingDirectory_) / name).string();
+}
+
+std::string MainWindow::dataFilePath(const std::string& name) const {
+    return dataFolder_.empty() ? name : (fs::path(dataFolder_) / name).string();
 }
 
 // Start-up, in the order the window's creation runs it.
@@ -94,9 +101,9 @@ void MainWindow::startUp() {
     if (!fs::is_directory(filePath(resultsFileName()), ignored)) {
         fs::remove(filePath(resultsFileName()), ignored);
     }
-    if (!fs::exists(filePath("sasaki.an"))) {
+    if (!fs::exists(dataFilePath("sasaki.an"))) {
         toolkit::showWarning(SasakiMissingMessage);
-    } else if (!fs::exists(filePath("brcow.an"))) {
+    } else if (!fs::exists(dataFilePath("brcow.an"))) {
         toolkit::showWarning(BrennanCowanMissingMessage);
     }
     updateDataSetMenu();
@@ -226,7 +233,7 @@ void MainWindow::onDraw() {
         outcome = loadSelectedElements(
             state_,
             {[&warning](const std::string& text) { warning = text; }, [this] { fillEdgeGrid(); }},
-            workingDirectory_);
+            dataFolder_);
     }
     if (warning) {
         toolkit::showWarning(*warning);
@@ -360,12 +367,16 @@ void MainWindow::onEditResultsFile() {
         toolkit::showWarning(NoSelectedElementMessage);
         return;
     }
-    const std::string path = filePath(resultsFileName());
-    writeResultsFile(path, formatResultsFile(state_));
+    const ResultsPlace place = writeResultsWhereWritable(
+        workingDirectory_, perUserResultsFolder(), resultsFileName(), formatResultsFile(state_));
+    if (place.inUserFolder && !toldResultsMoved_) {
+        toldResultsMoved_ = true;
+        toolkit::showWarning(resultsMovedMessage(workingDirectory_, place.file));
+    }
     // The desktop's own text editor, through the freedesktop opener.
-    if (!toolkit::startProgram("xdg-open", {resultsFileName()},
-                               workingDirectory_.empty() ? "." : workingDirectory_)) {
-        toolkit::showWarning(editorFailedMessage(fs::absolute(path).string()));
+    const fs::path folder = place.file.has_parent_path() ? place.file.parent_path() : ".";
+    if (!toolkit::startProgram("xdg-open", {resultsFileName()}, folder.string())) {
+        toolkit::showWarning(editorFailedMessage(fs::absolute(place.file).string()));
     }
 }
 

@@ -32,8 +32,10 @@ struct QueryOutcome;
 /// diagram and the menu. It only wires controls to the operations of the other layers.
 class MainWindow {
 public:
-    /// Creates the window and runs its start-up (startUp). Files are found in
-    /// `workingDirectory` by their bare names (empty: the process's working directory).
+    /// Creates the window and runs its start-up (startUp). The data files are found in
+    /// `workingDirectory` by their bare names (empty: the process's working directory) when it
+    /// holds any of them, else in the data folder installed beside the program. The results
+    /// file goes to `workingDirectory`, or to the per-user folder when that cannot be written.
     MainWindow(ProgramState& state, DiagramState& diagram, std::string workingDirectory = {});
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -129,10 +131,14 @@ private:
     std::string filePath(const std::string& name) const;
     void changeDataSet(int number);
     void updateDataSetMenu();
+    std::string dataFilePath(const std::string& name) const;
 
     ProgramState& state_;
     DiagramState& diagram_;
     std::string workingDirectory_;
+    std::string dataFolder_;
+    // The user hears once per run that the results go to the per-user folder.
+    bool toldResultsMoved_ = false;
     toolkit::Printer printer_;
     AboutWindow* aboutWindow_ = nullptr;
     DifferencesWindow* differencesWindow_ = nullptr;

@@ -1,8 +1,24 @@
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "toolkit/Application.h"
+#include "toolkit/DesktopIdentity.h"
+
+#include <iostream>
+
+namespace {
+
+// The id of the desktop entry and icon that packaging/ installs.
+constexpr const char* DesktopEntryId = "io.github.vortela.Vortela";
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer on the terminal, with no window and no display.
+    if (const auto status = vortela::answerCommandLine(argc, argv, std::cout)) {
+        return *status;
+    }
     toolkit::Application application(argc, argv);
+    toolkit::setDesktopFileName(DesktopEntryId);
     vortela::Program program;
     program.mainWindow.show();
     return application.run();

@@ -320,7 +320,9 @@ class Window:
 class Program:
     """The real program, started in a working directory."""
 
-    def __init__(self, workdir, settings, extra_path=None):
+    def __init__(self, workdir, settings, extra_path=None, command=None, environment=None):
+        """command: the argument list that starts the program (default: the built one);
+        environment: further variables for it."""
         env = x_env()
         env["QT_QPA_PLATFORM"] = "xcb"
         # Qt keeps settings (the file dialog's last folder) under XDG_CONFIG_HOME: a fresh
@@ -330,9 +332,10 @@ class Program:
         (settings / "runtime").mkdir(mode=0o700, parents=True, exist_ok=True)
         if extra_path:
             env["PATH"] = f"{extra_path}:{env['PATH']}"
+        env.update(environment or {})
         self.log_path = settings / "program.log"
         self.log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([str(PROGRAM)], cwd=workdir, env=env,
+        self.process = subprocess.Popen(command or [str(PROGRAM)], cwd=workdir, env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
         # The menu's pop-up is named like the program: never to be taken for a message box.
         self.menu_windows = set()
@@ -445,12 +448,13 @@ class Scenario:
         path.write_bytes(data if isinstance(data, bytes) else data.encode("latin-1"))
         return path
 
-    def start(self):
-        self.program = Program(self.dir, self.root, extra_path=self.bin)
+    def start(self, command=None, environment=None):
+        self.program = Program(self.dir, self.root, extra_path=self.bin, command=command,
+                               environment=environment)
         return self.program
 
-    def start_main_window(self):
-        return MainWindow(self.start())
+    def start_main_window(self, command=None, environment=None):
+        return MainWindow(self.start(command, environment))
 
     def opener_calls(self):
         return self.opener_log.read_text().splitlines() if self.opener_log.exists() else []
