@@ -5,7 +5,9 @@
 #include "app/ElementSelection.h"
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowTexts.h"
+#include "app/PlannerWindow.h"
 #include "data/DataLocation.h"
+#include "data/DataSetComparison.h"
 #include "data/Elements.h"
 #include "data/Loader.h"
 #include "output/DifferencesWindow.h"
@@ -32,6 +34,16 @@
 namespace vortela {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+/// The radio group's items are the first data sets of the table.
+int radioDataSetCount() {
+    return static_cast<int>(RadioGroupItems.size());
+}
+
+} // namespace
+
 using toolkit::MouseButton;
 
 MainWindow::MainWindow(ProgramState& state, DiagramState& diagram, std::string workingDirectory)
@@ -95,11 +107,16 @@ void MainWindow::startUp() {
     } else if (!fs::exists(dataFilePath("brcow.an"))) {
         toolkit::showWarning(BrennanCowanMissingMessage);
     }
+    updateDataSetMenu();
 }
 
 void MainWindow::onActivated() {
-    state_.DataSetItem = dataSetChoice.itemIndex();
+    // The radio group speaks for its own data sets; one chosen from the menu stays.
+    if (state_.DataSetItem < radioDataSetCount()) {
+        state_.DataSetItem = dataSetChoice.itemIndex();
+    }
     updateUnavailableCount(state_);
+    updateDataSetMenu();
     diagram_.Zoom.Dragging = false;
     // The unavailable elements may have changed colour.
     elementColumn.invalidate();
@@ -150,6 +167,7 @@ void MainWindow::onElementPressed(int, int row) {
 }
 
 void MainWindow::onElementColumnMouseUp(MouseButton button) {
+    endComparison(state_);
     clearQueryFields();
     blankImage();
     const ColumnButton columnButton = button == MouseButton::Left    ? ColumnButton::Left
@@ -158,12 +176,30 @@ void MainWindow::onElementColumnMouseUp(MouseButton button) {
     if (applyColumnRelease(state_, columnButton)) {
         fillElementColumn();
     }
+    updateDataSetMenu();
 }
 
 void MainWindow::onDataSetChanged() {
+    changeDataSet(dataSetChoice.itemIndex());
+}
+
+void MainWindow::onDataSetChosen(int number) {
+    // As with the radio group, choosing the data set in use changes nothing.
+    if (number == state_.DataSetItem) {
+        updateDataSetMenu();
+        return;
+    }
+    dataSetChoice.setItemIndex(number < radioDataSetCount() ? number : -1);
+    changeDataSet(number);
+}
+
+void MainWindow::changeDataSet(int number) {
+    endComparisonWithOneElement(state_);
     clearQueryFields();
     fillElementColumn();
-    switch (applyDataSetChange(state_, dataSetChoice.itemIndex())) {
+    const DataSetChange change = applyDataSetChange(state_, number);
+    updateDataSetMenu();
+    switch (change) {
     case DataSetChange::Nothing:
         break;
     case DataSetChange::BlankImage:
@@ -177,9 +213,11 @@ void MainWindow::onDataSetChanged() {
 
 void MainWindow::onDeleteSelection() {
     clearQueryFields();
+    endComparison(state_);
     clearSelection(state_);
     fillElementColumn();
     blankImage();
+    updateDataSetMenu();
 }
 
 void MainWindow::onDraw() {
@@ -233,6 +271,13 @@ void MainWindow::onQuit() {
 void MainWindow::onAbout() {
     if (aboutWindow_ != nullptr) {
         aboutWindow_->window.show();
+    }
+}
+
+void MainWindow::onPlanWavelengths() {
+    if (plannerWindow_ != nullptr) {
+        plannerWindow_->setDataFolder(dataFolder_);
+        plannerWindow_->open(state_);
     }
 }
 
@@ -395,6 +440,35 @@ void MainWindow::onDisplayDifferences() {
     if (state_.selection.SelectionCount >= 2 && differencesWindow_ != nullptr) {
         differencesWindow_->window.show();
     }
+}
+
+void MainWindow::onCompareWith(int number) {
+    switch (startComparison(state_, number)) {
+    case ComparisonStart::Started:
+        clearQueryFields();
+        fillElementColumn();
+        updateDataSetMenu();
+        onDraw();
+        break;
+    case ComparisonStart::Unavailable:
+        // The loader's words for an element a data set lacks.
+        toolkit::showWarning("erreur:" + elementSymbol(state_.selection.element(1)) + " not found" +
+                             dataSetLabelOfItem(number) + "!");
+        break;
+    case ComparisonStart::NotOneElement:
+    case ComparisonStart::SameDataSet:
+    case ComparisonStart::NoSuchDataSet:
+        break; // the menu offers none of these
+    }
+}
+
+void MainWindow::updateDataSetMenu() {
+    for (std::size_t number = 0; number < dataSetEntries_.size(); ++number) {
+        const bool inUse = static_cast<int>(number) == state_.DataSetItem;
+        dataSetEntries_[number]->setChecked(inUse);
+        compareEntries_[number]->setEnabled(!inUse);
+    }
+    compareMenu_->entry().setEnabled(state_.selection.SelectionCount == 1);
 }
 
 } // namespace vortela

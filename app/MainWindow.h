@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSet.h"
 #include "data/ProgramState.h"
 #include "plot/DiagramState.h"
 #include "toolkit/Canvas.h"
@@ -7,6 +8,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/ImageControl.h"
 #include "toolkit/Label.h"
+#include "toolkit/MainMenu.h"
 #include "toolkit/Memo.h"
 #include "toolkit/MouseButton.h"
 #include "toolkit/Panel.h"
@@ -15,6 +17,7 @@
 #include "toolkit/RadioGroup.h"
 #include "toolkit/StringGrid.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +26,7 @@ namespace vortela {
 
 class AboutWindow;
 class DifferencesWindow;
+class PlannerWindow;
 struct QueryOutcome;
 
 /// The main window: the element choice, the readout and edge grids, the query panel, the
@@ -41,6 +45,7 @@ public:
     /// The windows this one opens.
     void setAboutWindow(AboutWindow* about) { aboutWindow_ = about; }
     void setDifferencesWindow(DifferencesWindow* differences) { differencesWindow_ = differences; }
+    void setPlannerWindow(PlannerWindow* planner) { plannerWindow_ = planner; }
 
     void show();
 
@@ -66,6 +71,17 @@ public:
     void onPrintScreen();
     void onSaveImage();
     void onDisplayDifferences();
+    void onPlanWavelengths();
+    /// A data set chosen from the Data set menu (its number in DataSetTable): the radio
+    /// group's check follows for the group's two sets and is cleared for the others.
+    void onDataSetChosen(int number);
+    /// Puts the selected element, from data set `number`, beside itself in slot 2.
+    void onCompareWith(int number);
+
+    /// The Data set menu's entries, in the order of DataSetTable.
+    const std::array<toolkit::MenuItem*, DataSetTable.size()>& dataSetEntries() const {
+        return dataSetEntries_;
+    }
 
     /// Draws the main diagram and everything around it (drawDiagram).
     void drawDiagram();
@@ -116,6 +132,8 @@ private:
     void paintValueCell(const toolkit::StringGrid& grid, toolkit::Canvas& canvas, int col, int row,
                         toolkit::Rect cell);
     std::string filePath(const std::string& name) const;
+    void changeDataSet(int number);
+    void updateDataSetMenu();
     std::string dataFilePath(const std::string& name) const;
 
     ProgramState& state_;
@@ -127,6 +145,10 @@ private:
     toolkit::Printer printer_;
     AboutWindow* aboutWindow_ = nullptr;
     DifferencesWindow* differencesWindow_ = nullptr;
+    PlannerWindow* plannerWindow_ = nullptr;
+    std::array<toolkit::MenuItem*, DataSetTable.size()> dataSetEntries_{};
+    std::array<toolkit::MenuItem*, DataSetTable.size()> compareEntries_{};
+    toolkit::Menu* compareMenu_ = nullptr;
 };
 
 } // namespace vortela

@@ -131,6 +131,15 @@ void MainWindow::layOut() {
     helpBar.setVisible(false);
 }
 
+namespace {
+
+/// A data set as the Data set menu lists it, its first letter the access key.
+std::string dataSetMenuCaption(const DataSetEntry& entry) {
+    return "&" + std::string(entry.name);
+}
+
+} // namespace
+
 void MainWindow::buildMenu() {
     toolkit::Menu& results = window.menu().addMenu(ResultsMenuCaption);
     results.addItem(EditResultsCaption, [this] { onEditResultsFile(); });
@@ -140,6 +149,21 @@ void MainWindow::buildMenu() {
     results.addSeparator();
     results.addItem(SaveImageCaption, [this] { onSaveImage(); });
     results.addSeparator();
+    results.addItem(PlanWavelengthsCaption, [this] { onPlanWavelengths(); });
+    // Every data set, then the same choice again for the second curve of a comparison.
+    toolkit::Menu& dataSets = window.menu().addMenu(DataSetMenuCaption);
+    for (const DataSetEntry& entry : DataSetTable) {
+        const int number = static_cast<int>(entry.dataSet);
+        dataSetEntries_[static_cast<std::size_t>(number)] = &dataSets.addCheckableItem(
+            dataSetMenuCaption(entry), [this, number] { onDataSetChosen(number); });
+    }
+    dataSets.addSeparator();
+    compareMenu_ = &dataSets.addSubmenu(CompareWithCaption);
+    for (const DataSetEntry& entry : DataSetTable) {
+        const int number = static_cast<int>(entry.dataSet);
+        compareEntries_[static_cast<std::size_t>(number)] = &compareMenu_->addItem(
+            dataSetMenuCaption(entry), [this, number] { onCompareWith(number); });
+    }
     window.menu().addCommand(QuitCaption, [this] { onQuit(); });
     window.menu().addCommand(AboutCaption, [this] { onAbout(); });
 }

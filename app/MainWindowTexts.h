@@ -58,6 +58,9 @@ inline constexpr const char* EditResultsCaption = "&Edit the results file";
 inline constexpr const char* PrintDiagramCaption = "&Print the diagram";
 inline constexpr const char* PrintScreenCaption = "Print &Sreen";
 inline constexpr const char* SaveImageCaption = "&Save the image (*.bmp)";
+inline constexpr const char* PlanWavelengthsCaption = "&Plan MAD/SAD wavelengths...";
+inline constexpr const char* DataSetMenuCaption = "&Data set";
+inline constexpr const char* CompareWithCaption = "Compare &with";
 inline constexpr const char* QuitCaption = "&Quit";
 inline constexpr const char* AboutCaption = "&About";
 

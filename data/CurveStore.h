@@ -15,6 +15,7 @@ inline constexpr int MaxPoints = 2000;
 /// point k lives at index k - 1 of the arrays.
 struct CurveSlot {
     std::string Symbol;          // upper case while a load runs, spelled (Fe) once it completes
+    std::string DataSetLabel;    // " (Henke)" while the element is compared across data sets
     std::int32_t PointCount = 0; // below 1 means none
     std::array<Real, MaxPoints> Energy{};
     std::array<Real, MaxPoints> F1{};
@@ -27,6 +28,9 @@ struct CurveSlot {
     std::int32_t F1MaxIndex = 0;
     std::int32_t F2MinIndex = 0;
     std::int32_t F2MaxIndex = 0;
+
+    /// The curve as labels and readout rows name it: "Fe", or "Fe (Henke)" in a comparison.
+    std::string name() const { return Symbol + DataSetLabel; }
 
     /// Number of valid points, never negative.
     int count() const { return PointCount > 0 ? PointCount : 0; }

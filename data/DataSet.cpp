@@ -2,23 +2,46 @@
 
 namespace vortela {
 
+namespace {
+
+constexpr bool tableIsInNumberOrder() {
+    for (std::size_t index = 0; index < DataSetTable.size(); ++index) {
+        if (static_cast<std::size_t>(DataSetTable[index].dataSet) != index) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(tableIsInNumberOrder(), "DataSetTable[n] must be the data set numbered n");
+
+} // namespace
+
+const DataSetEntry& dataSetEntry(DataSet dataSet) {
+    return DataSetTable[static_cast<std::size_t>(dataSet)];
+}
+
 std::optional<DataSet> dataSetOfItem(int itemIndex) {
-    switch (itemIndex) {
-    case 0:
-        return DataSet::BrennanCowan;
-    case 1:
-        return DataSet::Sasaki;
-    default:
+    if (itemIndex < 0 || itemIndex >= static_cast<int>(DataSetTable.size())) {
         return std::nullopt;
     }
+    return DataSetTable[static_cast<std::size_t>(itemIndex)].dataSet;
+}
+
+std::optional<DataSet> dataSetNamed(std::string_view commandName) {
+    for (const DataSetEntry& entry : DataSetTable) {
+        if (entry.commandName == commandName) {
+            return entry.dataSet;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string factorFileName(DataSet dataSet) {
-    return dataSet == DataSet::BrennanCowan ? "brcow.an" : "sasaki.an";
+    return std::string(dataSetEntry(dataSet).factorFile);
 }
 
 std::string dataSetLabel(DataSet dataSet) {
-    return dataSet == DataSet::BrennanCowan ? " (Brenann and Cowan)" : " (Sasaki)";
+    return std::string(dataSetEntry(dataSet).label);
 }
 
 std::string dataSetLabelOfItem(int itemIndex) {
@@ -27,7 +50,7 @@ std::string dataSetLabelOfItem(int itemIndex) {
 }
 
 std::int32_t unavailableCountFor(DataSet dataSet) {
-    return dataSet == DataSet::BrennanCowan ? 2 : 11;
+    return dataSetEntry(dataSet).unavailableCount;
 }
 
 } // namespace vortela

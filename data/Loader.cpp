@@ -35,6 +35,10 @@ void resetForLoad(ProgramState& state) {
 
 } // namespace
 
+int slotDataSet(const ProgramState& state, int k) {
+    return k == 2 && state.ComparedDataSet >= 0 ? state.ComparedDataSet : state.DataSetItem;
+}
+
 LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callbacks,
                                  const std::string& directory) {
     const int count = state.selection.SelectionCount;
@@ -50,11 +54,12 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
         CurveSlot& slot = state.Curves.slot(k);
         slot.Symbol = state.SearchSymbol;
 
-        const auto dataSet = dataSetOfItem(state.DataSetItem);
+        const auto dataSet = dataSetOfItem(slotDataSet(state, k));
         if (!dataSet) {
             callbacks.warn("No file!");
             return LoadOutcome::Stopped;
         }
+        slot.DataSetLabel = state.ComparedDataSet >= 0 ? dataSetLabel(*dataSet) : std::string();
         const std::string factorFile = factorFileName(*dataSet);
         bool found = false;
         {

@@ -21,10 +21,14 @@ struct LoadCallbacks {
     std::function<void()> edgesRead;
 };
 
+/// The number of the data set slot k (1 or 2) is loaded from: the chosen one, or for slot 2 the
+/// compared one while a comparison runs.
+int slotDataSet(const ProgramState& state, int k);
+
 /// Loads the curves and edges of the selected elements, slot by slot, from the factor file of
-/// the chosen data set and the edge table, both found in `directory` by their bare names.
-/// Resets both slots' counts and extremes and the plot range first; copies the plot range into
-/// the full range after each slot; spells the symbols (Fe) once every slot has loaded, and
+/// each slot's data set (slotDataSet) and the edge table, both found in `directory` by their bare
+/// names. Resets both slots' counts and extremes and the plot range first; copies the plot range
+/// into the full range after each slot; spells the symbols (Fe) once every slot has loaded, and
 /// records the selection and data set loaded (ProgramState::loadedSelection).
 ///
 /// Warns "No file!" when no data set is chosen, and "erreur:FE not found (Sasaki)!" when the

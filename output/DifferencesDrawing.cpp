@@ -43,7 +43,7 @@ void drawDifferences(toolkit::Canvas& canvas, int imageWidth, int imageHeight, i
 
     // Before any font is set: the legend keeps whatever the canvas holds.
     canvas.textOut(formWidth / 2 - DifferencesLegendLeftOfMiddle, DifferencesLegendRow,
-                   differencesLegend(state.Curves.slot(1).Symbol, state.Curves.slot(2).Symbol));
+                   differencesLegend(state.Curves.slot(1).name(), state.Curves.slot(2).name()));
 
     canvas.pen.width = 1;
     canvas.pen.style = toolkit::PenStyle::Solid;

@@ -113,12 +113,14 @@ std::vector<CurveStep> walkCurve(const CurveSlot& slot, Real energyMin, Real ene
 }
 
 std::string diagramTitle(const ProgramState& state) {
-    const std::string& first = state.Curves.slot(1).Symbol;
+    const std::string first = state.Curves.slot(1).name();
     std::string title =
         state.selection.SelectionCount == 2
-            ? "Elements :" + first + " (Blue) + " + state.Curves.slot(2).Symbol + " (red)"
+            ? "Elements :" + first + " (Blue) + " + state.Curves.slot(2).name() + " (red)"
             : "Element :" + first;
-    return title + dataSetLabelOfItem(state.DataSetItem);
+    // A comparison names the data set of each curve instead.
+    const bool comparing = !state.Curves.slot(1).DataSetLabel.empty();
+    return comparing ? title : title + dataSetLabelOfItem(state.DataSetItem);
 }
 
 int mainTitleX(int width, int selectionCount) {

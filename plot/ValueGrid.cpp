@@ -17,7 +17,7 @@ ValueGridCells makeValueGridCells(const CurveStore& curves, int selectionCount, 
     const Real wavelength = WavelengthEnergyProduct / energy;
     const auto row = [&](int slot, SlotValues values, int energyDecimals) {
         return std::array<std::string, 5>{
-            curves.slot(slot).Symbol, formatFixed(energy, 7, energyDecimals),
+            curves.slot(slot).name(), formatFixed(energy, 7, energyDecimals),
             formatFixed(wavelength, 8, 4), formatFixed(values.F1, 7, 3),
             formatFixed(values.F2, 7, 3)};
     };

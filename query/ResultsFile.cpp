@@ -25,7 +25,9 @@ std::string formatResultsFile(const ProgramState& state) {
     for (int k = 1; k <= selectionCount; ++k) {
         const CurveSlot& slot = state.Curves.slot(k);
         text += LineEnd;
-        text += "Anomalous scattering factor for " + slot.Symbol + label + LineEnd;
+        // In a comparison each curve carries the label of its own data set.
+        text += "Anomalous scattering factor for " + slot.Symbol +
+                (slot.DataSetLabel.empty() ? label : slot.DataSetLabel) + LineEnd;
         text += LineEnd;
         text += "    Ev       f'      f\"  ";
         text += LineEnd;

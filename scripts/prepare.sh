@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
   fonts-liberation fonts-dejavu-core
   libgtest-dev libbenchmark-dev
+  gemmi-dev python3-periodictable
   xvfb xauth xdotool xclip imagemagick poppler-utils xdg-utils python3
   cups cups-bsd printer-driver-cups-pdf
   # bench/cli.sh times vortela-cli against these.

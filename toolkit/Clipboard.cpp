@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QString>
 
 namespace toolkit {
 
@@ -12,6 +13,14 @@ void clearClipboard() {
 
 void putImageOnClipboard(const QImage& image) {
     QGuiApplication::clipboard()->setImage(image);
+}
+
+void putTextOnClipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::string clipboardText() {
+    return QGuiApplication::clipboard()->text().toStdString();
 }
 
 } // namespace toolkit

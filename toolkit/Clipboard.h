@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QImage;
 
 namespace toolkit {
@@ -8,5 +10,9 @@ namespace toolkit {
 void clearClipboard();
 /// Leaves a copy of the image on the system clipboard.
 void putImageOnClipboard(const QImage& image);
+/// Leaves the text, as UTF-8, on the system clipboard.
+void putTextOnClipboard(const std::string& text);
+/// The text on the system clipboard, empty when it holds none.
+std::string clipboardText();
 
 } // namespace toolkit

@@ -62,6 +62,11 @@ EditBox::EditBox(QWidget* parent) : Control(new QLineEdit(parent)) {
     edit_ = static_cast<QLineEdit*>(widget());
     watcher_ = new KeyWatcher(*this, edit_);
     edit_->installEventFilter(watcher_);
+    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] {
+        if (onChange) {
+            dispatch(onChange);
+        }
+    });
     showWidget();
 }
 

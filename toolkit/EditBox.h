@@ -23,6 +23,9 @@ public:
     std::function<void(char key)> onKeyPress;
     /// Called when the focus moves from the box to another control of the program.
     std::function<void()> onExit;
+    /// Called after the user changed the text (typing, deleting, pasting); setText does not
+    /// call it.
+    std::function<void()> onChange;
 
 private:
     class KeyWatcher;

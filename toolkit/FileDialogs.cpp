@@ -40,6 +40,31 @@ std::optional<std::string> runSavePictureDialog(const std::vector<FileFilter>& f
     return qt::toStdString(dialog.selectedFiles().front());
 }
 
+std::optional<std::string> runSaveFileDialog(const SaveFileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), qt::toQString(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(qt::toQString(request.defaultSuffix));
+    QStringList nameFilters;
+    for (const FileFilter& filter : request.filters) {
+        nameFilters.push_back(qtNameFilter(filter));
+    }
+    dialog.setNameFilters(nameFilters);
+    if (!nameFilters.isEmpty()) {
+        dialog.selectNameFilter(nameFilters.front());
+    }
+    dialog.selectFile(qt::toQString(request.suggestedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return qt::toStdString(dialog.selectedFiles().front());
+}
+
+SaveFileDialog& currentSaveFileDialog() {
+    static SaveFileDialog dialog = runSaveFileDialog;
+    return dialog;
+}
+
 bool runPrinterSetup(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
@@ -61,6 +86,10 @@ std::optional<std::string> executeSavePictureDialog(const std::vector<FileFilter
     return currentSavePictureDialog()(filters);
 }
 
+std::optional<std::string> executeSaveFileDialog(const SaveFileRequest& request) {
+    return currentSaveFileDialog()(request);
+}
+
 bool executePrinterSetup(QPrinter& printer) {
     return currentPrinterSetup()(printer);
 }
@@ -70,6 +99,13 @@ SavePictureDialogOverride::SavePictureDialogOverride(SavePictureDialog dialog)
 
 SavePictureDialogOverride::~SavePictureDialogOverride() {
     currentSavePictureDialog() = std::move(previous_);
+}
+
+SaveFileDialogOverride::SaveFileDialogOverride(SaveFileDialog dialog)
+    : previous_(std::exchange(currentSaveFileDialog(), std::move(dialog))) {}
+
+SaveFileDialogOverride::~SaveFileDialogOverride() {
+    currentSaveFileDialog() = std::move(previous_);
 }
 
 PrinterSetupOverride::PrinterSetupOverride(PrinterSetupDialog dialog)

@@ -22,11 +22,25 @@ std::optional<std::string> executeSavePictureDialog(const std::vector<FileFilter
 /// printer then keeps the choices made.
 bool executePrinterSetup(QPrinter& printer);
 
+/// What a save-file dialog asks for: its title, the file types with the first one selected,
+/// the name it suggests and the suffix added to a name typed without one.
+struct SaveFileRequest {
+    std::string title;
+    std::vector<FileFilter> filters;
+    std::string suggestedName;
+    std::string defaultSuffix;
+};
+
+/// A save-file dialog that asks before replacing a file. Returns the chosen name with its
+/// folder, or nothing when the user cancels.
+std::optional<std::string> executeSaveFileDialog(const SaveFileRequest& request);
+
+using SaveFileDialog = std::function<std::optional<std::string>(const SaveFileRequest& request)>;
 using SavePictureDialog =
     std::function<std::optional<std::string>(const std::vector<FileFilter>& filters)>;
 using PrinterSetupDialog = std::function<bool(QPrinter& printer)>;
 
-/// While it lives, ExecuteSavePictureDialog answers with the given function, no dialog opens.
+/// While it lives, executeSavePictureDialog answers with the given function, no dialog opens.
 class SavePictureDialogOverride {
 public:
     explicit SavePictureDialogOverride(SavePictureDialog dialog);
@@ -38,7 +52,19 @@ private:
     SavePictureDialog previous_;
 };
 
-/// While it lives, ExecutePrinterSetup answers with the given function, no dialog opens.
+/// While it lives, executeSaveFileDialog answers with the given function, no dialog opens.
+class SaveFileDialogOverride {
+public:
+    explicit SaveFileDialogOverride(SaveFileDialog dialog);
+    ~SaveFileDialogOverride();
+    SaveFileDialogOverride(const SaveFileDialogOverride&) = delete;
+    SaveFileDialogOverride& operator=(const SaveFileDialogOverride&) = delete;
+
+private:
+    SaveFileDialog previous_;
+};
+
+/// While it lives, executePrinterSetup answers with the given function, no dialog opens.
 class PrinterSetupOverride {
 public:
     explicit PrinterSetupOverride(PrinterSetupDialog dialog);

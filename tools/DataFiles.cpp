@@ -1,8 +1,10 @@
 #include "tools/DataFiles.h"
 
+#include "tools/CromerLiberman.h"
 #include "tools/EdgeTable.h"
 #include "tools/ElementSymbols.h"
 #include "tools/FactorTable.h"
+#include "tools/HenkeTable.h"
 #include "tools/InputError.h"
 #include "tools/OutputFile.h"
 
@@ -23,8 +25,8 @@ struct Table {
     std::ifstream stream;
 };
 
-Table openTable(const std::filesystem::path& dabaxDir, const char* name) {
-    Table table{(dabaxDir / name).string(), {}};
+Table openTable(const std::filesystem::path& dir, const std::string& name) {
+    Table table{(dir / name).string(), {}};
     errno = 0;
     table.stream.open(table.source, std::ios::binary);
     if (!table.stream) {
@@ -50,12 +52,24 @@ std::string convertEdgeTables(const std::filesystem::path& dabaxDir) {
     return formatEdgeTable(edges, masses, atomicNumbers, edgeTable.source, massTable.source);
 }
 
+std::string ConvertHenkeTables(const std::filesystem::path& henkeDir) {
+    std::vector<FactorRecord> records;
+    for (int z = 1; z <= LastAtomicNumber; ++z) {
+        Table table = openTable(henkeDir, henkeTableName(z));
+        records.push_back(readHenkeTable(table.stream, table.source, z));
+    }
+    return encodeFactorFile(records);
+}
+
 } // namespace
 
-void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& outDir) {
+void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& henkeDir,
+                   const std::filesystem::path& outDir) {
     const std::string brennanCowan = convertFactorTable(dabaxDir, BrennanCowanTable);
     const std::string sasaki = convertFactorTable(dabaxDir, SasakiTable);
     const std::string edges = convertEdgeTables(dabaxDir);
+    const std::string henke = ConvertHenkeTables(henkeDir);
+    const std::string cromerLiberman = encodeFactorFile(computeCromerLibermanSet());
 
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
@@ -66,6 +80,8 @@ void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem:
     writeFileAtomically(outDir / BrennanCowanFile, brennanCowan);
     writeFileAtomically(outDir / SasakiFile, sasaki);
     writeFileAtomically(outDir / EdgeFile, edges);
+    writeFileAtomically(outDir / HenkeFile, henke);
+    writeFileAtomically(outDir / CromerLibermanFile, cromerLiberman);
 }
 
 } // namespace vortela::tools

@@ -12,12 +12,16 @@ inline constexpr const char* AtomicConstantsTable = "AtomicConstants.dat";
 inline constexpr const char* BrennanCowanFile = "brcow.an";
 inline constexpr const char* SasakiFile = "sasaki.an";
 inline constexpr const char* EdgeFile = "wedges.txt";
+inline constexpr const char* HenkeFile = "henke.an";
+inline constexpr const char* CromerLibermanFile = "crolib.an";
 
-/// Reads the four DABAX tables in dabaxDir and writes brcow.an, sasaki.an and wedges.txt
-/// (elements 1..92) into outDir, creating it when needed. All tables are converted before
-/// anything is written, so bad input changes no output file. Throws InputError for a missing,
-/// unreadable or faulty table and std::runtime_error when an output cannot be written; no
-/// partial or temporary file is left behind either way.
-void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& outDir);
+/// Reads the four DABAX tables in dabaxDir and the Henke tables (h.nff .. u.nff) in henkeDir,
+/// computes the Cromer-Liberman set, and writes brcow.an, sasaki.an, wedges.txt (elements
+/// 1..92), henke.an and crolib.an into outDir, creating it when needed. All tables are
+/// converted before anything is written, so bad input changes no output file. Throws InputError for
+/// a missing, unreadable or faulty table and std::runtime_error when an output cannot be written;
+/// no partial or temporary file is left behind either way.
+void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& henkeDir,
+                   const std::filesystem::path& outDir);
 
 } // namespace vortela::tools

@@ -1,4 +1,5 @@
-// vortela-data: turns the public DABAX tables into the data files the program reads.
+// vortela-data: turns the public DABAX and Henke tables, and the Cromer-Liberman calculation,
+// into the data files the program reads.
 
 #include "tools/DataFiles.h"
 
@@ -9,21 +10,24 @@
 
 namespace {
 
-constexpr std::string_view Usage = "usage: vortela-data --dabax DIR --out DIR\n";
+constexpr std::string_view Usage = "usage: vortela-data --dabax DIR --henke DIR --out DIR\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::optional<std::string_view> dabaxDir;
+    std::optional<std::string_view> henkeDir;
     std::optional<std::string_view> outDir;
     for (int index = 1; index < argc; ++index) {
         const std::string_view option = argv[index];
-        if (option == "--dabax" || option == "--out") {
+        if (option == "--dabax" || option == "--henke" || option == "--out") {
             if (index + 1 == argc) {
                 std::cerr << "vortela-data: " << option << " needs a folder\n" << Usage;
                 return 2;
             }
-            (option == "--dabax" ? dabaxDir : outDir) = argv[++index];
+            (option == "--dabax"   ? dabaxDir
+             : option == "--henke" ? henkeDir
+                                   : outDir) = argv[++index];
         } else if (option == "--help" || option == "-h") {
             std::cout << Usage;
             return 0;
@@ -32,12 +36,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!dabaxDir || !outDir) {
-        std::cerr << "vortela-data: both --dabax and --out are needed\n" << Usage;
+    if (!dabaxDir || !henkeDir || !outDir) {
+        std::cerr << "vortela-data: --dabax, --henke and --out are all needed\n" << Usage;
         return 2;
     }
     try {
-        vortela::tools::makeDataFiles(*dabaxDir, *outDir);
+        vortela::tools::makeDataFiles(*dabaxDir, *henkeDir, *outDir);
     } catch (const std::exception& error) {
         std::cerr << "vortela-data: " << error.what() << '\n';
         return 1;

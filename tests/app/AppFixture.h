@@ -97,6 +97,10 @@ inline bool allWhite(const QImage& image) {
     return countColour(image, toolkit::Colour{255, 255, 255}) == image.width() * image.height();
 }
 
+/// The data files the build makes, which every test's working directory holds.
+inline constexpr std::array<const char*, 5> DataFiles = {"brcow.an", "sasaki.an", "wedges.txt",
+                                                         "henke.an", "crolib.an"};
+
 /// A fresh working directory with copies of the built data files, and the program started
 /// on it. Messages are captured for the whole life of the program, so no modal box opens.
 class AppTest : public ::testing::Test {
@@ -104,7 +108,7 @@ protected:
     AppTest() {
         EXPECT_TRUE(workDir_.isValid());
         dir = fs::path(workDir_.path().toStdString());
-        for (const char* name : {"brcow.an", "sasaki.an", "wedges.txt"}) {
+        for (const char* name : DataFiles) {
             fs::copy_file(fs::path(VORTELA_DATA_DIR) / name, dir / name);
         }
     }

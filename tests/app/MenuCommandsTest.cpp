@@ -308,7 +308,8 @@ TEST_F(SaveImageTest, NothingSelectedOrACancelledDialogWritesNothing) {
     SaveDialog cancelled(std::nullopt);
     ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
     EXPECT_EQ(cancelled.opened, 1);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3)
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(DataFiles.size()))
         << "only the data files";
 }
 

@@ -39,13 +39,34 @@ TEST(Elements, AvailabilityPerDataSet) {
     }
 }
 
-TEST(DataSets, FilesAndLabels) {
-    EXPECT_EQ(factorFileName(DataSet::BrennanCowan), "brcow.an");
-    EXPECT_EQ(factorFileName(DataSet::Sasaki), "sasaki.an");
-    EXPECT_EQ(dataSetLabelOfItem(0), " (Brenann and Cowan)");
-    EXPECT_EQ(dataSetLabelOfItem(1), " (Sasaki)");
-    EXPECT_EQ(dataSetLabelOfItem(-1), "");
-    EXPECT_FALSE(dataSetOfItem(-1).has_value());
+TEST(DataSets, OneEntryPerSetByNumber) {
+    struct Case {
+        int number;
+        DataSet dataSet;
+        const char* file;
+        const char* label;
+        const char* commandName;
+        std::int32_t unavailableCount;
+    };
+    const Case cases[] = {
+        {0, DataSet::BrennanCowan, "brcow.an", " (Brenann and Cowan)", "brennan-cowan", 2},
+        {1, DataSet::Sasaki, "sasaki.an", " (Sasaki)", "sasaki", 11},
+        {2, DataSet::Henke, "henke.an", " (Henke)", "henke", 0},
+        {3, DataSet::CromerLiberman, "crolib.an", " (Cromer-Liberman)", "cromer-liberman", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(dataSetOfItem(c.number), c.dataSet);
+        EXPECT_EQ(factorFileName(c.dataSet), c.file);
+        EXPECT_EQ(dataSetLabelOfItem(c.number), c.label);
+        EXPECT_EQ(dataSetNamed(c.commandName), c.dataSet);
+        EXPECT_EQ(unavailableCountFor(c.dataSet), c.unavailableCount);
+    }
+    for (const int number : {-1, 4}) {
+        EXPECT_FALSE(dataSetOfItem(number).has_value());
+        EXPECT_EQ(dataSetLabelOfItem(number), "");
+    }
+    EXPECT_FALSE(dataSetNamed("Henke").has_value());
 }
 
 } // namespace

@@ -29,6 +29,9 @@ protected:
         appendRecord(bytes, "FE", {{6000, -2, 1}, {7000, -5, 0.5F}, {8000, -1, 3.5F}});
         appendRecord(bytes, "CU", {{5000, -1, 0.5F}, {9000, -7, 4}});
         write("sasaki.an", bytes);
+        bytes.clear();
+        appendRecord(bytes, "FE", {{6500, -3, 2}, {7500, -4, 2.5F}});
+        write("henke.an", bytes);
         write("wedges.txt", "FE 26 55.847 7112.0 844.6 719.9 706.8 91.3 52.7\r\n"
                             "CU 29 63.546 8979.0 1096.7 952.3 932.7 122.5 77.3\r\n");
         state_.DataSetItem = 1;
@@ -88,6 +91,28 @@ TEST_F(LoaderTest, TwoSlotsWidenTheRangeOverBoth) {
     EXPECT_EQ(state_.Curves.slot(2).Symbol, "Cu");
     EXPECT_EQ(state_.Edges.slot(2)[0], 8979);
     EXPECT_EQ(edgeGridWrites_, 2);
+}
+
+TEST_F(LoaderTest, AComparisonLoadsSlotTwoFromTheComparedDataSetAndLabelsBoth) {
+    select({26, 26});
+    state_.ComparedDataSet = 2; // Henke
+    ASSERT_EQ(load(), LoadOutcome::Complete);
+    EXPECT_EQ(state_.Curves.slot(1).name(), "Fe (Sasaki)");
+    EXPECT_EQ(state_.Curves.slot(2).name(), "Fe (Henke)");
+    EXPECT_EQ(state_.Curves.slot(1).PointCount, 3);
+    EXPECT_EQ(state_.Curves.slot(2).Energy[0], 6500);
+    EXPECT_EQ(state_.Plot, (PlotRange{6000, 8000, -5, -1, 0.5, 3.5}));
+
+    // Without the comparison the same selection is one data set again, with bare names.
+    state_.ComparedDataSet = -1;
+    ASSERT_EQ(load(), LoadOutcome::Complete);
+    EXPECT_EQ(state_.Curves.slot(2).name(), "Fe");
+    EXPECT_EQ(state_.Curves.slot(2).Energy[0], 6000);
+
+    select({26, 29});
+    state_.ComparedDataSet = 2;
+    EXPECT_EQ(load(), LoadOutcome::Stopped);
+    EXPECT_EQ(warnings_, std::vector<std::string>{"erreur:CU not found (Henke)!"});
 }
 
 TEST_F(LoaderTest, SecondElementMissingKeepsTheFirstAndWarns) {

@@ -602,7 +602,9 @@ class MainWindow:
         self.menu("e")
 
     def print_diagram(self):
-        self.menu("p")
+        # "&Print the diagram" and "&Plan MAD/SAD wavelengths..." share their letter: a press
+        # marks the first of them, Return chooses it.
+        self.menu("p", "Return")
 
     def print_screen(self):
         # "Print &Sreen" and "&Save the image" share their letter: a press marks the next of

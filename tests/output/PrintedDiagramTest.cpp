@@ -172,15 +172,22 @@ TEST_F(PrintedDiagramTest, TitleNamesOneOrTwoElementsAtTheirPlace) {
         int dataSetItem;
         std::string title;
         int x;
+        const char* slotLabels[2] = {"", ""}; // set while one element is compared
     } cases[] = {
         {"one element", 1, 1, "Element :Fe (Sasaki)", 1320},
         {"two elements", 2, 0, "Elements :Fe (Blue) + Cu (red) (Brenann and Cowan)", 1280},
         {"no data set chosen", 1, -1, "Element :Fe", 1320},
+        {"Henke", 2, 2, "Elements :Fe (Blue) + Cu (red) (Henke)", 1280},
+        {"Cromer-Liberman", 1, 3, "Element :Fe (Cromer-Liberman)", 1320},
+        {"comparison", 2, 3, "Elements :Fe (Cromer-Liberman) (Blue) + Cu (Sasaki) (red)", 1280,
+         {" (Cromer-Liberman)", " (Sasaki)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         state->selection.SelectionCount = c.selectionCount;
         state->DataSetItem = c.dataSetItem;
+        state->Curves.slot(1).DataSetLabel = c.slotLabels[0];
+        state->Curves.slot(2).DataSetLabel = c.slotLabels[1];
         canvas.clear();
         draw();
         const Call* title = findText(canvas.calls(), c.title);

@@ -154,16 +154,24 @@ TEST_F(MainDiagramTest, TitleNamesTheElementsAndTheDataSet) {
         int dataSetItem;
         const char* title;
         int x;
+        const char* slotLabels[2] = {"", ""}; // set while one element is compared
     } cases[] = {
         {"one element", 1, 1, "Element :Fe (Sasaki)", Width / 2 - 100},
         {"two elements", 2, 0, "Elements :Fe (Blue) + Ni (red) (Brenann and Cowan)",
          Width / 2 - 120},
         {"no data set", 1, -1, "Element :Fe", Width / 2 - 100},
+        {"Henke", 1, 2, "Element :Fe (Henke)", Width / 2 - 100},
+        {"Cromer-Liberman", 2, 3, "Elements :Fe (Blue) + Ni (red) (Cromer-Liberman)",
+         Width / 2 - 120},
+        {"comparison", 2, 1, "Elements :Fe (Sasaki) (Blue) + Ni (Henke) (red)", Width / 2 - 120,
+         {" (Sasaki)", " (Henke)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         state.selection.SelectionCount = c.selectionCount;
         state.DataSetItem = c.dataSetItem;
+        state.Curves.slot(1).DataSetLabel = c.slotLabels[0];
+        state.Curves.slot(2).DataSetLabel = c.slotLabels[1];
         canvas.clear();
         draw();
         const Call title = canvas.callsOf(Op::TextOut).at(0);

@@ -252,6 +252,17 @@ TEST_F(ZoomReadoutTest, ReadoutShowsTheMouseEnergyAndEachSlotsNearestValues) {
     EXPECT_EQ((*cells)[2], (std::array<std::string, 5>{"Ni", "10000.0", "  1.2398", "", ""}));
     EXPECT_EQ(readoutCells(state, diagram, Width, Height, 770, 400), cells) << "vertical move";
 
+    // In a comparison across data sets each row names its curve's data set.
+    state.Curves.slot(1).DataSetLabel = " (Sasaki)";
+    state.Curves.slot(2).DataSetLabel = " (Henke)";
+    const std::optional<ValueGridCells> compared =
+        readoutCells(state, diagram, Width, Height, 770, 100);
+    ASSERT_TRUE(compared);
+    EXPECT_EQ((*compared)[1][0], "Fe (Sasaki)");
+    EXPECT_EQ((*compared)[2][0], "Ni (Henke)");
+    state.Curves.slot(1).DataSetLabel.clear();
+    state.Curves.slot(2).DataSetLabel.clear();
+
     state.selection.SelectionCount = 1;
     state.Curves.slot(1).PointCount = 0;
     const std::optional<ValueGridCells> single =

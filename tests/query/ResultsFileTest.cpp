@@ -67,6 +67,32 @@ TEST_F(ResultsFileFormatTest, OneBlockPerSelectedSlotByteForByte) {
     EXPECT_EQ(formatResultsFile(*state), expected);
 }
 
+TEST_F(ResultsFileFormatTest, EachBlockNamesItsDataSet) {
+    const struct {
+        const char* name;
+        int dataSetItem;
+        const char* slotLabels[2];
+        const char* headings[2];
+    } cases[] = {
+        {"Henke", 2, {"", ""}, {"Fe (Henke)", "Cu (Henke)"}},
+        {"Cromer-Liberman", 3, {"", ""}, {"Fe (Cromer-Liberman)", "Cu (Cromer-Liberman)"}},
+        {"comparison", 1, {" (Sasaki)", " (Henke)"}, {"Fe (Sasaki)", "Cu (Henke)"}},
+    };
+    state->selection.SelectionCount = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->DataSetItem = c.dataSetItem;
+        state->Curves.slot(1).DataSetLabel = c.slotLabels[0];
+        state->Curves.slot(2).DataSetLabel = c.slotLabels[1];
+        const std::string text = formatResultsFile(*state);
+        const auto first = text.find(std::string("for ") + c.headings[0] + "\r\n");
+        const auto second = text.find(std::string("for ") + c.headings[1] + "\r\n");
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_NE(second, std::string::npos);
+        EXPECT_LT(first, second);
+    }
+}
+
 TEST_F(ResultsFileFormatTest, NoSelectionGivesAnEmptyFile) {
     state->selection.SelectionCount = 0;
     EXPECT_EQ(formatResultsFile(*state), "");

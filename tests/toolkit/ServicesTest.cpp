@@ -75,6 +75,46 @@ TEST(DispatchTest, ControlEventsGoThroughIt) {
     EXPECT_EQ(quits, 1);
 }
 
+TEST(MainMenuTest, CheckMarksAreTheProgramsAndPathsReachSubmenus) {
+    CapturedMessages messages;
+    QWidget window;
+    toolkit::MainMenu menu(new QMenuBar(&window));
+    toolkit::Menu& sets = menu.addMenu("&Data set");
+    std::vector<std::string> chosen;
+    toolkit::MenuItem& henke = sets.addCheckableItem("&Henke", [&] { chosen.push_back("set"); });
+    toolkit::Menu& compare = sets.addSubmenu("Compare &with");
+    compare.addItem("&Henke", [&] { chosen.push_back("compare"); });
+
+    // Choosing a checkable entry runs its handler; only the program moves the mark.
+    EXPECT_TRUE(menu.triggerPath({"&Data set", "&Henke"}));
+    EXPECT_FALSE(henke.checked());
+    henke.setChecked(true);
+    EXPECT_TRUE(menu.triggerPath({"&Data set", "&Henke"}));
+    EXPECT_TRUE(henke.checked());
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> path;
+        bool found;
+    };
+    const Case cases[] = {
+        {"submenu entry", {"&Data set", "Compare &with", "&Henke"}, true},
+        {"a submenu is no entry", {"&Data set", "Compare &with"}, false},
+        {"unknown caption", {"&Data set", "Henke"}, false},
+        {"path past an entry", {"&Data set", "&Henke", "&Henke"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(menu.triggerPath(c.path), c.found);
+    }
+    compare.entry().setEnabled(false);
+    EXPECT_FALSE(menu.triggerPath({"&Data set", "Compare &with", "&Henke"})) << "disabled submenu";
+    henke.setEnabled(false);
+    EXPECT_FALSE(menu.triggerPath({"&Data set", "&Henke"})) << "disabled entry";
+    EXPECT_EQ(chosen, (std::vector<std::string>{"set", "set", "compare"}));
+    EXPECT_TRUE(messages.errors.empty());
+}
+
 TEST(MessagesTest, CaptureKeepsTheOrderAndRestoresTheSinkBefore) {
     CapturedMessages outer;
     {

@@ -1,5 +1,7 @@
 #include "tools/DataFiles.h"
 
+#include "tools/HenkeTable.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -33,7 +35,8 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 /// Small but complete DABAX tables: two factor blocks each, and edges and masses for all 92
-/// elements, so that the tool succeeds on them unless a case spoils one.
+/// elements; and a Henke table of one point in the window for each element; so that the tool
+/// succeeds on them unless a case spoils one.
 struct DabaxTables {
     std::string brennanCowan = "#S  3 Li\n#L  Energy[eV]  f1  f2\n"
                                "  1004.2  0.50270E-01  0.34096E-01\n"
@@ -46,6 +49,7 @@ struct DabaxTables {
                          "7112.0  -8.0  0.5\n";
     std::string edges;
     std::string masses;
+    std::vector<std::string> henke; // index z - 1
 
     DabaxTables() {
         for (int z = 1; z <= 92; ++z) {
@@ -54,6 +58,8 @@ struct DabaxTables {
             masses += "#S  " + std::to_string(z) + "  Xx\n#L AtomicRadius[A]  " +
                       "CovalentRadius[A]  AtomicMass\n1.0  2.0 " + std::to_string(2 * z) +
                       ".25 99\n";
+            henke.push_back("E(eV)\tf1\tf2\r\n10.0\t-9999.\t1.5\r\n5000.0\t" + std::to_string(z) +
+                            ".5\t1.25\t\r\n");
         }
     }
 
@@ -62,6 +68,12 @@ struct DabaxTables {
         writeFile(dir / SasakiTable, sasaki);
         writeFile(dir / BindingEnergyTable, edges);
         writeFile(dir / AtomicConstantsTable, masses);
+    }
+
+    void writeHenke(const fs::path& dir) const {
+        for (int z = 1; z <= 92; ++z) {
+            writeFile(dir / henkeTableName(z), henke[static_cast<std::size_t>(z - 1)]);
+        }
     }
 };
 
@@ -78,18 +90,26 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
         root_ = pattern;
         fs::create_directory(dabax());
+        fs::create_directory(henkeDir());
     }
     void TearDown() override { fs::remove_all(root_); }
 
     fs::path dabax() const { return root_ / "dabax"; }
+    fs::path henkeDir() const { return root_ / "henke"; }
     fs::path out() const { return root_ / "out"; }
+
+    void writeTables(const DabaxTables& tables) const {
+        tables.write(dabax());
+        tables.writeHenke(henkeDir());
+    }
 
     /// Runs the real tool; returns its exit status and fills errors with its stderr.
     int runTool(std::string& errors) const {
         const fs::path errorFile = root_ / "stderr.txt";
         const std::string command = std::string("'") + VORTELA_DATA_TOOL + "' --dabax '" +
-                                    dabax().string() + "' --out '" + out().string() + "' 2>'" +
-                                    errorFile.string() + "'";
+                                    dabax().string() + "' --henke '" + henkeDir().string() +
+                                    "' --out '" + out().string() + "' 2>'" + errorFile.string() +
+                                    "'";
         const int status = std::system(command.c_str());
         errors = readFile(errorFile);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -109,12 +129,14 @@ protected:
     fs::path root_;
 };
 
-TEST_F(DataFilesTool, WritesTheThreeFilesAndNothingElse) {
-    DabaxTables().write(dabax());
+TEST_F(DataFilesTool, WritesTheFiveFilesAndNothingElse) {
+    writeTables(DabaxTables());
     std::string errors;
     ASSERT_EQ(runTool(errors), 0) << errors;
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "sasaki.an", "wedges.txt"}));
+    EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "crolib.an", "henke.an",
+                                                    "sasaki.an", "wedges.txt"}));
+    EXPECT_EQ(readFile(out() / "henke.an").size(), 92 * (6 + 12u));
     EXPECT_EQ(readFile(out() / "brcow.an").size(), 2 * 6 + 2 * 12u);
     EXPECT_EQ(readFile(out() / "sasaki.an").size(), 2 * 6 + 3 * 12u);
     const std::string edges = readFile(out() / "wedges.txt");
@@ -127,6 +149,7 @@ TEST_F(DataFilesTool, StopsOnBadInputNamingFileAndLineAndLeavesNoFile) {
         std::function<void(DabaxTables&)> spoil;
         const char* missingTable; // removed after writing, or nullptr
         std::string message;      // expected on stderr after the table's folder
+        bool henkeTable = false;  // the table is one of the Henke folder's
     };
     const Case cases[] = {
         {"missing table", [](DabaxTables&) {}, SasakiTable,
@@ -145,28 +168,33 @@ TEST_F(DataFilesTool, StopsOnBadInputNamingFileAndLineAndLeavesNoFile) {
         {"element missing from the edge table",
          [](DabaxTables& t) { replace(t.edges, "#S 43 Xx", "#S 143 Xx"); }, nullptr,
          "EBindEner.dat: no entry for element 43 (TC)"},
+        {"missing Henke table", [](DabaxTables&) {}, "tc.nff", "tc.nff: No such file or directory",
+         true},
+        {"non-number Henke f2", [](DabaxTables& t) { t.henke[25] = "E f1 f2\n5000 1 O.5\n"; },
+         nullptr, "fe.nff:2: cannot read \"O.5\" as a number", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(out());
         DabaxTables tables;
         c.spoil(tables);
-        tables.write(dabax());
+        writeTables(tables);
+        const fs::path folder = c.henkeTable ? henkeDir() : dabax();
         if (c.missingTable != nullptr) {
-            fs::remove(dabax() / c.missingTable);
+            fs::remove(folder / c.missingTable);
         }
 
         std::string errors;
         EXPECT_EQ(runTool(errors), 1);
-        EXPECT_EQ(errors, "vortela-data: " + (dabax() / "").string() + c.message + "\n");
+        EXPECT_EQ(errors, "vortela-data: " + (folder / "").string() + c.message + "\n");
         EXPECT_EQ(outFiles(), std::vector<std::string>{});
     }
 }
 
 TEST_F(DataFilesTool, LeavesNoTemporaryWhenAnOutputCannotBeWritten) {
-    DabaxTables().write(dabax());
+    writeTables(DabaxTables());
     fs::create_directories(out() / "sasaki.an"); // a folder where the file should go
-    EXPECT_THROW(makeDataFiles(dabax(), out()), std::runtime_error);
+    EXPECT_THROW(makeDataFiles(dabax(), henkeDir(), out()), std::runtime_error);
     EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "sasaki.an"}));
     EXPECT_TRUE(fs::is_directory(out() / "sasaki.an"));
 }
@@ -196,6 +224,8 @@ TEST(GeneratedDataFiles, HoldTheExpectedRecordsAndEdges) {
     EXPECT_EQ(brennanCowan.size(), 90u);
     EXPECT_EQ(brennanCowan, std::vector<std::int32_t>(90, 555));
     EXPECT_EQ(recordCounts(readFile(dir / SasakiFile)).size(), 81u);
+    EXPECT_EQ(recordCounts(readFile(dir / HenkeFile)).size(), 92u);
+    EXPECT_EQ(recordCounts(readFile(dir / CromerLibermanFile)).size(), 90u);
 
     std::istringstream edges(readFile(dir / EdgeFile));
     std::string line;

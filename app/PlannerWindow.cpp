@@ -1,0 +1,380 @@
+#include "app/PlannerWindow.h"
+
+#include "data/Elements.h"
+#include "data/NumberText.h"
+#include "plan/PlanInput.h"
+#include "plan/PlanTable.h"
+#include "plot/Palette.h"
+#include "query/ResultsFile.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/FileDialogs.h"
+#include "toolkit/Messages.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <exception>
+
+namespace vortela {
+
+namespace {
+
+// Texts of the window, exactly as the user sees them.
+constexpr const char* PlannerCaption = "Plan MAD/SAD wavelengths";
+constexpr const char* ElementCaption = "Element";
+constexpr const char* DataSetCaption = "Data set";
+const std::vector<std::string> DataSetItems = {"Brenann and Cowan", "Sasaki"};
+constexpr const char* EdgeCaption = "Edge";
+constexpr const char* LowRemoteCaption = "Low remote (eV from the edge):";
+constexpr const char* HighRemoteCaption = "High remote (eV from the edge):";
+constexpr const char* SitesCaption = "Anomalous atoms (N_A):";
+constexpr const char* SizeCaption = "Size of the molecule";
+const std::vector<std::string> SizeItems = {"Residues", "Non-hydrogen atoms (N_T)"};
+constexpr const char* CopyCaption = "Copy";
+constexpr const char* SaveCaption = "Save...";
+constexpr const char* CloseCaption = "Close";
+constexpr const char* NoElementMessage =
+    "No selected element! Select the element to plan for in the element column.";
+
+// Places and sizes, in pixels of the client area.
+struct Box {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+constexpr int FontPixels = 11;
+constexpr int ClientWidth = 662;
+constexpr int ClientHeight = 414;
+constexpr Box ElementBox{8, 8, 72, 72};
+constexpr Box DataSetBox{88, 8, 154, 72};
+constexpr Box EdgeBox{250, 8, 126, 128};
+constexpr int InputLabelLeft = 384;
+constexpr int InputBoxLeft = 596;
+constexpr int InputBoxWidth = 58;
+constexpr int InputBoxHeight = 21;
+constexpr std::array<int, 3> InputRowTops = {8, 34, 60};
+constexpr int InputLabelDrop = 4; // the label's text sits on the box's text line
+constexpr Box SizeBox{384, 84, 204, 52};
+constexpr Box SizeNumberBox{596, 106, 58, 21};
+constexpr Box GridBox{8, 146, 646, 108};
+constexpr std::array<int, PlanTableColumnCount> ColumnWidths = {72, 70, 70, 60, 60, 72, 70, 160};
+constexpr int GridRowHeight = 20;
+constexpr Box NoteBox{8, 262, 646, 104};
+constexpr int ButtonTop = 378;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+constexpr std::array<int, 3> ButtonLefts = {8, 91, 579};
+// The notes memo does not wrap; lines are broken at words to fit its width.
+constexpr std::size_t NoteLineCharacters = 104;
+
+const toolkit::Font GridFont{"MS Sans Serif", 8, palette::Black};
+
+void place(toolkit::Control& control, const Box& box) {
+    control.setBounds(box.left, box.top, box.width, box.height);
+}
+
+std::vector<std::string> wrappedAtWords(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        if (!line.empty() && line.size() + 1 + word.size() > NoteLineCharacters) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void appendWrapped(std::vector<std::string>& lines, const std::string& text) {
+    for (std::string& line : wrappedAtWords(text)) {
+        lines.push_back(std::move(line));
+    }
+}
+
+std::string edgeItemText(int edge, Real energy) {
+    return std::string(EdgeNames[static_cast<std::size_t>(edge)]) + "   " +
+           formatFixed(energy, 0, 1) + " eV";
+}
+
+} // namespace
+
+PlannerWindow::PlannerWindow(std::string workingDirectory)
+    : elementChoice(window.client()), dataSetChoice(window.client()), edgeChoice(window.client()),
+      lowRemoteLabel(window.client()), lowRemoteBox(window.client()),
+      highRemoteLabel(window.client()), highRemoteBox(window.client()), sitesLabel(window.client()),
+      sitesBox(window.client()), sizeUnitChoice(window.client()), sizeBox(window.client()),
+      planGrid(window.client()), noteMemo(window.client()), copyButton(window.client()),
+      saveButton(window.client()), closeButton(window.client()),
+      workingDirectory_(std::move(workingDirectory)) {
+    layOut();
+    wire();
+    window.hide();
+}
+
+void PlannerWindow::layOut() {
+    window.setCaption(PlannerCaption);
+    window.setDefaultFont("MS Sans Serif", FontPixels);
+    window.setClientSize(ClientWidth, ClientHeight);
+    window.setColour(palette::WindowGrey);
+    window.setCentredOnFirstShow(true);
+
+    place(elementChoice, ElementBox);
+    elementChoice.setCaption(ElementCaption);
+    place(dataSetChoice, DataSetBox);
+    dataSetChoice.setCaption(DataSetCaption);
+    dataSetChoice.setItems(DataSetItems);
+    dataSetChoice.setItemIndex(static_cast<int>(DataSet::Sasaki));
+    place(edgeChoice, EdgeBox);
+    edgeChoice.setCaption(EdgeCaption);
+
+    const std::array<std::pair<toolkit::Label*, toolkit::EditBox*>, 3> inputs = {
+        std::pair{&lowRemoteLabel, &lowRemoteBox}, std::pair{&highRemoteLabel, &highRemoteBox},
+        std::pair{&sitesLabel, &sitesBox}};
+    const std::array<const char*, 3> captions = {LowRemoteCaption, HighRemoteCaption, SitesCaption};
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        inputs[k].first->setPosition(InputLabelLeft, InputRowTops[k] + InputLabelDrop);
+        inputs[k].first->setText(captions[k]);
+        inputs[k].second->setBounds(InputBoxLeft, InputRowTops[k], InputBoxWidth, InputBoxHeight);
+    }
+    const PlanRequest defaults;
+    lowRemoteBox.setText(compactNumber(defaults.lowRemoteOffset));
+    highRemoteBox.setText(compactNumber(defaults.highRemoteOffset));
+    sitesBox.setText(std::to_string(defaults.anomalousSites));
+    place(sizeUnitChoice, SizeBox);
+    sizeUnitChoice.setCaption(SizeCaption);
+    sizeUnitChoice.setItems(SizeItems);
+    sizeUnitChoice.setItemIndex(static_cast<int>(MoleculeSizeUnit::Residues));
+    place(sizeBox, SizeNumberBox);
+    sizeBox.setText(std::to_string(defaults.moleculeSize));
+
+    place(planGrid, GridBox);
+    planGrid.setColCount(PlanTableColumnCount);
+    planGrid.setRowCount(1 + WavelengthRoleCount);
+    planGrid.setFixedRows(1);
+    planGrid.setFixedCols(1);
+    for (int col = 0; col < PlanTableColumnCount; ++col) {
+        planGrid.setColWidth(col, ColumnWidths[static_cast<std::size_t>(col)]);
+        planGrid.setCell(col, 0, PlanTableHeaders[static_cast<std::size_t>(col)]);
+    }
+    planGrid.setRowHeight(GridRowHeight);
+    planGrid.setVerticalScrolling(false);
+    planGrid.setFont(GridFont);
+    for (int role = 0; role < WavelengthRoleCount; ++role) {
+        planGrid.setCell(0, role + 1, WavelengthRoleNames[static_cast<std::size_t>(role)]);
+    }
+
+    place(noteMemo, NoteBox);
+    noteMemo.setColour(palette::WindowGrey);
+
+    const std::array<std::pair<toolkit::PushButton*, const char*>, 3> buttons = {
+        std::pair{&copyButton, CopyCaption}, std::pair{&saveButton, SaveCaption},
+        std::pair{&closeButton, CloseCaption}};
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        buttons[k].first->setBounds(ButtonLefts[k], ButtonTop, ButtonWidth, ButtonHeight);
+        buttons[k].first->setCaption(buttons[k].second);
+    }
+}
+
+void PlannerWindow::wire() {
+    elementChoice.onClick = [this] { onElementChosen(); };
+    dataSetChoice.onClick = [this] { onDataSetChosen(); };
+    edgeChoice.onClick = [this] { onEdgeChosen(); };
+    sizeUnitChoice.onClick = [this] { onInputChanged(); };
+    for (toolkit::EditBox* box : {&lowRemoteBox, &highRemoteBox, &sitesBox, &sizeBox}) {
+        box->onChange = [this] { onInputChanged(); };
+    }
+    copyButton.onClick = [this] { onCopyClicked(); };
+    saveButton.onClick = [this] { onSaveClicked(); };
+    closeButton.onClick = [this] { onCloseClicked(); };
+}
+
+void PlannerWindow::open(const ProgramState& state) {
+    const int count = std::clamp(state.selection.SelectionCount, 0, 2);
+    if (count == 0) {
+        toolkit::beep();
+        toolkit::showWarning(NoElementMessage);
+        return;
+    }
+    elements_.clear();
+    std::vector<std::string> symbols;
+    for (int k = 1; k <= count; ++k) {
+        elements_.push_back(state.selection.element(k));
+        symbols.push_back(spellSymbol(elementSymbol(state.selection.element(k))));
+    }
+    elementChoice.setItems(symbols);
+    elementChoice.setItemIndex(0);
+    if (dataSetOfItem(state.DataSetItem)) {
+        dataSetChoice.setItemIndex(state.DataSetItem);
+    }
+    readTables();
+    fillEdgeChoice();
+    update();
+    window.show();
+}
+
+void PlannerWindow::onElementChosen() {
+    readTables();
+    fillEdgeChoice();
+    update();
+}
+
+void PlannerWindow::onDataSetChosen() {
+    onElementChosen();
+}
+
+void PlannerWindow::onEdgeChosen() {
+    update();
+}
+
+void PlannerWindow::onInputChanged() {
+    update();
+}
+
+void PlannerWindow::onCopyClicked() {
+    if (!plan_) {
+        toolkit::beep();
+        return;
+    }
+    toolkit::putTextOnClipboard(planAsTabSeparated(*plan_));
+}
+
+void PlannerWindow::onSaveClicked() {
+    if (!plan_) {
+        toolkit::beep();
+        return;
+    }
+    const std::string suggested =
+        plan_->symbol + "_" + EdgeNames[static_cast<std::size_t>(plan_->edge)] + "_plan.csv";
+    const auto path =
+        toolkit::executeSaveFileDialog({"Save the plan",
+                                        {{"CSV file (*.csv)", "*.csv"}, {"All files (*.*)", "*"}},
+                                        suggested,
+                                        "csv"});
+    if (path) {
+        // Written to a temporary beside the target and renamed, so a failed save leaves any
+        // earlier file whole; a failure reaches the error report with the system's reason.
+        writeResultsFile(*path, planAsCsv(*plan_));
+    }
+}
+
+void PlannerWindow::onCloseClicked() {
+    window.close();
+}
+
+std::optional<DataSet> PlannerWindow::chosenDataSet() const {
+    return dataSetOfItem(dataSetChoice.itemIndex());
+}
+
+void PlannerWindow::readTables() {
+    tables_.reset();
+    tablesProblem_.clear();
+    const int item = elementChoice.itemIndex();
+    const auto dataSet = chosenDataSet();
+    if (item < 0 || item >= static_cast<int>(elements_.size()) || !dataSet) {
+        tablesProblem_ = "Choose an element and a data set.";
+        return;
+    }
+    try {
+        tables_ = readElementTables(workingDirectory_, *dataSet,
+                                    elements_[static_cast<std::size_t>(item)]);
+    } catch (const std::exception& error) {
+        // A missing or broken file is named in the window, where the user is looking.
+        tablesProblem_ = error.what();
+    }
+}
+
+void PlannerWindow::fillEdgeChoice() {
+    const int item = edgeChoice.itemIndex();
+    const int previous = item >= 0 && item < static_cast<int>(edgeItems_.size())
+                             ? edgeItems_[static_cast<std::size_t>(item)]
+                             : -1;
+    edgeItems_.clear();
+    std::vector<std::string> texts;
+    if (tables_) {
+        edgeItems_ = edgesInRange(*tables_->curve, tables_->edges);
+        for (int edge : edgeItems_) {
+            texts.push_back(edgeItemText(edge, tables_->edges[static_cast<std::size_t>(edge)]));
+        }
+    }
+    edgeChoice.setItems(texts);
+    auto chosen = std::find(edgeItems_.begin(), edgeItems_.end(), previous);
+    if (chosen == edgeItems_.end() && tables_) {
+        if (const auto preferred = preferredEdge(*tables_->curve, tables_->edges)) {
+            chosen = std::find(edgeItems_.begin(), edgeItems_.end(), *preferred);
+        }
+    }
+    if (chosen != edgeItems_.end()) {
+        edgeChoice.setItemIndex(static_cast<int>(chosen - edgeItems_.begin()));
+    }
+}
+
+void PlannerWindow::update() {
+    plan_.reset();
+    if (!tables_) {
+        showProblem(tablesProblem_);
+        return;
+    }
+    try {
+        PlanRequest request;
+        const int item = edgeChoice.itemIndex();
+        request.edge = item >= 0 && item < static_cast<int>(edgeItems_.size())
+                           ? edgeItems_[static_cast<std::size_t>(item)]
+                           : preferredEdge(*tables_->curve, tables_->edges).value_or(0);
+        request.lowRemoteOffset = offsetFromText(lowRemoteBox.text(), "low remote's offset");
+        request.highRemoteOffset = offsetFromText(highRemoteBox.text(), "high remote's offset");
+        request.anomalousSites = countFromText(sitesBox.text(), "number of anomalous atoms");
+        request.sizeUnit = sizeUnitChoice.itemIndex() == static_cast<int>(MoleculeSizeUnit::Atoms)
+                               ? MoleculeSizeUnit::Atoms
+                               : MoleculeSizeUnit::Residues;
+        request.moleculeSize =
+            countFromText(sizeBox.text(), request.sizeUnit == MoleculeSizeUnit::Residues
+                                              ? "number of residues"
+                                              : "number of non-hydrogen atoms");
+        plan_ = planWavelengths(*tables_->curve, tables_->edges, request);
+    } catch (const PlanError& error) {
+        showProblem(error.what());
+        return;
+    }
+    showPlan();
+}
+
+void PlannerWindow::showPlan() {
+    const std::vector<PlanTableRow> rows = planTableRows(*plan_);
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        for (std::size_t col = 0; col < rows[row].size(); ++col) {
+            planGrid.setCell(static_cast<int>(col), static_cast<int>(row), rows[row][col]);
+        }
+    }
+    std::vector<std::string> lines;
+    const auto dataSet = chosenDataSet();
+    lines.push_back(plan_->symbol + " " + EdgeNames[static_cast<std::size_t>(plan_->edge)] +
+                    " edge, " + formatFixed(plan_->edgeEnergy, 0, 1) + " eV" +
+                    (dataSet ? dataSetLabel(*dataSet) : std::string()) +
+                    "; N_T = " + compactNumber(plan_->nonHydrogenAtoms) + " non-hydrogen atoms.");
+    if (!plan_->coarseNote.empty()) {
+        appendWrapped(lines, plan_->coarseNote);
+    }
+    appendWrapped(lines, plan_->sadNote);
+    appendWrapped(lines, FreeAtomNote);
+    noteMemo.setLines(lines);
+}
+
+void PlannerWindow::showProblem(const std::string& problem) {
+    for (int row = 1; row <= WavelengthRoleCount; ++row) {
+        for (int col = 1; col < PlanTableColumnCount; ++col) {
+            planGrid.setCell(col, row, "");
+        }
+    }
+    noteMemo.setLines(wrappedAtWords(problem));
+}
+
+} // namespace vortela

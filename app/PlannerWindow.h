@@ -1,0 +1,83 @@
+#pragma once
+
+#include "data/DataSet.h"
+#include "data/ProgramState.h"
+#include "plan/PlanSource.h"
+#include "plan/WavelengthPlan.h"
+#include "toolkit/EditBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/Memo.h"
+#include "toolkit/PushButton.h"
+#include "toolkit/RadioGroup.h"
+#include "toolkit/StringGrid.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vortela {
+
+/// The wavelength planner: peak, inflection and remotes of one element's edge with the signal
+/// to expect, for inputs the user changes; the arithmetic lives in plan/.
+class PlannerWindow {
+public:
+    /// Files are found in `workingDirectory` by their bare names (empty: the process's one).
+    explicit PlannerWindow(std::string workingDirectory = {});
+
+    /// Shows the window for the selected elements of state (slot 1 first) and its data set.
+    /// With no element selected it warns and stays as it was.
+    void open(const ProgramState& state);
+    /// The folder the data files are read from from now on (empty: the working directory).
+    void setDataFolder(std::string folder) { workingDirectory_ = std::move(folder); }
+
+    // Event handlers, public so tests can drive the window as the user would.
+    void onElementChosen();
+    void onDataSetChosen();
+    void onEdgeChosen();
+    void onInputChanged();
+    void onCopyClicked();
+    void onSaveClicked();
+    void onCloseClicked();
+
+    /// The plan the table shows; none while the inputs are refused.
+    const std::optional<WavelengthPlan>& plan() const { return plan_; }
+
+    toolkit::Form window;
+    toolkit::RadioGroup elementChoice;
+    toolkit::RadioGroup dataSetChoice;
+    toolkit::RadioGroup edgeChoice;
+    toolkit::Label lowRemoteLabel;
+    toolkit::EditBox lowRemoteBox;
+    toolkit::Label highRemoteLabel;
+    toolkit::EditBox highRemoteBox;
+    toolkit::Label sitesLabel;
+    toolkit::EditBox sitesBox;
+    toolkit::RadioGroup sizeUnitChoice;
+    toolkit::EditBox sizeBox;
+    toolkit::StringGrid planGrid;
+    toolkit::Memo noteMemo;
+    toolkit::PushButton copyButton;
+    toolkit::PushButton saveButton;
+    toolkit::PushButton closeButton;
+
+private:
+    void layOut();
+    void wire();
+    void readTables();
+    void fillEdgeChoice();
+    void update();
+    void showPlan();
+    void showProblem(const std::string& problem);
+    std::optional<DataSet> chosenDataSet() const;
+
+    std::string workingDirectory_;
+    std::vector<int> elements_;  // atomic numbers offered, slot 1 first
+    std::vector<int> edgeItems_; // edge of each item of edgeChoice
+    std::optional<ElementTables> tables_;
+    std::string tablesProblem_;
+    std::optional<WavelengthPlan> plan_;
+};
+
+} // namespace vortela

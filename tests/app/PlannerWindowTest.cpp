@@ -1,0 +1,230 @@
+// The wavelength planner's window driven through its handlers and its boxes, on copies of the
+// built data files: the table and notes it shows, the clipboard text and the saved file.
+#include "tests/app/AppFixture.h"
+
+#include "app/PlannerWindow.h"
+#include "plan/PlanTable.h"
+#include "toolkit/Clipboard.h"
+#include "toolkit/EventDispatch.h"
+#include "toolkit/FileDialogs.h"
+
+#include <optional>
+
+namespace vortela::test {
+namespace {
+
+constexpr int Se = 34;
+constexpr int Br = 35;
+constexpr int Po = 84;
+
+class PlannerWindowTest : public AppTest {
+protected:
+    /// Opens the planner on a selection of these elements with this data-set item.
+    void openFor(std::initializer_list<int> elements, int dataSetItem = SasakiItem) {
+        ProgramState state;
+        for (int z : elements) {
+            state.selection.element(++state.selection.SelectionCount) = z;
+        }
+        state.DataSetItem = dataSetItem;
+        planner.open(state);
+    }
+
+    /// The plan the planner's arithmetic gives for these inputs on the same files.
+    WavelengthPlan expected(DataSet dataSet, int z, const PlanRequest& request = {}) {
+        const ElementTables tables = readElementTables(dir.string(), dataSet, z);
+        return planWavelengths(*tables.curve, tables.edges, request);
+    }
+
+    std::vector<PlanTableRow> shownRows() {
+        std::vector<PlanTableRow> rows;
+        for (int row = 0; row < planner.planGrid.rowCount(); ++row) {
+            PlanTableRow cells;
+            for (int col = 0; col < PlanTableColumnCount; ++col) {
+                cells[static_cast<std::size_t>(col)] = planner.planGrid.cell(col, row);
+            }
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    void type(toolkit::EditBox& box, const std::string& text) {
+        box.setText("");
+        QTest::keyClicks(box.widget(), QString::fromStdString(text));
+    }
+
+    PlannerWindow planner{dir.string()};
+};
+
+TEST_F(PlannerWindowTest, OpensOnSlotOneWithItsPreferredEdgeAndTheCurrentDataSet) {
+    openFor({Se, Br});
+    ASSERT_TRUE(planner.window.widget()->isVisible());
+    EXPECT_TRUE(messages.log.empty());
+    EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::Sasaki, Se)));
+    // Sasaki's Se K: peak and inflection on one point, 12659.2 eV.
+    EXPECT_EQ(planner.planGrid.cell(1, 1), "12659.2");
+    EXPECT_EQ(planner.planGrid.cell(1, 2), "12659.2");
+    EXPECT_EQ(planner.planGrid.cell(2, 1), "0.97937");
+    const std::vector<std::string>& notes = planner.noteMemo.lines();
+    ASSERT_GE(notes.size(), 4u);
+    EXPECT_EQ(notes[0], "Se K edge, 12658.0 eV (Sasaki); N_T = 780 non-hydrogen atoms.");
+    EXPECT_EQ(notes[1], "the table's points are 1.3 eV apart here: it cannot place peak and "
+                        "inflection apart");
+    std::string joined;
+    for (const std::string& line : notes) {
+        joined += line + " ";
+    }
+    const WavelengthPlan plan = expected(DataSet::Sasaki, Se);
+    EXPECT_NE(joined.find(plan.sadNote + " " + FreeAtomNote), std::string::npos);
+    EXPECT_NE(plan.sadNote.find("Bijvoet ratio 2.91 %"), std::string::npos);
+    for (const std::string& line : notes) {
+        EXPECT_LE(line.size(), 104u) << line;
+    }
+}
+
+TEST_F(PlannerWindowTest, ChoicesOfElementDataSetAndEdgeRereadTheTable) {
+    openFor({Se, Br});
+    planner.elementChoice.setItemIndex(1);
+    planner.onElementChosen();
+    EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::Sasaki, Br)));
+
+    planner.dataSetChoice.setItemIndex(BrennanCowanItem);
+    planner.onDataSetChosen();
+    EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::BrennanCowan, Br)));
+
+    openFor({80}); // Hg: no K edge in range, L3 first
+    PlanRequest l1;
+    l1.edge = 1;
+    EXPECT_EQ(planner.plan()->edge, 3);
+    planner.edgeChoice.setItemIndex(0); // L1, L2, L3 in range
+    planner.onEdgeChosen();
+    EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::Sasaki, 80, l1)));
+}
+
+TEST_F(PlannerWindowTest, TypedInputsUpdateTheTableOrSayWhatIsWrong) {
+    struct Typed {
+        const char* name;
+        toolkit::EditBox PlannerWindow::*box;
+        const char* text;
+        std::function<void(PlanRequest&)> request; // the plan expected, or
+        const char* problem;                       // the message shown instead
+    };
+    const std::vector<Typed> cases = {
+        {"high remote", &PlannerWindow::highRemoteBox, "300",
+         [](PlanRequest& r) { r.highRemoteOffset = 300; }, nullptr},
+        {"low remote", &PlannerWindow::lowRemoteBox, "-120.5",
+         [](PlanRequest& r) { r.lowRemoteOffset = -120.5; }, nullptr},
+        {"anomalous atoms", &PlannerWindow::sitesBox, "4",
+         [](PlanRequest& r) { r.anomalousSites = 4; }, nullptr},
+        {"residues", &PlannerWindow::sizeBox, "250", [](PlanRequest& r) { r.moleculeSize = 250; },
+         nullptr},
+        {"offset that is no number", &PlannerWindow::lowRemoteBox, "abc", nullptr,
+         "The low remote's offset must be a number of eV: \"abc\"."},
+        {"fraction of an atom", &PlannerWindow::sitesBox, "1.5", nullptr,
+         "The number of anomalous atoms must be a whole number: \"1.5\"."},
+        {"no residue", &PlannerWindow::sizeBox, "0", nullptr,
+         "The number of residues must be 1 or more."},
+        {"remote beyond the table", &PlannerWindow::highRemoteBox, "30000", nullptr,
+         "The high remote, 42658.0 eV (edge + 30000 eV), lies outside the table's range, "
+         "4290.1 to 39994.9 eV."},
+    };
+    openFor({Se});
+    for (const Typed& c : cases) {
+        SCOPED_TRACE(c.name);
+        toolkit::EditBox& box = planner.*(c.box);
+        const std::string before = box.text();
+        type(box, c.text);
+        if (c.problem == nullptr) {
+            PlanRequest request;
+            c.request(request);
+            EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::Sasaki, Se, request)));
+        } else {
+            EXPECT_FALSE(planner.plan().has_value());
+            EXPECT_EQ(planner.noteMemo.lines(), std::vector<std::string>{c.problem});
+            EXPECT_EQ(planner.planGrid.cell(1, 1), "");
+            EXPECT_EQ(planner.planGrid.cell(0, 1), "Peak");
+        }
+        type(box, before);
+        ASSERT_TRUE(planner.plan().has_value());
+    }
+
+    planner.sizeUnitChoice.setItemIndex(1);
+    type(planner.sizeBox, "780");
+    EXPECT_EQ(planner.plan()->nonHydrogenAtoms, 780);
+}
+
+TEST_F(PlannerWindowTest, CopyPutsTheTableOnTheClipboardAsTabSeparatedText) {
+    openFor({Se});
+    toolkit::putTextOnClipboard("old");
+    planner.onCopyClicked();
+    const std::string text = toolkit::clipboardText();
+    EXPECT_EQ(text, planAsTabSeparated(*planner.plan()));
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "Wavelength\tEnergy (eV)\tLambda (A)\tf'\tf''\tSpacing (eV)\tBijvoet (%)\t"
+              "Dispersive vs inflection (%)");
+    EXPECT_EQ(text.substr(text.find("\nPeak"), 35), "\nPeak\t12659.2\t0.97937\t-9.793\t3.844\t");
+
+    type(planner.sitesBox, "0");
+    toolkit::putTextOnClipboard("old");
+    planner.onCopyClicked();
+    EXPECT_EQ(toolkit::clipboardText(), "old");
+    EXPECT_EQ(messages.beeps, 1);
+}
+
+TEST_F(PlannerWindowTest, SaveWritesCsvWhereTheUserChose) {
+    openFor({Se}, BrennanCowanItem);
+    std::optional<std::string> answer = (dir / "se.csv").string();
+    toolkit::SaveFileRequest asked;
+    toolkit::SaveFileDialogOverride dialog([&](const toolkit::SaveFileRequest& request) {
+        asked = request;
+        return answer;
+    });
+    planner.onSaveClicked();
+    EXPECT_EQ(asked.suggestedName, "Se_K_plan.csv");
+    EXPECT_EQ(readFile(dir / "se.csv"), planAsCsv(*planner.plan()));
+    EXPECT_NE(readFile(dir / "se.csv").find("\nPeak,12669.0,"), std::string::npos);
+
+    answer = std::nullopt;
+    fs::remove(dir / "se.csv");
+    planner.onSaveClicked();
+    EXPECT_FALSE(fs::exists(dir / "se.csv"));
+
+    fs::create_directory(dir / "taken");
+    answer = (dir / "taken").string();
+    toolkit::dispatch([this] { planner.onSaveClicked(); });
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_NE(messages.errors[0].find("Is a directory"), std::string::npos);
+}
+
+TEST_F(PlannerWindowTest, NoElementOrOneTheDataSetLacksIsSaidPlainly) {
+    openFor({});
+    EXPECT_FALSE(planner.window.widget()->isVisible());
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{"No selected element! Select the "
+                                                          "element to plan for in the element "
+                                                          "column."});
+
+    openFor({Po});
+    EXPECT_FALSE(planner.plan().has_value());
+    EXPECT_EQ(planner.noteMemo.lines(),
+              std::vector<std::string>{"Po is not in sasaki.an (Sasaki)."});
+    EXPECT_EQ(planner.planGrid.cell(3, 1), "");
+}
+
+using PlannerMenuTest = AppTest;
+
+// The last entry of "Results" opens the planner on slot 1, whether drawn or not.
+TEST_F(PlannerMenuTest, ResultsMenuOpensThePlannerForTheSelectedElement) {
+    startShown();
+    ASSERT_TRUE(triggerMenu("&Plan MAD/SAD wavelengths..."));
+    EXPECT_FALSE(program->plannerWindow.window.widget()->isVisible());
+    EXPECT_EQ(messages.warnings.size(), 1u);
+
+    clickElements({Br, Se});
+    ASSERT_TRUE(triggerMenu("&Plan MAD/SAD wavelengths..."));
+    EXPECT_TRUE(program->plannerWindow.window.widget()->isVisible());
+    ASSERT_TRUE(program->plannerWindow.plan().has_value());
+    EXPECT_EQ(program->plannerWindow.plan()->symbol, "Br");
+    EXPECT_EQ(messages.warnings.size(), 1u);
+}
+
+} // namespace
+} // namespace vortela::test
