@@ -48,6 +48,7 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
     resetForLoad(state);
     state.loadedSelection = Selection{};
     state.loadedDataSetItem = -1;
+    state.loadedComparedDataSet = -1;
 
     for (int k = 1; k <= count; ++k) {
         state.SearchSymbol = elementSymbol(state.selection.element(k));
@@ -85,6 +86,7 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
     }
     state.loadedSelection = state.selection;
     state.loadedDataSetItem = state.DataSetItem;
+    state.loadedComparedDataSet = state.ComparedDataSet;
     return LoadOutcome::Complete;
 }
 

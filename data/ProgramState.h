@@ -37,6 +37,7 @@ struct ProgramState {
     /// completed; no element before the first one, and while a load is under way.
     Selection loadedSelection;
     int loadedDataSetItem = -1;
+    int loadedComparedDataSet = -1;
 };
 
 /// Whether the selected elements are other than those the curve store holds (other elements,
@@ -49,7 +50,8 @@ inline bool selectionDiffersFromLoaded(const ProgramState& state) {
     }
     return selected.SelectionCount != state.loadedSelection.SelectionCount ||
            selected.SelectedElements != state.loadedSelection.SelectedElements ||
-           state.DataSetItem != state.loadedDataSetItem;
+           state.DataSetItem != state.loadedDataSetItem ||
+           state.ComparedDataSet != state.loadedComparedDataSet;
 }
 
 } // namespace vortela

@@ -195,12 +195,14 @@ TEST_F(EnergyQueryTest, ASelectionThatIsNotLoadedIsToldToDrawFirst) {
         const char* name;
         std::vector<int> selected;
         int dataSetItem;
+        int comparedDataSet = -1;
     };
     const Case cases[] = {
         {"nothing loaded yet", {26}, -2},
         {"Cu added without Draw", {26, 29}, 1},
         {"Fe replaced by Cu", {29}, 1},
         {"another data set", {26}, 0},
+        {"Fe beside itself from another set", {26, 26}, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,9 +213,15 @@ TEST_F(EnergyQueryTest, ASelectionThatIsNotLoadedIsToldToDrawFirst) {
         } else {
             state->DataSetItem = c.dataSetItem;
         }
+        state->ComparedDataSet = c.comparedDataSet;
         state->selection = Selection{};
         for (int z : c.selected) {
             state->selection.element(++state->selection.SelectionCount) = z;
+        }
+        if (c.comparedDataSet >= 0) {
+            // The same two slots are loaded, but both from one data set.
+            state->loadedSelection = state->selection;
+            state->loadedComparedDataSet = -1;
         }
         for (const QueryOutcome& outcome :
              {readEnergyBox(*state, "8000"), readWavelengthBox(*state, "1.5"),
@@ -223,6 +231,7 @@ TEST_F(EnergyQueryTest, ASelectionThatIsNotLoadedIsToldToDrawFirst) {
         }
         EXPECT_EQ(readEnergyBox(*state, "x").Warning, "Energy error!");
         state->DataSetItem = 1;
+        state->ComparedDataSet = -1;
     }
 }
 
