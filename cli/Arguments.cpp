@@ -535,7 +535,6 @@ std::string helpText() {
     for (const DataSetName& name : dataSetNames()) {
         dataSets += (dataSets.empty() ? "" : "|") + std::string(name.option);
     }
-    dataSets.resize(std::max<std::size_t>(dataSets.size(), 21), ' ');
     return "Usage: vortela-cli COMMAND [options]\n"
            "\n"
            "X-ray anomalous scattering factors f' and f'' from the data files VORTELA reads.\n"
@@ -565,8 +564,9 @@ std::string helpText() {
            "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n"
            "\n"
            "Common options:\n"
-           "  --data-set " + dataSets + "  the tabulation (default: " +
-           std::string(dataSetNames().front().option) + ")\n"
+           "  --data-set SET                    the tabulation (default: " +
+           std::string(dataSetNames().front().option) + "), one of\n"
+           "                                    " + dataSets + "\n"
            "  --format text|csv|json            aligned columns, or full float precision\n"
            "                                    for programs (default: text)\n"
            "  --data DIR                        the folder holding the data files; else\n"
