@@ -22,17 +22,26 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j 2
 
 echo "== fuzzers"
 fuzz_seconds="${VORTELA_FUZZ_SECONDS:-20}"
+# Inputs as long as a factor record of more than 2000 points (12 bytes each), which the
+# default of 4096 bytes never reaches.
+declare -A max_len=([fuzz_factor_file]=65536)
 for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
   [[ -x "$fuzzer" ]] || continue
-  corpus="$root/build-fuzz/corpus/$(basename "$fuzzer")"
+  name="$(basename "$fuzzer")"
+  corpus="$root/build-fuzz/corpus/$name"
   mkdir -p "$corpus"
-  # Hand-written starting inputs, where a fuzzer has them, are read along with the corpus.
+  options=()
+  [[ -n "${max_len[$name]:-}" ]] && options+=(-max_len="${max_len[$name]}")
+  # New inputs go to the first folder; the small valid files kept in fuzz/corpus and the
+  # hand-written inputs of fuzz/seeds, where a fuzzer has them, seed it.
   seeds=()
-  [[ -d "$root/fuzz/seeds/$(basename "$fuzzer")" ]] && seeds=("$root/fuzz/seeds/$(basename "$fuzzer")")
-  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -print_final_stats=0 "$corpus" "${seeds[@]}" \
-    >"$root/build-fuzz/$(basename "$fuzzer").log" 2>&1 ||
-    { tail -n 40 "$root/build-fuzz/$(basename "$fuzzer").log"; exit 1; }
-  echo "$(basename "$fuzzer"): no finding in ${fuzz_seconds}s"
+  for folder in "$root/fuzz/corpus/$name" "$root/fuzz/seeds/$name"; do
+    [[ -d "$folder" ]] && seeds+=("$folder")
+  done
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -print_final_stats=0 "${options[@]}" \
+    "$corpus" "${seeds[@]}" >"$root/build-fuzz/$name.log" 2>&1 ||
+    { tail -n 40 "$root/build-fuzz/$name.log"; exit 1; }
+  echo "$name: no finding in ${fuzz_seconds}s"
 done
 
 if [[ -x "$root/tests/e2e/run.sh" ]]; then

@@ -30,7 +30,7 @@ AboutWindow::AboutWindow() : aboutMemo(window.client()), okButton(window.client(
     aboutMemo.setBounds(8, 8, 265, 121);
     aboutMemo.setLines(AboutLines);
     okButton.setBounds(96, 136, 75, 25);
-    okButton.setCaption("OK");
+    okButton.makeOkButton();
     okButton.onClick = [this] { onOk(); };
     window.hide();
 }

@@ -11,7 +11,7 @@ class AboutWindow {
 public:
     AboutWindow();
 
-    /// Closes the window (its OK button).
+    /// Closes the window (its OK button, Enter or Escape).
     void onOk();
 
     toolkit::Form window;

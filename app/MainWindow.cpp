@@ -375,17 +375,24 @@ void MainWindow::onEditResultsFile() {
         toolkit::showWarning(NoSelectedElementMessage);
         return;
     }
+    // The file names each block after its element: only what is loaded may be written.
+    if (selectionDiffersFromLoaded(state_)) {
+        toolkit::showWarning(std::string(DrawFirstMessage));
+        return;
+    }
     const ResultsPlace place = writeResultsWhereWritable(
         workingDirectory_, perUserResultsFolder(), resultsFileName(), formatResultsFile(state_));
     if (place.inUserFolder && !toldResultsMoved_) {
         toldResultsMoved_ = true;
         toolkit::showWarning(resultsMovedMessage(workingDirectory_, place.file));
     }
-    // The desktop's own text editor, through the freedesktop opener.
+    // The desktop's own text editor, through the freedesktop opener, which may start and then
+    // find no program for the file: either way the user is told where the results are.
     const fs::path folder = place.file.has_parent_path() ? place.file.parent_path() : ".";
-    if (!toolkit::startProgram("xdg-open", {resultsFileName()}, folder.string())) {
-        toolkit::showWarning(editorFailedMessage(fs::absolute(place.file).string()));
-    }
+    toolkit::startProgram("xdg-open", {resultsFileName()}, folder.string(),
+                          [message = editorFailedMessage(fs::absolute(place.file).string())] {
+                              toolkit::showWarning(message);
+                          });
 }
 
 void MainWindow::onPrintDiagram() {
@@ -421,8 +428,11 @@ void MainWindow::onSaveImage() {
     if (!chosen) {
         return;
     }
-    if (diagramImage.hasPicture()) {
-        diagramImage.saveBitmap(pictureFileName(*chosen));
+    if (!diagramImage.hasPicture()) {
+        return;
+    }
+    if (const auto refusal = savePicture(diagramImage, *chosen)) {
+        toolkit::showWarning(*refusal);
     }
 }
 

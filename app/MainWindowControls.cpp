@@ -36,6 +36,7 @@ void valueGrid(toolkit::StringGrid& grid, const layout::Box& box) {
     grid.setRowHeight(layout::GridRowHeight);
     grid.setVerticalScrolling(false);
     grid.setFont(WindowFont);
+    grid.setColumnsResizable(true);
 }
 
 void panel(toolkit::Panel& panel, const layout::Box& box, toolkit::PanelBorder border) {
@@ -73,6 +74,7 @@ void MainWindow::layOut() {
     elementColumn.setGridLines(toolkit::GridLines::VerticalOnly);
     elementColumn.setVerticalScrolling(true);
     elementColumn.setFont(WindowFont);
+    elementColumn.setRangeSelection(true);
     place(deleteSelectionButton, layout::DeleteSelectionButton);
     deleteSelectionButton.setCaption(DeleteSelectionCaption);
     place(drawButton, layout::DrawButton);

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 using vortela::Program;
@@ -139,6 +141,21 @@ void benchmarkResultsFile(benchmark::State& run) {
     }
 }
 
+// "Print Sreen" to a PDF file: the whole main window on one landscape page. The counters give
+// the size of the file written and the peak resident memory of the process so far (run this
+// benchmark alone, --benchmark_filter=PrintScreen, for the peak of the print itself).
+void benchmarkPrintScreenToPdf(benchmark::State& run) {
+    const std::string path = (std::filesystem::path(directory->path()) / "screen.pdf").string();
+    program->mainWindow.printer().setOutputFile(path);
+    for (auto _ : run) {
+        program->mainWindow.printer().printForm(program->mainWindow.window);
+    }
+    run.counters["pdf_kB"] = static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    run.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // Medians of a few repetitions; each timed for long enough to steady it, the whole run well
 // under a minute.
 void configure(benchmark::internal::Benchmark* benchmark) {
@@ -157,6 +174,12 @@ BENCHMARK(benchmarkDifferences)->Apply(configure);
 BENCHMARK(benchmarkQuery)->Apply(configure);
 BENCHMARK(benchmarkResultsFileText)->Apply(configure);
 BENCHMARK(benchmarkResultsFile)->Apply(configure);
+// A page takes long enough that a few single prints give a steady figure.
+BENCHMARK(benchmarkPrintScreenToPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // Loads and draws Sb and U as the "Draw" button does, and checks the picture is the one the
 // figures are meant for.

@@ -53,7 +53,7 @@ std::vector<std::unique_ptr<CurveSlot>> readCurves(const Request& request,
 std::vector<std::array<Real, EdgeCount>> readEdges(const Request& request,
                                                   const std::filesystem::path& folder) {
     const std::string path = dataFilePath(folder, EdgeTableFileName);
-    std::ifstream in = openForReading(path, path);
+    std::istringstream in = openForReading(path, path);
     std::vector<std::array<Real, EdgeCount>> edges;
     for (int z : request.elements) {
         in.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -13,8 +13,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Opens path for binary reading. Throws std::system_error carrying the platform's text
-/// prefixed by displayName ("brcow.an: No such file or directory"), also for a directory.
-std::ifstream openForReading(const std::string& path, const std::string& displayName);
+/// Reads the whole regular file at path into a stream. Throws std::system_error carrying the
+/// platform's text prefixed by displayName ("brcow.an: No such file or directory"), also for
+/// a directory, and FileFormatError for anything else that is not a regular file, such as a
+/// named pipe ("sasaki.an: not a regular file"); such a file is never waited on.
+std::istringstream openForReading(const std::string& path, const std::string& displayName);
 
 } // namespace vortela

@@ -46,6 +46,8 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
         return LoadOutcome::NothingSelected;
     }
     resetForLoad(state);
+    state.loadedSelection = Selection{};
+    state.loadedDataSetItem = -1;
 
     for (int k = 1; k <= count; ++k) {
         state.SearchSymbol = elementSymbol(state.selection.element(k));
@@ -61,17 +63,17 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
         const std::string factorFile = factorFileName(*dataSet);
         bool found = false;
         {
-            std::ifstream in = openForReading(inDirectory(directory, factorFile), factorFile);
+            std::istringstream in = openForReading(inDirectory(directory, factorFile), factorFile);
             found = readFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
             state.FullRange = state.Plot;
         }
         if (!found) {
-            callbacks.warn("erreur:" + state.SearchSymbol + " not found" + dataSetLabel(*dataSet) +
-                           "!");
+            callbacks.warn("erreur:" + state.SearchSymbol + " not found" +
+                           dataSetLabel(*dataSet) + "!");
             return LoadOutcome::Stopped;
         }
 
-        std::ifstream edges =
+        std::istringstream edges =
             openForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
         state.Edges.slot(k) = {};
         state.Edges.slot(k) = readEdgeEnergies(edges, EdgeTableFileName, slot.Symbol);
@@ -81,6 +83,8 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
     for (int k = 1; k <= count; ++k) {
         state.Curves.slot(k).Symbol = spellSymbol(state.Curves.slot(k).Symbol);
     }
+    state.loadedSelection = state.selection;
+    state.loadedDataSetItem = state.DataSetItem;
     return LoadOutcome::Complete;
 }
 

@@ -28,7 +28,8 @@ int slotDataSet(const ProgramState& state, int k);
 /// Loads the curves and edges of the selected elements, slot by slot, from the factor file of
 /// each slot's data set (slotDataSet) and the edge table, both found in `directory` by their bare
 /// names. Resets both slots' counts and extremes and the plot range first; copies the plot range
-/// into the full range after each slot; spells the symbols (Fe) once every slot has loaded.
+/// into the full range after each slot; spells the symbols (Fe) once every slot has loaded, and
+/// records the selection and data set loaded (ProgramState::loadedSelection).
 ///
 /// Warns "No file!" when no data set is chosen, and "erreur:FE not found (Sasaki)!" when the
 /// factor file has no record for an element. File-system errors and malformed files throw

@@ -32,6 +32,24 @@ struct ProgramState {
     std::int32_t CurrentElement = 0;
     std::int32_t LastAddedElement = 0;
     std::int32_t LastGridButton = 0;
+
+    /// What the curve store holds: the selection and data-set item of the last load that
+    /// completed; no element before the first one, and while a load is under way.
+    Selection loadedSelection;
+    int loadedDataSetItem = -1;
 };
+
+/// Whether the selected elements are other than those the curve store holds (other elements,
+/// another order, another data set), so that values shown or written now would carry the name
+/// of an element they do not belong to. False with no element selected.
+inline bool selectionDiffersFromLoaded(const ProgramState& state) {
+    const Selection& selected = state.selection;
+    if (selected.SelectionCount == 0) {
+        return false;
+    }
+    return selected.SelectionCount != state.loadedSelection.SelectionCount ||
+           selected.SelectedElements != state.loadedSelection.SelectedElements ||
+           state.DataSetItem != state.loadedDataSetItem;
+}
 
 } // namespace vortela

@@ -1,22 +1,78 @@
 #include "output/ImageSave.h"
 
+#include "data/Elements.h"
+#include "data/FileReplace.h"
+#include "toolkit/ImageControl.h"
+
+#include <filesystem>
+
 namespace vortela {
 
 const std::vector<std::pair<std::string, std::string>>& savePictureFilters() {
     static const std::vector<std::pair<std::string, std::string>> filters = {
-        {"All (*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf)", "*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf"},
+        {"All (*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf;*.png)",
+         "*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf;*.png"},
         {"JPEG Image File (*.jpeg)", "*.jpeg"},
         {"JPEG Image File (*.jpg)", "*.jpg"},
         {"Bitmaps (*.bmp)", "*.bmp"},
         {"Icons (*.ico)", "*.ico"},
         {"Enhanced Metafiles (*.emf)", "*.emf"},
         {"Metafiles (*.wmf)", "*.wmf"},
+        {"PNG Image File (*.png)", "*.png"},
     };
     return filters;
 }
 
 std::string pictureFileName(const std::string& chosen) {
     return chosen.find('.') == std::string::npos ? chosen + ".bmp" : chosen;
+}
+
+std::optional<PictureFormat> pictureFormatOf(const std::string& name) {
+    const std::string extension = asciiUpper(std::filesystem::path(name).extension().string());
+    if (extension == ".EMF" || extension == ".WMF") {
+        return std::nullopt;
+    }
+    if (extension == ".JPG" || extension == ".JPEG") {
+        return PictureFormat::Jpeg;
+    }
+    if (extension == ".ICO") {
+        return PictureFormat::Icon;
+    }
+    if (extension == ".PNG") {
+        return PictureFormat::Png;
+    }
+    return PictureFormat::Bitmap;
+}
+
+std::string unwritableFormatMessage(const std::string& name) {
+    return std::filesystem::path(name).filename().string() +
+           ": metafiles (*.emf, *.wmf) cannot be written. Save the image as JPEG (*.jpeg, "
+           "*.jpg), bitmap (*.bmp), icon (*.ico) or PNG (*.png).";
+}
+
+std::optional<std::string> savePicture(const toolkit::ImageControl& image,
+                                       const std::string& chosen) {
+    const std::string name = pictureFileName(chosen);
+    const auto format = pictureFormatOf(name);
+    if (!format) {
+        return unwritableFormatMessage(name);
+    }
+    const char* encoding = "BMP";
+    switch (*format) {
+    case PictureFormat::Bitmap:
+        break;
+    case PictureFormat::Jpeg:
+        encoding = "JPEG";
+        break;
+    case PictureFormat::Icon:
+        encoding = "ICO";
+        break;
+    case PictureFormat::Png:
+        encoding = "PNG";
+        break;
+    }
+    replaceFile(name, image.encodedPicture(encoding));
+    return std::nullopt;
 }
 
 } // namespace vortela

@@ -28,14 +28,14 @@ ElementTables readElementTables(const std::string& directory, DataSet dataSet, i
     tables.curve->Symbol = symbol;
     const std::string factorFile = factorFileName(dataSet);
     {
-        std::ifstream in = openForReading(inDirectory(directory, factorFile), factorFile);
+        std::istringstream in = openForReading(inDirectory(directory, factorFile), factorFile);
         PlotRange unused;
         if (!readFactorRecord(in, factorFile, symbol, *tables.curve, unused)) {
             throw PlanError(spellSymbol(symbol) + " is not in " + factorFile +
                             dataSetLabel(dataSet) + ".");
         }
     }
-    std::ifstream edges =
+    std::istringstream edges =
         openForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
     tables.edges = readEdgeEnergies(edges, EdgeTableFileName, symbol);
     tables.curve->Symbol = spellSymbol(symbol);

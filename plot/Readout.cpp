@@ -2,6 +2,7 @@
 
 #include "plot/DiagramState.h"
 #include "plot/Palette.h"
+#include "data/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +30,27 @@ std::optional<ValueGridCells> readoutCells(const ProgramState& state, const Diag
         return std::nullopt;
     }
     const Real energy = diagram.Mapping.pixelToWorld(x, y).Energy;
-    // No wavelength belongs to an energy of 0 or below; the grid keeps its last reading.
-    if (!std::isfinite(energy) || energy <= 0) {
+    if (!std::isfinite(energy)) {
         return std::nullopt;
     }
     const int selectionCount = state.selection.SelectionCount;
+    if (energy <= 0) {
+        // No wavelength and no tabulated value belong to an energy of 0 or below: the rows
+        // keep their symbols and show the energy under the mouse, with the other cells empty,
+        // so that no earlier reading stays beside the moving line.
+        ValueGridCells cells = makeValueGridCells(state.Curves, selectionCount, 1, {}, {}, 1);
+        for (int slot = 1; slot <= 2; ++slot) {
+            auto& row = cells[static_cast<std::size_t>(slot)];
+            if (slot == 2 && selectionCount != 2) {
+                continue;
+            }
+            row[1] = formatFixed(energy + 0.0, 7, 1); // + 0.0: a negative zero shows as "0.0"
+            row[2].clear();
+            row[3].clear();
+            row[4].clear();
+        }
+        return cells;
+    }
     std::optional<int> nearest[2];
     SlotValues values[2];
     for (int slot = 1; slot <= 2; ++slot) {

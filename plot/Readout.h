@@ -22,8 +22,9 @@ std::optional<int> nearestReadoutPoint(const CurveSlot& slot, Real energy);
 /// The readout grid's texts for a mouse move at (x, y): the energy under the mouse (1 decimal)
 /// and its wavelength in every filled row, with the f' and f'' of each slot's nearest point. A
 /// slot without such a point keeps its symbol, energy and wavelength with empty f' and f''
-/// cells. None, leaving the grid as it is, while the move gets no answer (see
-/// MouseMoveAnswered), during a drag, or where the energy is not a positive number.
+/// cells. At an energy of 0 or below the rows keep their symbols and that energy, with the
+/// wavelength, f' and f'' cells empty. None, leaving the grid as it is, while the move gets no
+/// answer (see mouseMoveAnswered), during a drag, or where the energy is not a number.
 std::optional<ValueGridCells> readoutCells(const ProgramState& state, const DiagramState& diagram,
                                            int width, int height, int x, int y);
 

@@ -30,6 +30,9 @@ std::string wavelengthBoxText(Real wavelength) {
 }
 
 QueryOutcome lookUpEnergy(const ProgramState& state, Real energy) {
+    if (selectionDiffersFromLoaded(state)) {
+        return warn(DrawFirstMessage);
+    }
     QueryOutcome outcome;
     if (energy < state.Plot.EnergyMin || energy > state.Plot.EnergyMax) {
         outcome.EmptyBothBoxes = true;
@@ -59,11 +62,11 @@ QueryOutcome lookUpEnergy(const ProgramState& state, Real energy) {
     return outcome;
 }
 
-QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view typedWavelength) {
-    if (typedWavelength.empty()) {
+QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view edit1Text) {
+    if (edit1Text.empty()) {
         return {};
     }
-    const auto wavelength = readTypedNumber(typedWavelength);
+    const auto wavelength = readTypedNumber(edit1Text);
     // A zero has no energy, and a wavelength below about 1e-305 gives one beyond the doubles.
     if (!wavelength || *wavelength == 0 || !std::isfinite(*wavelength)) {
         return warn(LambdaErrorMessage);
@@ -74,17 +77,17 @@ QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view typed
     }
     // energyBox shows the rounded energy before the lookup, which may empty it again.
     QueryOutcome outcome = lookUpEnergy(state, energy);
-    if (!outcome.EmptyBothBoxes) {
+    if (!outcome.EmptyBothBoxes && !selectionDiffersFromLoaded(state)) {
         outcome.energyBoxText = energyBoxText(energy);
     }
     return outcome;
 }
 
-QueryOutcome readEnergyBox(const ProgramState& state, std::string_view typedEnergy) {
-    if (typedEnergy.empty()) {
+QueryOutcome readEnergyBox(const ProgramState& state, std::string_view edit2Text) {
+    if (edit2Text.empty()) {
         return {};
     }
-    const auto energy = readTypedNumber(typedEnergy);
+    const auto energy = readTypedNumber(edit2Text);
     if (!energy || *energy == 0 || !std::isfinite(*energy)) {
         return warn(EnergyErrorMessage);
     }
@@ -93,7 +96,7 @@ QueryOutcome readEnergyBox(const ProgramState& state, std::string_view typedEner
         return warn(EnergyErrorMessage);
     }
     QueryOutcome outcome = lookUpEnergy(state, *energy);
-    if (!outcome.EmptyBothBoxes) {
+    if (!outcome.EmptyBothBoxes && !selectionDiffersFromLoaded(state)) {
         outcome.wavelengthBoxText = wavelengthBoxText(wavelength);
     }
     return outcome;

@@ -14,6 +14,9 @@ namespace vortela {
 inline constexpr std::string_view LambdaErrorMessage = "Lambda error!";
 inline constexpr std::string_view EnergyErrorMessage = "Energy error!";
 inline constexpr std::string_view EnergyOutOfRangeMessage = "The energy is out of range!";
+/// The selection is not the one loaded and drawn: no value may be shown under its names.
+inline constexpr std::string_view DrawFirstMessage =
+    "Press \"Draw\" to load the selected elements first.";
 
 /// What a query asks of the query panel. Every field left empty leaves its control as it is,
 /// so the outcome of an empty box changes nothing at all.
@@ -44,19 +47,24 @@ std::string wavelengthBoxText(Real wavelength);
 /// giving a tie to the higher point; a slot with no point at or above E warns "The energy is
 /// out of range!" and leaves the grid. The grid shows the energy of the point chosen for the
 /// last slot, row 1 with two decimals. With no element selected nothing is searched and the
-/// grid is left as it was, without a warning.
+/// grid is left as it was, without a warning. When the selection differs from what was loaded,
+/// nothing is searched or changed and the warning is "Press "Draw" to load the selected
+/// elements first."
 QueryOutcome lookUpEnergy(const ProgramState& state, Real energy);
 
 /// The wavelength reading of wavelengthBox (onWavelengthEntered, and onWavelengthKeyPress on
 /// Enter): nothing for an empty text; "Lambda error!" with no other change when the text is no
 /// number, or a number that has no energy (zero, or one so small the energy overflows); otherwise
-/// energyBox shows E = 12398.0 / λ rounded, and E, unrounded, is looked up.
-QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view typedWavelength);
+/// energyBox shows E = 12398.0 / λ rounded, and E, unrounded, is looked up. A number typed
+/// while the selection differs from what was loaded changes nothing and warns as LookUpEnergy
+/// does.
+QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view edit1Text);
 
 /// The energy reading of energyBox (onEnergyEntered, and onEnergyKeyPress on Enter): nothing for an
 /// empty text; "Energy error!" with no other change when the text is no number, or a number that
 /// has no wavelength (zero, or one so small the wavelength overflows); otherwise wavelengthBox
-/// shows λ = 12398.0 / E and E is looked up.
-QueryOutcome readEnergyBox(const ProgramState& state, std::string_view typedEnergy);
+/// shows λ = 12398.0 / E and E is looked up; a selection that differs from what was loaded
+/// changes nothing, as for wavelengthBox.
+QueryOutcome readEnergyBox(const ProgramState& state, std::string_view edit2Text);
 
 } // namespace vortela

@@ -7,13 +7,16 @@
 namespace toolkit {
 
 /// Starts a program with the given arguments, each passed as it is (never through a shell),
-/// in the given working directory, and does not wait for it. Returns whether it started.
-bool startProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& workingDirectory);
+/// in the given working directory, and does not wait for it. Its end is watched from the event
+/// loop: when it cannot be started, ends with a status other than 0 or crashes, onFailure is
+/// called once, later, never during this call. A program still running when the application
+/// ends is left running.
+void startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDirectory, std::function<void()> onFailure);
 
-using ProgramStarter =
-    std::function<bool(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& workingDirectory)>;
+using ProgramStarter = std::function<void(
+    const std::string& program, const std::vector<std::string>& arguments,
+    const std::string& workingDirectory, std::function<void()> onFailure)>;
 
 /// While it lives, StartProgram calls the given starter instead of starting anything.
 class ProgramStarterOverride {

@@ -11,7 +11,7 @@ QString fontFamily(const std::string& name) {
         return QStringLiteral("Liberation Sans");
     }
     if (family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
-        return QStringLiteral("DejaVu Sans");
+        return QStringLiteral("Liberation Sans Narrow");
     }
     return family;
 }

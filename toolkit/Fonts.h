@@ -14,7 +14,9 @@ namespace toolkit {
 inline constexpr double ScreenDotsPerInch = 96.0;
 
 /// The installed face that stands in for a face name: Arial becomes the metric-compatible
-/// Liberation Sans, MS Sans Serif becomes DejaVu Sans; any other name is kept.
+/// Liberation Sans; MS Sans Serif becomes Liberation Sans Narrow, the installed face in which
+/// every text of the windows fits the control the layout gives it at 11 pixels (measured by
+/// vortela-face-widths); any other name is kept.
 QString fontFamily(const std::string& name);
 
 /// The Qt font for a canvas font drawn at dotsPerInch: its size in points becomes a pixel

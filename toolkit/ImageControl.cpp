@@ -4,7 +4,8 @@
 #include "toolkit/EventDispatch.h"
 #include "toolkit/QtConversion.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <stdexcept>
 
 #include <QCursor>
@@ -152,15 +153,21 @@ void ImageControl::copyToClipboard() const {
     putImageOnClipboard(showsCleanCopy() ? *cleanCopy_ : std::as_const(canvas_).image());
 }
 
-void ImageControl::saveBitmap(const std::string& path) const {
+std::string ImageControl::encodedPicture(const std::string& format) const {
     fitToControl();
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw std::runtime_error(path + ": " + file.errorString().toStdString());
+    constexpr int LargestIconSide = 256;
+    QImage image = std::as_const(canvas_).image();
+    if (format == "ICO" && (image.width() > LargestIconSide || image.height() > LargestIconSide)) {
+        image = image.scaled(LargestIconSide, LargestIconSide, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
     }
-    if (!std::as_const(canvas_).image().save(&file, "BMP")) {
-        throw std::runtime_error(path + ": the picture could not be written");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format.c_str())) {
+        throw std::runtime_error("the picture cannot be written as " + format);
     }
+    return bytes.toStdString();
 }
 
 void ImageControl::setCrossHairCursor(bool crossHair) {

@@ -45,9 +45,10 @@ public:
     void copyToClipboard() const;
     /// Whether the bitmap has been drawn on since the program started.
     bool hasPicture() const { return used_; }
-    /// Writes the bitmap to path in the Windows bitmap (BMP) format, whatever the extension.
-    /// Throws std::runtime_error naming the file when it cannot be written.
-    void saveBitmap(const std::string& path) const;
+    /// The bitmap as the bytes of an image file in format ("BMP", "JPEG", "PNG" or "ICO").
+    /// An icon holds at most 256 pixels a side, so a larger picture is scaled down to fit,
+    /// keeping its proportions. Throws std::runtime_error when the format cannot be written.
+    std::string encodedPicture(const std::string& format) const;
 
     /// Shows the cross-hair pointer over the image.
     void setCrossHairCursor(bool crossHair);

@@ -4,8 +4,10 @@
 #include "toolkit/Form.h"
 #include "toolkit/PrinterDocument.h"
 
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPalette>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
@@ -56,12 +58,18 @@ void Printer::printForm(const Form& form) {
         throw std::runtime_error("printer " + printer_->printerName().toStdString() +
                                  ": cannot start a document");
     }
+    // The window is rendered once into a bitmap at its size on the screen, from its own
+    // controls, so other windows lying over it do not appear; the page gets that one picture,
+    // scaled. Rendering the controls straight onto the page at the printer's resolution would
+    // make the PDF engine rasterise each of them at that resolution, which took seconds and a
+    // gigabyte for one page.
+    QWidget* client = form.client();
+    QImage picture(client->size(), QImage::Format_RGB32);
+    picture.fill(client->palette().color(QPalette::Window));
+    client->render(&picture, QPoint(0, 0), QRegion(),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
     const double scale = printer_->resolution() / LayoutDotsPerInch;
-    painter.scale(scale, scale);
-    // Rendering the widget tree draws the window's own controls, so other windows lying
-    // over it on the screen do not appear.
-    form.client()->render(&painter, QPoint(0, 0), QRegion(),
-                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
     if (!painter.end()) {
         throw std::runtime_error("printer: the document could not be finished");
     }

@@ -3,7 +3,11 @@
 #include "toolkit/EventDispatch.h"
 #include "toolkit/QtConversion.h"
 
+#include <QIcon>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 
 namespace toolkit {
 
@@ -20,6 +24,23 @@ PushButton::~PushButton() {
 
 void PushButton::setCaption(const std::string& caption) {
     button_->setText(qt::toQString(caption));
+}
+
+void PushButton::makeOkButton() {
+    button_->setText(QStringLiteral("OK"));
+    const bool glyphs =
+        button_->style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, button_);
+    button_->setIcon(glyphs ? button_->style()->standardIcon(QStyle::SP_DialogOkButton, nullptr,
+                                                             button_)
+                            : QIcon());
+    button_->setDefault(true);
+    QWidget* window = button_->window();
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                                    QKeySequence(Qt::Key_Escape)}) {
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button_, [this] { button_->click(); });
+    }
 }
 
 std::string PushButton::caption() const {

@@ -18,7 +18,12 @@ public:
     void setCaption(const std::string& caption);
     std::string caption() const;
 
-    /// Called, through Dispatch, when the user presses the button.
+    /// Makes this the OK button of its window, as the message boxes have one: the caption
+    /// "OK" with the platform's OK glyph where the platform puts glyphs on dialog buttons,
+    /// pressed by Enter and by Escape anywhere in the window.
+    void makeOkButton();
+
+    /// Called, through dispatch, when the user presses the button.
     std::function<void()> onClick;
 
 private:

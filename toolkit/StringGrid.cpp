@@ -6,6 +6,7 @@
 #include "toolkit/QtConversion.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,6 +63,15 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent* event) override { press(event); }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint at = pixel(*event);
+        if (event->buttons() & Qt::LeftButton) {
+            grid_.dragged(at.x(), at.y());
+        } else {
+            grid_.hovered(at.x(), at.y());
+        }
+    }
     // The second press of a double click is a press like any other.
     void mouseDoubleClickEvent(QMouseEvent* event) override { press(event); }
 
@@ -202,13 +212,18 @@ void StringGrid::setCurrentCell(int col, int row) {
     }
     scrollIntoView(row);
     if (col == col_ && row == row_) {
+        if (anchorCol_ != col || anchorRow_ != row) {
+            anchorCol_ = col;
+            anchorRow_ = row;
+            invalidate();
+        }
         return;
     }
-    const Rect before = cellRect(col_, row_);
     col_ = col;
     row_ = row;
-    view_->viewport()->update(toQRect(before));
-    view_->viewport()->update(toQRect(cellRect(col_, row_)));
+    anchorCol_ = col;
+    anchorRow_ = row;
+    invalidate();
     dispatch([this] {
         if (onSelectCell) {
             onSelectCell(col_, row_);
@@ -305,6 +320,8 @@ void StringGrid::scrollIntoView(int row) {
 void StringGrid::restart() {
     col_ = fixedCols_;
     row_ = fixedRows_;
+    anchorCol_ = col_;
+    anchorRow_ = row_;
     view_->verticalScrollBar()->setValue(0);
     updateScrolling();
     invalidate();
@@ -313,6 +330,8 @@ void StringGrid::restart() {
 void StringGrid::clampCurrentCell() {
     col_ = std::clamp(col_, fixedCols_, colCount_ - 1);
     row_ = std::clamp(row_, fixedRows_, rowCount_ - 1);
+    anchorCol_ = std::clamp(anchorCol_, fixedCols_, colCount_ - 1);
+    anchorRow_ = std::clamp(anchorRow_, fixedRows_, rowCount_ - 1);
 }
 
 void StringGrid::resizeCells() {
@@ -347,7 +366,7 @@ void StringGrid::paint(const QRect& area) {
                 continue;
             }
             const bool fixed = isFixed(col, row);
-            const bool current = col == col_ && row == row_;
+            const bool current = isSelected(col, row);
             const QColor lines = qt::toQColor(fixed ? FrameColour : lineColour);
             painter.fillRect(QRect(rect.right, rect.top, lineWidth(), withLines.height()), lines);
             painter.fillRect(QRect(rect.left, rect.bottom, withLines.width(), lineHeight()), lines);
@@ -369,19 +388,107 @@ void StringGrid::paint(const QRect& area) {
 }
 
 void StringGrid::pressed(MouseButton button, int x, int y) {
+    if (button != MouseButton::Left) {
+        return;
+    }
+    if (const int border = columnBorderAt(x, y); border >= 0) {
+        resizingCol_ = border;
+        return;
+    }
     int col = 0;
     int row = 0;
-    if (button == MouseButton::Left && cellAt(x, y, col, row) && !isFixed(col, row)) {
+    if (cellAt(x, y, col, row) && !isFixed(col, row)) {
         setCurrentCell(col, row);
+        selecting_ = rangeSelection_;
+    }
+}
+
+void StringGrid::dragged(int x, int y) {
+    if (resizingCol_ >= 0) {
+        const int left = cellRect(resizingCol_, 0).left;
+        colWidths_[static_cast<std::size_t>(resizingCol_)] = std::max(x - left, 0);
+        invalidate();
+        return;
+    }
+    if (!selecting_) {
+        return;
+    }
+    // The range follows the pointer even outside the grid, to the nearest cell.
+    const int pitch = rowHeight_ + lineHeight();
+    const int displayRow = std::max(y, 0) / pitch;
+    const int row = std::clamp(displayRow < fixedRows_ ? fixedRows_
+                                                       : topRow_ + (displayRow - fixedRows_),
+                               fixedRows_, rowCount_ - 1);
+    int col = colCount_ - 1;
+    for (int c = 0, left = 0; c < colCount_; ++c) {
+        left += colWidths_[static_cast<std::size_t>(c)] + lineWidth();
+        if (x < left) {
+            col = c;
+            break;
+        }
+    }
+    col = std::clamp(col, fixedCols_, colCount_ - 1);
+    if (col != anchorCol_ || row != anchorRow_) {
+        anchorCol_ = col;
+        anchorRow_ = row;
+        invalidate();
+    }
+}
+
+void StringGrid::hovered(int x, int y) {
+    if (columnBorderAt(x, y) >= 0) {
+        view_->viewport()->setCursor(Qt::SplitHCursor);
+    } else {
+        view_->viewport()->unsetCursor();
     }
 }
 
 void StringGrid::released(MouseButton button, int x, int y) {
+    selecting_ = false;
+    if (resizingCol_ >= 0 && button == MouseButton::Left) {
+        resizingCol_ = -1;
+        return;
+    }
     dispatch([&] {
         if (onMouseUp) {
             onMouseUp(button, x, y);
         }
     });
+}
+
+int StringGrid::columnBorderAt(int x, int y) const {
+    // As wide as a finger needs: two pixels either side of the line.
+    constexpr int Reach = 2;
+    if (!columnsResizable_ || y < 0 || y >= fixedRows_ * (rowHeight_ + lineHeight())) {
+        return -1;
+    }
+    for (int c = 0, right = 0; c < colCount_; ++c) {
+        right += colWidths_[static_cast<std::size_t>(c)];
+        if (std::abs(x - right) <= Reach) {
+            return c;
+        }
+        right += lineWidth();
+    }
+    return -1;
+}
+
+Rect StringGrid::selection() const {
+    return Rect{std::min(col_, anchorCol_), std::min(row_, anchorRow_),
+                std::max(col_, anchorCol_) + 1, std::max(row_, anchorRow_) + 1};
+}
+
+bool StringGrid::isSelected(int col, int row) const {
+    const Rect range = selection();
+    return col >= range.left && col < range.right && row >= range.top && row < range.bottom;
+}
+
+void StringGrid::setColumnsResizable(bool resizable) {
+    columnsResizable_ = resizable;
+    view_->viewport()->setMouseTracking(resizable);
+}
+
+void StringGrid::setRangeSelection(bool rangeSelection) {
+    rangeSelection_ = rangeSelection;
 }
 
 bool StringGrid::keyPressed(int key) {

@@ -52,6 +52,12 @@ public:
     Colour colour() const { return colour_; }
     void setFont(const Font& font);
     const Font& font() const { return font_; }
+    /// With it, a left drag on the border to the right of a column in the fixed rows changes
+    /// that column's width, and nothing else: no cell becomes current, no mouse-up is told.
+    void setColumnsResizable(bool resizable);
+    /// With it, a left press dragged over other cells shows the cells between the press and
+    /// the pointer as the grid's selection; the current cell stays the one pressed.
+    void setRangeSelection(bool rangeSelection);
 
     /// Cell text; throws std::out_of_range outside the grid.
     const std::string& cell(int col, int row) const;
@@ -65,6 +71,8 @@ public:
     void setCurrentCell(int col, int row);
     /// The first scrolled row shown below the fixed rows.
     int topRow() const { return topRow_; }
+    /// The selected cells: the current one, or the range dragged from it.
+    Rect selection() const;
 
     /// Rectangle of a cell in drawing-area coordinates; empty for a row scrolled out of view
     /// above the top.
@@ -102,7 +110,12 @@ private:
     void resizeCells();
     void paint(const QRect& area);
     void pressed(MouseButton button, int x, int y);
+    void dragged(int x, int y);
+    void hovered(int x, int y);
     void released(MouseButton button, int x, int y);
+    /// The column whose right border lies under x in the fixed rows, or -1.
+    int columnBorderAt(int x, int y) const;
+    bool isSelected(int col, int row) const;
     bool keyPressed(int key);
 
     View* view_;
@@ -120,6 +133,13 @@ private:
     std::vector<std::vector<std::string>> cells_; // [row][col]
     int col_ = 1;
     int row_ = 1;
+    // The far corner of a dragged range; the current cell when nothing is dragged.
+    int anchorCol_ = 1;
+    int anchorRow_ = 1;
+    bool columnsResizable_ = false;
+    bool rangeSelection_ = false;
+    bool selecting_ = false;
+    int resizingCol_ = -1;
     int topRow_ = 1;
 };
 

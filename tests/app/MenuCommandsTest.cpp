@@ -10,10 +10,13 @@
 #include <QApplication>
 
 #include <cctype>
+#include <functional>
 #include <optional>
 
 namespace vortela::test {
 namespace {
+
+constexpr int Pb = 82;
 
 struct StartedProgram {
     std::string program;
@@ -27,9 +30,12 @@ public:
     explicit EditorStarts(bool starts)
         : override_([this, starts](const std::string& program,
                                    const std::vector<std::string>& arguments,
-                                   const std::string& workingDirectory) {
+                                   const std::string& workingDirectory,
+                                   const std::function<void()>& onFailure) {
               started.push_back({program, arguments, workingDirectory});
-              return starts;
+              if (!starts) {
+                  onFailure();
+              }
           }) {}
 
     std::vector<StartedProgram> started;
@@ -101,6 +107,65 @@ TEST_F(ResultsFileTest, AFileThatCannotBeWrittenGoesToTheErrorReport) {
         << "nothing left inside";
 }
 
+// The opener starts, finds no program for the file and ends with status 4, as xdg-open does:
+// the window goes on at once, and one warning then says where the results are.
+TEST_F(ResultsFileTest, AnOpenerThatFailsAfterStartingIsReportedWithTheFilesPath) {
+    startShown();
+    selectAndDraw({Fe});
+    const fs::path bin = dir / "bin";
+    fs::create_directory(bin);
+    writeFile(bin / "xdg-open", "#!/bin/sh\nsleep 0.2\nexit 4\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+    ASSERT_TRUE(triggerMenu("&Edit the results file"));
+    qputenv("PATH", path);
+    EXPECT_TRUE(messages.warnings.empty()) << "nothing is waited for";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !messages.warnings.empty(); }, 10000));
+    QTest::qWait(100);
+    EXPECT_EQ(messages.warnings,
+              std::vector<std::string>{"No text editor could be started; the results are in " +
+                                       fs::absolute(dir / "ano.out").string() + "."});
+}
+
+// No block may carry the name of an element whose values it does not hold: a selection other
+// than the one drawn is told to press Draw, and neither the file nor the query changes.
+TEST_F(ResultsFileTest, ASelectionThatIsNotDrawnWritesNothing) {
+    const std::string drawFirst = "Press \"Draw\" to load the selected elements first.";
+    startShown();
+    EditorStarts editor(true);
+    clickElement(Fe);
+    ASSERT_TRUE(triggerMenu("&Edit the results file"));
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{drawFirst}) << "before any Draw";
+
+    click(mainWindow().drawButton);
+    clickElements({Pb});
+    click(mainWindow().drawButton);
+    clickElement(Pb, Qt::RightButton);
+    click(mainWindow().drawButton);
+    clickElement(Cu);
+    messages.warnings.clear();
+    ASSERT_TRUE(triggerMenu("&Edit the results file"));
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{drawFirst}) << "Cu added, not drawn";
+    EXPECT_FALSE(fs::exists(dir / "ano.out"));
+    EXPECT_TRUE(editor.started.empty());
+
+    messages.warnings.clear();
+    typeAndEnter(mainWindow().energyBox, "8000");
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{drawFirst});
+    EXPECT_EQ(mainWindow().wavelengthBox.text(), "");
+    EXPECT_EQ(gridRow(mainWindow().queryGrid, 1), std::vector<std::string>(5));
+
+    click(mainWindow().drawButton);
+    messages.warnings.clear();
+    ASSERT_TRUE(triggerMenu("&Edit the results file"));
+    EXPECT_TRUE(messages.warnings.empty());
+    const std::string text = readFile(dir / "ano.out");
+    EXPECT_NE(text.find("Anomalous scattering factor for Cu (Sasaki)"), std::string::npos);
+    EXPECT_EQ(text.find("Pb"), std::string::npos);
+    EXPECT_EQ(editor.started.size(), 1u);
+}
+
 using AboutTest = AppTest;
 
 TEST_F(AboutTest, OpensBesideTheMainWindowAndClosesWithOk) {
@@ -124,6 +189,15 @@ TEST_F(AboutTest, OpensBesideTheMainWindowAndClosesWithOk) {
     QTest::mouseClick(about.okButton.widget(), Qt::LeftButton);
     EXPECT_FALSE(about.window.visible());
     EXPECT_TRUE(mainWindow().window.visible());
+
+    // Enter and Escape close it as well.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Escape");
+        ASSERT_TRUE(triggerMenu("&About"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about.window.widget()));
+        QTest::keyClick(about.aboutMemo.widget(), key);
+        EXPECT_FALSE(about.window.visible());
+    }
 }
 
 using DifferencesTest = AppTest;
@@ -173,7 +247,7 @@ private:
 
 using SaveImageTest = AppTest;
 
-TEST_F(SaveImageTest, SavesTheImageAsABitmapWhateverTheName) {
+TEST_F(SaveImageTest, SavesThePictureShownInTheFormatTheNameAsksFor) {
     startShown();
     selectAndDraw({Fe});
     const QImage clean = mainWindow().diagramImage.picture();
@@ -185,13 +259,17 @@ TEST_F(SaveImageTest, SavesTheImageAsABitmapWhateverTheName) {
         const char* name;
         fs::path chosen;
         fs::path written;
+        const char* format;
     };
     ASSERT_EQ(dir.string().find('.'), std::string::npos) << "the cases count the dots";
     fs::create_directory(dir / "fold.er");
     const Case cases[] = {
-        {"no dot", dir / "diagram", dir / "diagram.bmp"},
-        {"jpg name", dir / "diagram.jpg", dir / "diagram.jpg"},
-        {"dot only in the folder", dir / "fold.er" / "diagram", dir / "fold.er" / "diagram"},
+        {"no dot", dir / "diagram", dir / "diagram.bmp", "BMP"},
+        {"bmp name", dir / "other.bmp", dir / "other.bmp", "BMP"},
+        {"png name", dir / "diagram.png", dir / "diagram.png", "PNG"},
+        {"jpg name", dir / "diagram.jpg", dir / "diagram.jpg", "JPEG"},
+        {"dot only in the folder", dir / "fold.er" / "diagram", dir / "fold.er" / "diagram",
+         "BMP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,13 +277,22 @@ TEST_F(SaveImageTest, SavesTheImageAsABitmapWhateverTheName) {
         ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
         EXPECT_EQ(dialog.opened, 1);
         ASSERT_TRUE(fs::exists(c.written));
-        EXPECT_EQ(readFile(c.written).substr(0, 2), "BM");
-        const QImage saved(QString::fromStdString(c.written.string()), "BMP");
+        const QImage saved(QString::fromStdString(c.written.string()), c.format);
         ASSERT_FALSE(saved.isNull());
-        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
-                  shown.convertToFormat(QImage::Format_RGB32));
+        if (std::string(c.format) != "JPEG") {
+            EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+                      shown.convertToFormat(QImage::Format_RGB32));
+        } else {
+            EXPECT_EQ(saved.size(), shown.size());
+        }
     }
     EXPECT_TRUE(messages.log.empty());
+
+    SaveDialog metafile((dir / "diagram.emf").string());
+    ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
+    ASSERT_EQ(messages.warnings.size(), 1u);
+    EXPECT_NE(messages.warnings[0].find("*.png"), std::string::npos) << messages.warnings[0];
+    EXPECT_FALSE(fs::exists(dir / "diagram.emf"));
 }
 
 TEST_F(SaveImageTest, NothingSelectedOrACancelledDialogWritesNothing) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -145,6 +147,29 @@ TEST_F(LoaderTest, FileSystemErrorsCarryThePlatformText) {
         ADD_FAILURE() << "no error";
     } catch (const std::system_error& error) {
         EXPECT_STREQ(error.what(), "brcow.an: Is a directory");
+    }
+}
+
+// A named pipe in place of a data file would never end; it is refused at once by name.
+TEST_F(LoaderTest, FilesThatAreNotRegularAreRefused) {
+    struct Case {
+        const char* name;
+        int dataSetItem;
+    };
+    const Case cases[] = {{"sasaki.an", 1}, {"brcow.an", 0}, {"wedges.txt", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fs::remove(directory_ / c.name);
+        ASSERT_EQ(::mkfifo((directory_ / c.name).c_str(), 0600), 0);
+        select({26});
+        state_.DataSetItem = c.dataSetItem;
+        try {
+            load();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(std::string(error.what()), std::string(c.name) + ": not a regular file");
+        }
     }
 }
 

@@ -272,13 +272,37 @@ TEST_F(ZoomReadoutTest, ReadoutShowsTheMouseEnergyAndEachSlotsNearestValues) {
     EXPECT_EQ((*single)[2], (std::array<std::string, 5>{}));
 }
 
-TEST_F(ZoomReadoutTest, ReadoutLeavesTheGridAloneWhereNoWavelengthExists) {
-    // Column 0 shows 0 eV, column 10 below it shows -80 eV.
-    diagram.Mapping = mainSurfaceMapping(Width, Height, window(160, 8056));
-    EXPECT_FALSE(readoutCells(state, diagram, Width, Height, 0, 100));
+// At 0 eV and below no wavelength or value exists: the rows keep their symbols and show the
+// energy under the mouse, and no earlier reading stays in the grid.
+TEST_F(ZoomReadoutTest, ReadoutAtAndBelowZeroClearsTheRowsValues) {
+    const struct {
+        const char* name;
+        PlotRange window;
+        int x;
+        int selectionCount;
+        std::array<std::string, 5> row1;
+        std::array<std::string, 5> row2;
+    } cases[] = {
+        {"0 eV", window(160, 8056), 0, 2, {"Fe", "    0.0", "", "", ""},
+         {"Ni", "    0.0", "", "", ""}},
+        {"-80 eV", window(80, 7976), 0, 2, {"Fe", "  -80.0", "", "", ""},
+         {"Ni", "  -80.0", "", "", ""}},
+        {"-40 eV, one element", window(80, 7976), 5, 1, {"Fe", "  -40.0", "", "", ""}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.selection.SelectionCount = c.selectionCount;
+        diagram.Mapping = mainSurfaceMapping(Width, Height, c.window);
+        const std::optional<ValueGridCells> cells =
+            readoutCells(state, diagram, Width, Height, c.x, 100);
+        ASSERT_TRUE(cells);
+        EXPECT_EQ((*cells)[0], valueGridHeaders());
+        EXPECT_EQ((*cells)[1], c.row1);
+        EXPECT_EQ((*cells)[2], c.row2);
+    }
     diagram.Mapping = mainSurfaceMapping(Width, Height, window(80, 7976));
-    EXPECT_FALSE(readoutCells(state, diagram, Width, Height, 0, 100));
-    EXPECT_TRUE(readoutCells(state, diagram, Width, Height, 11, 100));
+    EXPECT_EQ((*readoutCells(state, diagram, Width, Height, 11, 100))[1][2], "1549.7500")
+        << "8 eV, just above";
 
     pressMouse(diagram.Zoom, 100, 100);
     EXPECT_FALSE(readoutCells(state, diagram, Width, Height, 770, 100)) << "while dragging";

@@ -21,7 +21,15 @@ protected:
                 {{8000, -1.0, 1.0}, {8100, -2.0, 2.0}, {8200, -3.0, 3.0}, {8400, -4.0, 4.0}});
         state->Plot.EnergyMin = 7000;
         state->Plot.EnergyMax = 9000;
-        state->selection.SelectionCount = 1;
+        select(1);
+    }
+
+    /// Fe, then Cu, selected and loaded as they are.
+    void select(int count) {
+        state->selection.SelectedElements = {count >= 1 ? 26 : -1, count >= 2 ? 29 : -1};
+        state->selection.SelectionCount = count;
+        state->loadedSelection = state->selection;
+        state->loadedDataSetItem = state->DataSetItem;
     }
 
     void setSlot(int k, const std::string& symbol, const std::vector<Point>& points) {
@@ -138,7 +146,7 @@ TEST_F(EnergyQueryTest, OutOfTheZoomedRangeEmptiesBothBoxes) {
 TEST_F(EnergyQueryTest, TwoElementsShowTheEnergyChosenForTheSecond) {
     setSlot(1, "Fe", {{8000, -1.0, 1.0}, {8100, -2.0, 2.0}});
     setSlot(2, "Cu", {{8010, -5.0, 5.0}, {8090, -6.0, 6.0}});
-    state->selection.SelectionCount = 2;
+    select(2);
     // At 8060 eV Fe takes 8100 and Cu takes 8090; both rows show 8090.
     const QueryOutcome outcome = readEnergyBox(*state, "8060");
     EXPECT_FALSE(outcome.Warning);
@@ -161,7 +169,7 @@ TEST_F(EnergyQueryTest, ASlotWithoutAPointAtOrAboveTheEnergyKeepsTheGrid) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setSlot(2, "Cu", c.secondSlot);
-        state->selection.SelectionCount = 2;
+        select(2);
         const QueryOutcome outcome = readEnergyBox(*state, "8350");
         EXPECT_EQ(outcome.Warning, "The energy is out of range!");
         EXPECT_FALSE(outcome.Grid);
@@ -171,13 +179,51 @@ TEST_F(EnergyQueryTest, ASlotWithoutAPointAtOrAboveTheEnergyKeepsTheGrid) {
 }
 
 TEST_F(EnergyQueryTest, NoElementSelectedLeavesTheGridWithoutAWarning) {
-    state->selection.SelectionCount = 0;
+    select(0);
     const QueryOutcome outcome = readEnergyBox(*state, "8000");
     EXPECT_EQ(outcome.wavelengthBoxText, " 1.54975");
     EXPECT_FALSE(outcome.Grid);
     EXPECT_FALSE(outcome.Warning);
     // The range test still applies.
     expectBothBoxesEmptiedOutOfRange(readEnergyBox(*state, "20000"));
+}
+
+// Values may only show under the names of the elements they belong to: a selection other than
+// the one loaded is told to press Draw, and nothing is written.
+TEST_F(EnergyQueryTest, ASelectionThatIsNotLoadedIsToldToDrawFirst) {
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        int dataSetItem;
+    };
+    const Case cases[] = {
+        {"nothing loaded yet", {26}, -2},
+        {"Cu added without Draw", {26, 29}, 1},
+        {"Fe replaced by Cu", {29}, 1},
+        {"another data set", {26}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(1);
+        if (c.dataSetItem == -2) {
+            state->loadedSelection = Selection{};
+            state->loadedDataSetItem = -1;
+        } else {
+            state->DataSetItem = c.dataSetItem;
+        }
+        state->selection = Selection{};
+        for (int z : c.selected) {
+            state->selection.element(++state->selection.SelectionCount) = z;
+        }
+        for (const QueryOutcome& outcome :
+             {readEnergyBox(*state, "8000"), readWavelengthBox(*state, "1.5"),
+              lookUpEnergy(*state, 8000), readEnergyBox(*state, "1e9")}) {
+            expectNoChange(outcome);
+            EXPECT_EQ(outcome.Warning, "Press \"Draw\" to load the selected elements first.");
+        }
+        EXPECT_EQ(readEnergyBox(*state, "x").Warning, "Energy error!");
+        state->DataSetItem = 1;
+    }
 }
 
 TEST_F(EnergyQueryTest, AnEmptyBoxDoesNothing) {

@@ -2,11 +2,13 @@
 #include "toolkit/Form.h"
 #include "toolkit/ImageControl.h"
 #include "toolkit/MainMenu.h"
+#include "toolkit/PushButton.h"
 #include "toolkit/Messages.h"
 #include "toolkit/RadioGroup.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -128,6 +130,36 @@ TEST_F(EditBoxTest, LeavingForAnotherControlCallsOnExitButAnotherWindowDoesNot) 
     EXPECT_TRUE(next.hasFocus());
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(keys, std::string());
+}
+
+// The OK button of a window, as the message boxes have one: its glyph where the platform puts
+// glyphs on dialog buttons, and Enter, the keypad's Enter and Escape press it.
+TEST(PushButtonTest, AnOkButtonHasThePlatformsGlyphAndAnswersEnterAndEscape) {
+    QWidget window;
+    window.resize(200, 100);
+    toolkit::PushButton other(&window);
+    other.setBounds(0, 0, 80, 25);
+    toolkit::PushButton ok(&window);
+    ok.setBounds(96, 36, 75, 25);
+    int clicks = 0;
+    ok.onClick = [&clicks] { ++clicks; };
+    ok.makeOkButton();
+    showActive(window);
+
+    auto* button = static_cast<QPushButton*>(ok.widget());
+    EXPECT_EQ(ok.caption(), "OK");
+    const bool glyphs =
+        button->style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons, nullptr, button);
+    EXPECT_EQ(button->icon().isNull(), !glyphs);
+    if (glyphs) {
+        EXPECT_EQ(button->icon().pixmap(16).toImage(),
+                  button->style()->standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage());
+    }
+    other.widget()->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(other.widget(), key);
+    }
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST(RadioGroupTest, AUserClickOnAnotherItemChangesItemIndexAndCallsOnClick) {

@@ -19,7 +19,7 @@ TEST(Fonts, PointsBecomePixelsAndFacesResolveToInstalledOnes) {
         {"Arial 8 pt on screen", {"Arial", 8, {}}, 96, "Liberation Sans", 11},
         {"lower-case arial 14 pt", {"arial", 14, {}}, 96, "Liberation Sans", 19},
         {"Arial 8 pt on a 300 dpi page", {"Arial", 8, {}}, 300, "Liberation Sans", 33},
-        {"default font", Font{}, 96, "DejaVu Sans", 11},
+        {"default font", Font{}, 96, "Liberation Sans Narrow", 11},
         {"other faces pass through", {"DejaVu Serif", 12, {}}, 96, "DejaVu Serif", 16},
         {"a zero size still shows", {"Arial", 0, {}}, 96, "Liberation Sans", 1},
     };

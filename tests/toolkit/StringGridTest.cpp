@@ -184,6 +184,80 @@ TEST_F(GridTest, LeftPressMovesTheCurrentCellAndEveryReleaseIsReported) {
                             {MouseButton::Middle, 5, 6}}));
 }
 
+// Column 1's border line is at x = 51; a drag on it in the header row resizes the column and
+// does nothing else. Below the header, or on a grid that does not allow it, it is a press.
+TEST_F(GridTest, ADragOnAHeaderBorderChangesOnlyThatColumnsWidth) {
+    std::vector<std::pair<int, int>> selected;
+    int releases = 0;
+    grid.onSelectCell = [&](int col, int row) { selected.emplace_back(col, row); };
+    grid.onMouseUp = [&](MouseButton, int, int) { ++releases; };
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(area(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(area(), (from + to) / 2);
+        QTest::mouseMove(area(), to);
+        QTest::mouseRelease(area(), Qt::LeftButton, {}, to);
+    };
+
+    drag(QPoint(51, 5), QPoint(70, 5));
+    EXPECT_EQ(grid.colWidth(1), 30) << "not resizable unless asked";
+    EXPECT_EQ(releases, 1);
+
+    grid.setColumnsResizable(true);
+    releases = 0;
+    drag(QPoint(52, 5), QPoint(70, 5));
+    EXPECT_EQ(grid.colWidth(1), 49);
+    EXPECT_EQ(grid.colWidth(0), 20);
+    EXPECT_EQ(grid.colWidth(2), 40);
+    EXPECT_EQ(grid.cellRect(2, 1).left, 71);
+    drag(QPoint(70, 5), QPoint(40, 5));
+    EXPECT_EQ(grid.colWidth(1), 19);
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(releases, 0);
+    EXPECT_EQ(grid.col(), 1);
+    EXPECT_EQ(grid.row(), 1);
+
+    drag(centre(grid.cellRect(2, 2)), centre(grid.cellRect(2, 2)) + QPoint(0, 1));
+    EXPECT_EQ(grid.colWidth(2), 40) << "below the header a press is a press";
+    EXPECT_EQ(selected, (std::vector<std::pair<int, int>>{{2, 2}}));
+    EXPECT_EQ(releases, 1);
+}
+
+// While a left press is dragged over other rows the range shows as selected; the current cell
+// stays the pressed one, and the release is told as any other.
+TEST_F(GridTest, ADraggedRangeShowsAsTheSelectionWhileTheCurrentCellStays) {
+    std::vector<std::pair<int, int>> selected;
+    int releases = 0;
+    grid.onSelectCell = [&](int col, int row) { selected.emplace_back(col, row); };
+    grid.onMouseUp = [&](MouseButton, int, int) { ++releases; };
+    const Colour highlight = paletteColour(area(), QPalette::Highlight);
+    const QPoint pressed = centre(grid.cellRect(2, 1));
+    const QPoint over = centre(grid.cellRect(2, 3));
+
+    for (bool rangeSelection : {false, true}) {
+        SCOPED_TRACE(rangeSelection ? "range selection" : "single cell");
+        grid.setRangeSelection(rangeSelection);
+        grid.setCurrentCell(1, 1);
+        selected.clear();
+        releases = 0;
+        QTest::mousePress(area(), Qt::LeftButton, {}, pressed);
+        QTest::mouseMove(area(), centre(grid.cellRect(2, 2)));
+        QTest::mouseMove(area(), over);
+        const QImage image = grid.render();
+        const Rect expected = rangeSelection ? Rect{2, 1, 3, 4} : Rect{2, 1, 3, 2};
+        EXPECT_EQ(grid.selection(), expected);
+        EXPECT_EQ(pixelAt(image, 60, 25) == highlight, rangeSelection);
+        EXPECT_EQ(pixelAt(image, 60, 38) == highlight, rangeSelection);
+        EXPECT_EQ(pixelAt(image, 40, 38), toolkit::WindowColour);
+        QTest::mouseRelease(area(), Qt::LeftButton, {}, over);
+        EXPECT_EQ(selected, (std::vector<std::pair<int, int>>{{2, 1}}));
+        EXPECT_EQ(grid.col(), 2);
+        EXPECT_EQ(grid.row(), 1);
+        EXPECT_EQ(releases, 1);
+    }
+    grid.setCurrentCell(1, 2);
+    EXPECT_EQ(grid.selection(), (Rect{1, 2, 2, 3})) << "a new current cell ends the range";
+}
+
 // The element column: 92 rows of 13 pixels in a box 205 pixels high, 15 whole rows in view.
 TEST(ScrollingGridTest, ArrowKeysMoveTheCurrentRowAndScrollItIntoView) {
     QWidget window;
