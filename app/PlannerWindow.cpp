@@ -23,7 +23,6 @@ namespace {
 constexpr const char* PlannerCaption = "Plan MAD/SAD wavelengths";
 constexpr const char* ElementCaption = "Element";
 constexpr const char* DataSetCaption = "Data set";
-const std::vector<std::string> DataSetItems = {"Brenann and Cowan", "Sasaki"};
 constexpr const char* EdgeCaption = "Edge";
 constexpr const char* LowRemoteCaption = "Low remote (eV from the edge):";
 constexpr const char* HighRemoteCaption = "High remote (eV from the edge):";
@@ -47,7 +46,7 @@ constexpr int FontPixels = 11;
 constexpr int ClientWidth = 662;
 constexpr int ClientHeight = 414;
 constexpr Box ElementBox{8, 8, 72, 72};
-constexpr Box DataSetBox{88, 8, 154, 72};
+constexpr Box DataSetBox{88, 8, 154, 128}; // as tall as the edges, one line per data set
 constexpr Box EdgeBox{250, 8, 126, 128};
 constexpr int InputLabelLeft = 384;
 constexpr int InputBoxLeft = 596;
@@ -105,6 +104,15 @@ std::string edgeItemText(int edge, Real energy) {
            formatFixed(energy, 0, 1) + " eV";
 }
 
+// One item per data set, in the order of their numbers, so an item's index is its set's number.
+std::vector<std::string> dataSetItems() {
+    std::vector<std::string> items;
+    for (const DataSetEntry& entry : DataSetTable) {
+        items.emplace_back(entry.name);
+    }
+    return items;
+}
+
 } // namespace
 
 PlannerWindow::PlannerWindow(std::string workingDirectory)
@@ -131,7 +139,7 @@ void PlannerWindow::layOut() {
     elementChoice.setCaption(ElementCaption);
     place(dataSetChoice, DataSetBox);
     dataSetChoice.setCaption(DataSetCaption);
-    dataSetChoice.setItems(DataSetItems);
+    dataSetChoice.setItems(dataSetItems());
     dataSetChoice.setItemIndex(static_cast<int>(DataSet::Sasaki));
     place(edgeChoice, EdgeBox);
     edgeChoice.setCaption(EdgeCaption);

@@ -2,6 +2,7 @@
 
 #include "cli/DataSetNames.h"
 #include "data/Elements.h"
+#include "plan/PlanInput.h"
 #include "query/NumberReading.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ std::string_view commandName(Command command) {
         return "edges";
     case Command::Plot:
         return "plot";
+    case Command::Plan:
+        return "plan";
     case Command::Help:
         break;
     }
@@ -43,7 +46,8 @@ std::string_view commandName(Command command) {
 }
 
 std::optional<Command> commandNamed(std::string_view name) {
-    for (Command command : {Command::Values, Command::Table, Command::Edges, Command::Plot}) {
+    for (Command command : {Command::Values, Command::Table, Command::Edges, Command::Plot,
+                            Command::Plan}) {
         if (commandName(command) == name) {
             return command;
         }
@@ -59,12 +63,17 @@ bool optionBelongsTo(std::string_view option, Command command) {
     if (option == "out" || option == "energy-range" || option == "size") {
         return command == Command::Plot;
     }
+    if (option == "edge" || option == "sites" || option == "residues" || option == "atoms" ||
+        option == "low-remote" || option == "high-remote") {
+        return command == Command::Plan;
+    }
     return true;
 }
 
 bool isKnownOption(std::string_view option) {
     for (std::string_view known : {"energy", "wavelength", "interpolate", "out", "energy-range",
-                                   "size", "data-set", "format", "data"}) {
+                                   "size", "data-set", "format", "data", "edge", "sites",
+                                   "residues", "atoms", "low-remote", "high-remote"}) {
         if (option == known) {
             return true;
         }
@@ -184,6 +193,7 @@ struct Gathered {
     std::vector<std::string_view> energies;
     std::vector<std::string_view> wavelengths;
     std::optional<std::string_view> dataSet, format, data, out, range, size;
+    std::optional<std::string_view> edge, sites, residues, atoms, lowRemote, highRemote;
     bool interpolate = false;
 };
 
@@ -248,6 +258,12 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
                      : option == "data"         ? gathered.data
                      : option == "out"          ? gathered.out
                      : option == "energy-range" ? gathered.range
+                     : option == "edge"         ? gathered.edge
+                     : option == "sites"        ? gathered.sites
+                     : option == "residues"     ? gathered.residues
+                     : option == "atoms"        ? gathered.atoms
+                     : option == "low-remote"   ? gathered.lowRemote
+                     : option == "high-remote"  ? gathered.highRemote
                                                 : gathered.size;
         slot = value; // a repeated option: the last one counts
     }
@@ -313,6 +329,87 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
         request.outFile = std::string(*gathered.out);
         request.pictureFormat = *format;
     }
+    if (request.command == Command::Plan) {
+        if (gathered.elements.size() > 1) {
+            return usage("plan takes one element, not " +
+                         std::to_string(gathered.elements.size()));
+        }
+        if (gathered.residues && gathered.atoms) {
+            return usage("plan takes --residues or --atoms, not both");
+        }
+    }
+    return std::nullopt;
+}
+
+// The plan's edge: K, L1, L2 or L3, in any case.
+std::optional<ArgumentError> readEdge(std::string_view text, Request& request) {
+    const auto edge = edgeOfName(text);
+    if (!edge || *edge > 3) {
+        return badInput("--edge: " + quoted(text) + " is not an edge: use K, L1, L2 or L3");
+    }
+    request.edge = *edge;
+    return std::nullopt;
+}
+
+std::optional<ArgumentError> readCount(std::string_view option, std::string_view text,
+                                       long long& count) {
+    const auto value = readWholeNumber(text);
+    if (!value) {
+        return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
+                        " as a whole number");
+    }
+    count = *value;
+    return std::nullopt;
+}
+
+std::optional<ArgumentError> readOffset(std::string_view option, std::string_view text,
+                                        Real& offset) {
+    const auto value = readDecimalNumber(text);
+    if (!value) {
+        return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
+                        " as a number of eV");
+    }
+    offset = *value;
+    return std::nullopt;
+}
+
+// The planner's options; whether the counts are positive and the offsets in range is the
+// planner's own check, made with the data.
+std::optional<ArgumentError> readPlan(const Gathered& gathered, Request& request) {
+    PlanRequest& plan = request.plan;
+    if (gathered.edge) {
+        if (auto error = readEdge(*gathered.edge, request)) {
+            return error;
+        }
+    }
+    if (gathered.sites) {
+        if (auto error = readCount("sites", *gathered.sites, plan.anomalousSites)) {
+            return error;
+        }
+    }
+    if (gathered.residues) {
+        plan.sizeUnit = MoleculeSizeUnit::Residues;
+        if (auto error = readCount("residues", *gathered.residues, plan.moleculeSize)) {
+            return error;
+        }
+    }
+    if (gathered.atoms) {
+        plan.sizeUnit = MoleculeSizeUnit::Atoms;
+        if (auto error = readCount("atoms", *gathered.atoms, plan.moleculeSize)) {
+            return error;
+        }
+    }
+    if (gathered.lowRemote) {
+        if (auto error = readOffset("low-remote", *gathered.lowRemote, plan.lowRemoteOffset)) {
+            return error;
+        }
+    }
+    if (gathered.highRemote) {
+        if (auto error =
+                readOffset("high-remote", *gathered.highRemote, plan.highRemoteOffset)) {
+            return error;
+        }
+    }
     return std::nullopt;
 }
 
@@ -344,7 +441,7 @@ std::optional<ArgumentError> readInput(const Gathered& gathered, Request& reques
             return error;
         }
     }
-    return std::nullopt;
+    return readPlan(gathered, request);
 }
 
 } // namespace
@@ -409,13 +506,13 @@ std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_
         }
     }
     if (arguments.empty()) {
-        return usage("no command given: use values, table, edges or plot" +
+        return usage("no command given: use values, table, edges, plot or plan" +
                      std::string(HelpHint));
     }
     const auto command = commandNamed(arguments.front());
     if (!command) {
         return usage(quoted(arguments.front()) +
-                     " is not a command: use values, table, edges or plot" +
+                     " is not a command: use values, table, edges, plot or plan" +
                      std::string(HelpHint));
     }
     Request request;
@@ -438,7 +535,6 @@ std::string helpText() {
     for (const DataSetName& name : dataSetNames()) {
         dataSets += (dataSets.empty() ? "" : "|") + std::string(name.option);
     }
-    dataSets.resize(std::max<std::size_t>(dataSets.size(), 21), ' ');
     return "Usage: vortela-cli COMMAND [options]\n"
            "\n"
            "X-ray anomalous scattering factors f' and f'' from the data files VORTELA reads.\n"
@@ -458,12 +554,19 @@ std::string helpText() {
            "       [--energy-range LOW:HIGH] [--size W\xC3\x97H]\n"
            "      the window's diagram without a display; PNG at 1008\xC3\x97" "423 unless\n"
            "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
+           "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
+           "       [--low-remote -200] [--high-remote 500]\n"
+           "      peak, inflection and remote wavelengths of a MAD or SAD experiment at an\n"
+           "      edge (default K, else L3), with the expected Bijvoet and dispersive ratios\n"
+           "      for N anomalous atoms (default 1) in R residues (default 100) or N\n"
+           "      non-hydrogen atoms; the remotes lie at the edge plus each offset (eV).\n"
            "\n"
            "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n"
            "\n"
            "Common options:\n"
-           "  --data-set " + dataSets + "  the tabulation (default: " +
-           std::string(dataSetNames().front().option) + ")\n"
+           "  --data-set SET                    the tabulation (default: " +
+           std::string(dataSetNames().front().option) + "), one of\n"
+           "                                    " + dataSets + "\n"
            "  --format text|csv|json            aligned columns, or full float precision\n"
            "                                    for programs (default: text)\n"
            "  --data DIR                        the folder holding the data files; else\n"
@@ -477,6 +580,7 @@ std::string helpText() {
            "  vortela-cli table 26 --data-set brennan-cowan --format json\n"
            "  vortela-cli edges Se Br\n"
            "  vortela-cli plot Fe Cu --out fecu.png --energy-range 6000:10000\n"
+           "  vortela-cli plan Se --sites 2 --residues 250 --format csv\n"
            "\n"
            "Exit status: 0 on success, 1 for bad data or input, 2 for bad usage.\n";
 }

@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/Real.h"
+#include "plan/WavelengthPlan.h"
 
 #include <optional>
 #include <span>
@@ -22,7 +23,7 @@ inline constexpr int DefaultPictureHeight = 423;
 /// The largest picture side accepted, far beyond any screen or page.
 inline constexpr int MaxPictureSide = 20000;
 
-enum class Command { Help, Values, Table, Edges, Plot };
+enum class Command { Help, Values, Table, Edges, Plot, Plan };
 enum class OutputFormat { Text, Csv, Json };
 enum class PictureFormat { Png, Svg, Pdf };
 
@@ -54,6 +55,10 @@ struct Request {
     int height = DefaultPictureHeight;
     std::optional<Real> rangeMin;
     std::optional<Real> rangeMax;
+
+    // plan: the edge is the planner's preferred one when none is given
+    std::optional<int> edge;
+    PlanRequest plan;
 };
 
 /// What is wrong with a command line: one line of text and the exit status.

@@ -8,6 +8,8 @@
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
+#include "plan/PlanTable.h"
+#include "plan/WavelengthPlan.h"
 
 #include <array>
 #include <fstream>
@@ -129,6 +131,90 @@ std::string runEdges(const Request& request, const std::filesystem::path& folder
     return renderTable(EdgeColumns, cells, request.format);
 }
 
+// The plan's table for people: the planner window's columns and roundings, then its notes.
+std::string planAsText(const WavelengthPlan& plan, DataSet dataSet) {
+    std::array<Column, PlanTableColumnCount> columns{};
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        columns[c] = Column{PlanTableHeaders[c], PlanTableHeaders[c], c > 0};
+    }
+    const std::vector<PlanTableRow> rows = planTableRows(plan);
+    std::vector<std::string> cells;
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        cells.insert(cells.end(), rows[row].begin(), rows[row].end());
+    }
+    std::string text = plan.symbol + " " + EdgeNames[static_cast<std::size_t>(plan.edge)] +
+                       " edge at " + formatNumber(plan.edgeEnergy) + " eV" +
+                       dataSetLabel(dataSet) + "\n\n" +
+                       renderTable(columns, cells, OutputFormat::Text) + "\n";
+    if (!plan.coarseNote.empty()) {
+        text += plan.coarseNote + "\n";
+    }
+    return text + plan.sadNote + "\n" + FreeAtomNote + "\n";
+}
+
+void appendJsonText(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+std::string percentOf(Real ratio) { return formatNumber(ratio * 100); }
+
+// The plan for programs: every number in full precision, the ratios in per cent.
+std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
+    std::string out = "{\"element\": ";
+    appendJsonText(out, plan.symbol);
+    out += ", \"edge\": ";
+    appendJsonText(out, EdgeNames[static_cast<std::size_t>(plan.edge)]);
+    out += ", \"edge_eV\": " + formatNumber(plan.edgeEnergy) + ", \"data_set\": ";
+    appendJsonText(out, dataSetEntry(dataSet).name);
+    out += ",\n \"wavelengths\": [";
+    for (const PlannedWavelength& w : plan.wavelengths) {
+        out += w.role == WavelengthRole::Peak ? "\n  {\"wavelength\": " : ",\n  {\"wavelength\": ";
+        appendJsonText(out, WavelengthRoleNames[static_cast<std::size_t>(w.role)]);
+        out += ", \"energy_eV\": " + formatNumber(w.energy) +
+               ", \"wavelength_A\": " + formatNumber(w.wavelength) +
+               ", \"f1\": " + formatNumber(w.f1) + ", \"f2\": " + formatNumber(w.f2) +
+               ", \"spacing_eV\": " + formatNumber(w.spacing) +
+               ", \"bijvoet_percent\": " + percentOf(w.bijvoetRatio) +
+               ", \"dispersive_percent\": " +
+               (w.dispersiveRatio ? percentOf(*w.dispersiveRatio) : std::string("null")) + "}";
+    }
+    out += "],\n \"notes\": [";
+    bool first = true;
+    for (const std::string& note : {plan.coarseNote, plan.sadNote, std::string(FreeAtomNote)}) {
+        if (!note.empty()) {
+            out += first ? "" : ", ";
+            appendJsonText(out, note);
+            first = false;
+        }
+    }
+    return out + "]}\n";
+}
+
+std::string runPlan(const Request& request, const std::filesystem::path& folder) {
+    const auto curves = readCurves(request, folder);
+    const auto edges = readEdges(request, folder);
+    const CurveSlot& curve = *curves.front();
+    PlanRequest planRequest = request.plan;
+    planRequest.edge = request.edge.value_or(preferredEdge(curve, edges.front()).value_or(0));
+    const WavelengthPlan plan = planWavelengths(curve, edges.front(), planRequest);
+    switch (request.format) {
+    case OutputFormat::Csv:
+        return planAsCsv(plan);
+    case OutputFormat::Json:
+        return planAsJson(plan, request.dataSet);
+    case OutputFormat::Text:
+        break;
+    }
+    return planAsText(plan, request.dataSet);
+}
+
 } // namespace
 
 std::vector<std::string> neededDataFiles(const Request& request) {
@@ -141,6 +227,7 @@ std::vector<std::string> neededDataFiles(const Request& request) {
         }
         return {factorFileName(request.dataSet)};
     case Command::Plot:
+    case Command::Plan:
         return {factorFileName(request.dataSet), EdgeTableFileName};
     case Command::Table:
     case Command::Help:
@@ -157,6 +244,8 @@ std::string runNumberCommand(const Request& request, const std::filesystem::path
         return runTable(request, folder);
     case Command::Edges:
         return runEdges(request, folder);
+    case Command::Plan:
+        return runPlan(request, folder);
     case Command::Plot:
     case Command::Help:
         break;

@@ -1,20 +1,29 @@
 #include "cli/DataSetNames.h"
 
-
 #include <array>
 
 namespace vortela::cli {
 
 namespace {
 
-// One line per data set; the first is the one the window starts with.
-constexpr std::array Names = {
-    DataSetName{"sasaki", DataSet::Sasaki, "Sasaki"},
-    DataSetName{"brennan-cowan", DataSet::BrennanCowan, "Brennan and Cowan"},
-};
+// The data sets as data/ lists them, the one the window starts with first.
+constexpr std::array<DataSetName, DataSetTable.size()> namesDefaultFirst() {
+    std::array<DataSetName, DataSetTable.size()> names{};
+    std::size_t next = 0;
+    for (const DataSetEntry& entry : DataSetTable) {
+        if (entry.dataSet == DataSet::Sasaki) {
+            names[next++] = {entry.commandName, entry.dataSet, entry.name};
+        }
+    }
+    for (const DataSetEntry& entry : DataSetTable) {
+        if (entry.dataSet != DataSet::Sasaki) {
+            names[next++] = {entry.commandName, entry.dataSet, entry.name};
+        }
+    }
+    return names;
+}
 
-// More radio items than any window will hold.
-constexpr int ItemSearchLimit = 64;
+constexpr std::array Names = namesDefaultFirst();
 
 std::string asciiLower(std::string_view text) {
     std::string lower(text);
@@ -31,23 +40,10 @@ std::string asciiLower(std::string_view text) {
 std::span<const DataSetName> dataSetNames() { return Names; }
 
 std::optional<DataSet> dataSetNamed(std::string_view option) {
-    const std::string lower = asciiLower(option);
-    for (const DataSetName& name : Names) {
-        if (name.option == lower) {
-            return name.dataSet;
-        }
-    }
-    return std::nullopt;
+    return vortela::dataSetNamed(asciiLower(option));
 }
 
-std::string tableNameOf(DataSet dataSet) {
-    for (const DataSetName& name : Names) {
-        if (name.dataSet == dataSet) {
-            return std::string(name.tableName);
-        }
-    }
-    return {};
-}
+std::string tableNameOf(DataSet dataSet) { return std::string(dataSetEntry(dataSet).name); }
 
 std::string dataSetChoices() {
     std::string text;
@@ -60,13 +56,6 @@ std::string dataSetChoices() {
     return text;
 }
 
-int dataSetItem(DataSet dataSet) {
-    for (int item = 0; item < ItemSearchLimit; ++item) {
-        if (dataSetOfItem(item) == dataSet) {
-            return item;
-        }
-    }
-    return -1;
-}
+int dataSetItem(DataSet dataSet) { return static_cast<int>(dataSet); }
 
 } // namespace vortela::cli

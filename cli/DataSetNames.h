@@ -11,6 +11,7 @@ namespace vortela::cli {
 
 /// How the command line names a data set, and how its messages call it.
 struct DataSetName {
+    // The fields come from data/DataSetTable; this only orders them for the command line.
     std::string_view option;      // the value of --data-set: "sasaki"
     DataSet dataSet;
     std::string_view tableName;   // "Sasaki", as in "the Sasaki table"
@@ -25,10 +26,10 @@ std::optional<DataSet> dataSetNamed(std::string_view option);
 /// The name of a data set in messages ("Sasaki").
 std::string tableNameOf(DataSet dataSet);
 
-/// The accepted option values joined for a message: "sasaki or brennan-cowan".
+/// The accepted option values joined for a message: "sasaki, brennan-cowan, ... or ...".
 std::string dataSetChoices();
 
-/// The radio-item index the window gives the data set.
+/// The number the window gives the data set (its DataSetItem).
 int dataSetItem(DataSet dataSet);
 
 } // namespace vortela::cli

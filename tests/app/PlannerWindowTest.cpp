@@ -87,9 +87,16 @@ TEST_F(PlannerWindowTest, ChoicesOfElementDataSetAndEdgeRereadTheTable) {
     planner.onElementChosen();
     EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::Sasaki, Br)));
 
-    planner.dataSetChoice.setItemIndex(BrennanCowanItem);
-    planner.onDataSetChosen();
-    EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::BrennanCowan, Br)));
+    for (const DataSetEntry& entry : DataSetTable) {
+        SCOPED_TRACE(std::string(entry.name));
+        planner.dataSetChoice.setItemIndex(static_cast<int>(entry.dataSet));
+        planner.onDataSetChosen();
+        EXPECT_EQ(shownRows(), planTableRows(expected(entry.dataSet, Br)));
+    }
+
+    openFor({Se}, static_cast<int>(DataSet::Henke)); // the window's set, a menu-only one too
+    EXPECT_EQ(planner.dataSetChoice.itemIndex(), static_cast<int>(DataSet::Henke));
+    EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::Henke, Se)));
 
     openFor({80}); // Hg: no K edge in range, L3 first
     PlanRequest l1;

@@ -61,6 +61,24 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
              EXPECT_EQ(r.format, OutputFormat::Json);
              EXPECT_EQ(r.dataFolder, "/tmp/x");
          }},
+        {"henke, in any case",
+         {"table", "Fe", "--data-set", "HENKE"},
+         [](const Request& r) { EXPECT_EQ(r.dataSet, DataSet::Henke); }},
+        {"cromer-liberman",
+         {"table", "Fe", "--data-set", "cromer-liberman"},
+         [](const Request& r) { EXPECT_EQ(r.dataSet, DataSet::CromerLiberman); }},
+        {"plan with its options, a negative offset taken as a value",
+         {"plan", "Se", "--edge", "l3", "--sites", "2", "--atoms", "1500", "--low-remote",
+          "-150", "--high-remote=400"},
+         [](const Request& r) {
+             EXPECT_EQ(r.command, Command::Plan);
+             EXPECT_EQ(r.edge, 3);
+             EXPECT_EQ(r.plan.anomalousSites, 2);
+             EXPECT_EQ(r.plan.sizeUnit, MoleculeSizeUnit::Atoms);
+             EXPECT_EQ(r.plan.moleculeSize, 1500);
+             EXPECT_EQ(r.plan.lowRemoteOffset, -150);
+             EXPECT_EQ(r.plan.highRemoteOffset, 400);
+         }},
         {"plot with the window's size by default",
          {"plot", "Fe", "Cu", "--out", "fe.PNG"},
          [](const Request& r) {
@@ -109,11 +127,11 @@ struct RefusedCase {
 TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
     const std::string hint = "; see vortela-cli --help";
     const std::vector<RefusedCase> cases = {
-        {"no command", {}, "no command given: use values, table, edges or plot" + hint, 2},
+        {"no command", {}, "no command given: use values, table, edges, plot or plan" + hint, 2},
         {"unknown command", {"frob"},
-         "\"frob\" is not a command: use values, table, edges or plot" + hint, 2},
+         "\"frob\" is not a command: use values, table, edges, plot or plan" + hint, 2},
         {"option first", {"--energy", "7112"},
-         "\"--energy\" is not a command: use values, table, edges or plot" + hint, 2},
+         "\"--energy\" is not a command: use values, table, edges, plot or plan" + hint, 2},
         {"unknown option", {"table", "Fe", "--frob"}, "unknown option \"--frob\"" + hint, 2},
         {"short option", {"table", "Fe", "-e"}, "unknown option \"-e\"" + hint, 2},
         {"option of another command", {"table", "Fe", "--energy", "7112"},
@@ -135,7 +153,9 @@ TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
         {"unknown format", {"table", "Fe", "--format", "xml"},
          "--format: \"xml\" is not a format: use text, csv or json", 2},
         {"unknown data set", {"table", "Fe", "--data-set", "henkel"},
-         "--data-set: \"henkel\" is not a data set: use sasaki or brennan-cowan", 2},
+         "--data-set: \"henkel\" is not a data set: use sasaki, brennan-cowan, henke or "
+         "cromer-liberman",
+         2},
         {"empty data folder", {"table", "Fe", "--data="},
          "--data needs the name of the folder holding the data files", 2},
         {"three elements to plot", {"plot", "Fe", "Cu", "Ni", "--out", "a.png"},
@@ -144,6 +164,19 @@ TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
          "plot needs --out FILE.png, FILE.svg or FILE.pdf", 2},
         {"plot to an unknown kind of file", {"plot", "Fe", "--out", "a.jpg"},
          "--out: \"a.jpg\" should end in .png, .svg or .pdf", 2},
+        {"plan of two elements", {"plan", "Se", "Br"}, "plan takes one element, not 2", 2},
+        {"plan with residues and atoms", {"plan", "Se", "--residues", "9", "--atoms", "70"},
+         "plan takes --residues or --atoms, not both", 2},
+        {"plan option elsewhere", {"table", "Se", "--sites", "2"},
+         "--sites is not an option of table" + hint, 2},
+        {"unknown edge", {"plan", "Se", "--edge", "M7"},
+         "--edge: \"M7\" is not an edge: use K, L1, L2 or L3", 1},
+        {"an M edge is not planned", {"plan", "U", "--edge", "M1"},
+         "--edge: \"M1\" is not an edge: use K, L1, L2 or L3", 1},
+        {"fractional count", {"plan", "Se", "--sites", "1.5"},
+         "--sites: cannot read \"1.5\" as a whole number", 1},
+        {"unreadable offset", {"plan", "Se", "--high-remote", "far"},
+         "--high-remote: cannot read \"far\" as a number of eV", 1},
         {"not an element", {"table", "Xx"}, "Xx is not an element", 1},
         {"atomic number beyond uranium", {"table", "93"}, "93 is not an element", 1},
         {"atomic number zero", {"edges", "0"}, "0 is not an element", 1},

@@ -110,10 +110,19 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
          1},
         {"plot of an element the set lacks", {"plot", "He", "--out", "he.png"}, data,
          "He is not in the Sasaki table, which holds Be to Bi and U", 1},
+        {"plan with no atom", {"plan", "Se", "--sites", "0"}, data,
+         "The number of anomalous atoms must be 1 or more.", 1},
+        {"plan for an element without an edge in range", {"plan", "Na", "--data-set", "henke"},
+         data, "Na has no absorption edge within the table's range, 4037.4 to 30000.0 eV.", 1},
+        {"plan at an edge out of range", {"plan", "Se", "--edge", "L3"}, data,
+         "The L3 edge of Se, 1433.9 eV, lies outside the table's range, 4290.1 to 39994.9 eV.",
+         1},
+        {"plan with an unknown edge", {"plan", "Se", "--edge", "N1"}, data,
+         "--edge: \"N1\" is not an edge: use K, L1, L2 or L3", 1},
         {"bad usage", {"values", "Fe", "--energy", "7112", "--out", "x.png"}, data,
          "--out is not an option of values; see vortela-cli --help", 2},
         {"no command", {}, data,
-         "no command given: use values, table, edges or plot; see vortela-cli --help", 2},
+         "no command given: use values, table, edges, plot or plan; see vortela-cli --help", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +132,35 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
         EXPECT_EQ(result.err, c.message + "\n");
     }
     EXPECT_FALSE(fs::exists(data / "he.png"));
+}
+
+// Sasaki's Se K: peak and inflection on the same point, which the plan says in every format.
+TEST_F(ProgramTest, PlanGivesSeleniumsPeakInEachFormat) {
+    struct Case {
+        const char* format;
+        std::string peak;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"text", "Peak             12659.2     0.97937  -9.793  3.844           1.3         2.91",
+         "the table's points are 1.3 eV apart here: it cannot place peak and inflection apart"},
+        {"csv", "Peak,12659.2,0.97937,-9.793,3.844,1.3,2.91,0.00", ""},
+        {"json",
+         "  {\"wavelength\": \"Peak\", \"energy_eV\": 12659.2, \"wavelength_A\": 0.9793668, "
+         "\"f1\": -9.7934, \"f2\": 3.8438,",
+         "\"the table's points are 1.3 eV apart here: it cannot place peak and inflection "
+         "apart\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const ProgramRun result = run(
+            {"plan", "se", "--edge", "k", "--residues", "100", "--format", c.format},
+            VORTELA_DATA_DIR);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_NE(result.out.find("\n" + c.peak), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(c.note), std::string::npos) << result.out;
+    }
 }
 
 TEST_F(ProgramTest, TheNumberCommandsDoNotLoadQt) {
