@@ -52,7 +52,7 @@ std::string convertEdgeTables(const std::filesystem::path& dabaxDir) {
     return formatEdgeTable(edges, masses, atomicNumbers, edgeTable.source, massTable.source);
 }
 
-std::string ConvertHenkeTables(const std::filesystem::path& henkeDir) {
+std::string convertHenkeTables(const std::filesystem::path& henkeDir) {
     std::vector<FactorRecord> records;
     for (int z = 1; z <= LastAtomicNumber; ++z) {
         Table table = openTable(henkeDir, henkeTableName(z));
@@ -68,7 +68,7 @@ void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem:
     const std::string brennanCowan = convertFactorTable(dabaxDir, BrennanCowanTable);
     const std::string sasaki = convertFactorTable(dabaxDir, SasakiTable);
     const std::string edges = convertEdgeTables(dabaxDir);
-    const std::string henke = ConvertHenkeTables(henkeDir);
+    const std::string henke = convertHenkeTables(henkeDir);
     const std::string cromerLiberman = encodeFactorFile(computeCromerLibermanSet());
 
     std::error_code error;
