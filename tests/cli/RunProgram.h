@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,8 +38,17 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
                              const std::filesystem::path& workingDirectory,
                              const std::vector<std::string>& environment = {},
                              const std::vector<std::string>& unset = {"VORTELA_DATA_DIR"}) {
-    const std::filesystem::path outFile = workingDirectory / ".program-out";
-    const std::filesystem::path errFile = workingDirectory / ".program-err";
+    // The captures go to a folder of this call's own: tests running side by side may share a
+    // working directory (the build's data folder).
+    std::string captureTemplate =
+        (std::filesystem::temp_directory_path() / "vortela-run-XXXXXX").string();
+    if (mkdtemp(captureTemplate.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make a folder for the program's output";
+        return {};
+    }
+    const std::filesystem::path captureFolder = captureTemplate;
+    const std::filesystem::path outFile = captureFolder / "out";
+    const std::filesystem::path errFile = captureFolder / "err";
     std::vector<std::string> texts{program};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -89,8 +99,7 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     posix_spawn_file_actions_destroy(&actions);
     run.out = readWhole(outFile);
     run.err = readWhole(errFile);
-    std::filesystem::remove(outFile);
-    std::filesystem::remove(errFile);
+    std::filesystem::remove_all(captureFolder);
     return run;
 }
 
