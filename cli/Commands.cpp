@@ -51,7 +51,7 @@ std::vector<std::unique_ptr<CurveSlot>> readCurves(const Request& request,
 
 // The edges of each asked element, in the order asked.
 std::vector<std::array<Real, EdgeCount>> readEdges(const Request& request,
-                                                  const std::filesystem::path& folder) {
+                                                   const std::filesystem::path& folder) {
     const std::string path = dataFilePath(folder, EdgeTableFileName);
     std::istringstream in = openForReading(path, path);
     std::vector<std::array<Real, EdgeCount>> edges;
@@ -73,9 +73,8 @@ void appendPoint(std::vector<std::string>& cells, const std::string& symbol, Rea
 }
 
 std::string askedText(const Probe& probe) {
-    return probe.byWavelength
-               ? probe.asked + " \xC3\x85 (" + formatNumber(probe.energy) + " eV)"
-               : probe.asked + " eV";
+    return probe.byWavelength ? probe.asked + " \xC3\x85 (" + formatNumber(probe.energy) + " eV)"
+                              : probe.asked + " eV";
 }
 
 std::string runValues(const Request& request, const std::filesystem::path& folder) {
@@ -143,40 +142,30 @@ std::string planAsText(const WavelengthPlan& plan, DataSet dataSet) {
         cells.insert(cells.end(), rows[row].begin(), rows[row].end());
     }
     std::string text = plan.symbol + " " + EdgeNames[static_cast<std::size_t>(plan.edge)] +
-                       " edge at " + formatNumber(plan.edgeEnergy) + " eV" +
-                       dataSetLabel(dataSet) + "\n\n" +
-                       renderTable(columns, cells, OutputFormat::Text) + "\n";
+                       " edge at " + formatNumber(plan.edgeEnergy) + " eV" + dataSetLabel(dataSet) +
+                       "\n\n" + renderTable(columns, cells, OutputFormat::Text) + "\n";
     if (!plan.coarseNote.empty()) {
         text += plan.coarseNote + "\n";
     }
     return text + plan.sadNote + "\n" + FreeAtomNote + "\n";
 }
 
-void appendJsonText(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    out += '"';
+std::string percentOf(Real ratio) {
+    return formatNumber(ratio * 100);
 }
-
-std::string percentOf(Real ratio) { return formatNumber(ratio * 100); }
 
 // The plan for programs: every number in full precision, the ratios in per cent.
 std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
     std::string out = "{\"element\": ";
-    appendJsonText(out, plan.symbol);
+    appendJsonString(out, plan.symbol);
     out += ", \"edge\": ";
-    appendJsonText(out, EdgeNames[static_cast<std::size_t>(plan.edge)]);
+    appendJsonString(out, EdgeNames[static_cast<std::size_t>(plan.edge)]);
     out += ", \"edge_eV\": " + formatNumber(plan.edgeEnergy) + ", \"data_set\": ";
-    appendJsonText(out, dataSetEntry(dataSet).name);
+    appendJsonString(out, dataSetEntry(dataSet).name);
     out += ",\n \"wavelengths\": [";
     for (const PlannedWavelength& w : plan.wavelengths) {
         out += w.role == WavelengthRole::Peak ? "\n  {\"wavelength\": " : ",\n  {\"wavelength\": ";
-        appendJsonText(out, WavelengthRoleNames[static_cast<std::size_t>(w.role)]);
+        appendJsonString(out, WavelengthRoleNames[static_cast<std::size_t>(w.role)]);
         out += ", \"energy_eV\": " + formatNumber(w.energy) +
                ", \"wavelength_A\": " + formatNumber(w.wavelength) +
                ", \"f1\": " + formatNumber(w.f1) + ", \"f2\": " + formatNumber(w.f2) +
@@ -190,7 +179,7 @@ std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
     for (const std::string& note : {plan.coarseNote, plan.sadNote, std::string(FreeAtomNote)}) {
         if (!note.empty()) {
             out += first ? "" : ", ";
-            appendJsonText(out, note);
+            appendJsonString(out, note);
             first = false;
         }
     }

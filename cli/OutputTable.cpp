@@ -26,17 +26,6 @@ void appendPadded(std::string& out, std::string_view text, std::size_t width, bo
     }
 }
 
-void appendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    out += '"';
-}
-
 std::string renderText(std::span<const Column> columns, const std::vector<std::string>& cells) {
     const std::size_t n = columns.size();
     std::vector<std::size_t> widths(n);
@@ -106,6 +95,17 @@ std::string renderJson(std::span<const Column> columns, const std::vector<std::s
 }
 
 } // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += '"';
+}
 
 std::string renderTable(std::span<const Column> columns, const std::vector<std::string>& cells,
                         OutputFormat format) {

@@ -23,4 +23,7 @@ struct Column {
 std::string renderTable(std::span<const Column> columns, const std::vector<std::string>& cells,
                         OutputFormat format);
 
+/// Appends `text` to `out` as a JSON string, quotes and backslashes escaped.
+void appendJsonString(std::string& out, std::string_view text);
+
 } // namespace vortela::cli
