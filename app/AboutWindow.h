@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/Form.h"
-#include "toolkit/Memo.h"
-#include "toolkit/PushButton.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Memo.h"
+#include "toolkit/controls/PushButton.h"
 
 namespace vortela {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/ProgramState.h"
-#include "toolkit/Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 #include <optional>
 

@@ -21,12 +21,12 @@
 #include "query/EnergyQuery.h"
 #include "query/ResultsFile.h"
 #include "query/ResultsLocation.h"
-#include "toolkit/BusyCursor.h"
-#include "toolkit/Clipboard.h"
-#include "toolkit/ExternalProgram.h"
-#include "toolkit/FileDialogs.h"
-#include "toolkit/MainMenu.h"
-#include "toolkit/Messages.h"
+#include "toolkit/controls/MainMenu.h"
+#include "toolkit/services/BusyCursor.h"
+#include "toolkit/services/Clipboard.h"
+#include "toolkit/services/ExternalProgram.h"
+#include "toolkit/services/FileDialogs.h"
+#include "toolkit/services/Messages.h"
 
 #include <filesystem>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "data/Elements.h"
 #include "plot/Palette.h"
 #include "plot/ValueGridPainting.h"
-#include "toolkit/MainMenu.h"
+#include "toolkit/controls/MainMenu.h"
 
 namespace vortela {
 

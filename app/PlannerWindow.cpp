@@ -6,9 +6,9 @@
 #include "plan/PlanTable.h"
 #include "plot/Palette.h"
 #include "query/ResultsFile.h"
-#include "toolkit/Clipboard.h"
-#include "toolkit/FileDialogs.h"
-#include "toolkit/Messages.h"
+#include "toolkit/services/Clipboard.h"
+#include "toolkit/services/FileDialogs.h"
+#include "toolkit/services/Messages.h"
 
 #include <algorithm>
 #include <array>

@@ -4,13 +4,13 @@
 #include "data/ProgramState.h"
 #include "plan/PlanSource.h"
 #include "plan/WavelengthPlan.h"
-#include "toolkit/EditBox.h"
-#include "toolkit/Form.h"
-#include "toolkit/Label.h"
-#include "toolkit/Memo.h"
-#include "toolkit/PushButton.h"
-#include "toolkit/RadioGroup.h"
-#include "toolkit/StringGrid.h"
+#include "toolkit/controls/EditBox.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Memo.h"
+#include "toolkit/controls/PushButton.h"
+#include "toolkit/controls/RadioGroup.h"
+#include "toolkit/controls/StringGrid.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "toolkit/Application.h"
-#include "toolkit/DesktopIdentity.h"
+#include "toolkit/services/Application.h"
+#include "toolkit/services/DesktopIdentity.h"
 
 #include <iostream>
 

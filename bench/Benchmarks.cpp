@@ -6,8 +6,8 @@
 #include "data/Loader.h"
 #include "query/EnergyQuery.h"
 #include "query/ResultsFile.h"
-#include "toolkit/Messages.h"
-#include "toolkit/MouseButton.h"
+#include "toolkit/controls/MouseButton.h"
+#include "toolkit/services/Messages.h"
 
 #include <QApplication>
 #include <QImage>

@@ -9,7 +9,7 @@
 
 #include "app/Program.h"
 #include "bench/WorkingDirectory.h"
-#include "toolkit/Messages.h"
+#include "toolkit/services/Messages.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -4,9 +4,9 @@
 #include "data/Loader.h"
 #include "plot/DiagramState.h"
 #include "plot/MainDiagram.h"
-#include "toolkit/BitmapCanvas.h"
-#include "toolkit/Fonts.h"
-#include "toolkit/PainterCanvas.h"
+#include "toolkit/canvas/BitmapCanvas.h"
+#include "toolkit/canvas/Fonts.h"
+#include "toolkit/canvas/PainterCanvas.h"
 
 #include <QFile>
 #include <QMarginsF>
@@ -34,7 +34,9 @@ std::runtime_error unwritable(const Request& request, const QString& reason) {
                               ")");
 }
 
-QString outName(const Request& request) { return QString::fromStdString(request.outFile); }
+QString outName(const Request& request) {
+    return QString::fromStdString(request.outFile);
+}
 
 // Draws the diagram through a painter on a vector device, at the screen's 96 dots per inch.
 void paintDiagram(QPaintDevice& device, const Request& request, const ProgramState& state) {
@@ -98,8 +100,7 @@ ProgramState loadPlotState(const Request& request, const std::filesystem::path& 
     }
     std::optional<std::string> warning;
     const LoadOutcome outcome = loadSelectedElements(
-        state, {[&warning](const std::string& text) { warning = text; }, [] {}},
-        folder.string());
+        state, {[&warning](const std::string& text) { warning = text; }, [] {}}, folder.string());
     if (outcome != LoadOutcome::Complete) {
         throw std::runtime_error(warning.value_or("nothing to draw"));
     }

@@ -2,7 +2,7 @@
 
 #include "data/ProgramState.h"
 #include "output/DifferenceGrid.h"
-#include "toolkit/Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 #include <string>
 

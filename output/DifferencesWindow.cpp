@@ -3,7 +3,7 @@
 #include "output/DifferenceGrid.h"
 #include "output/DifferencesDrawing.h"
 #include "plot/Palette.h"
-#include "toolkit/BusyCursor.h"
+#include "toolkit/services/BusyCursor.h"
 
 namespace vortela {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/ProgramState.h"
-#include "toolkit/Form.h"
-#include "toolkit/ImageControl.h"
-#include "toolkit/PushButton.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/ImageControl.h"
+#include "toolkit/controls/PushButton.h"
 
 namespace vortela {
 

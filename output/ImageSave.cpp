@@ -2,7 +2,7 @@
 
 #include "data/Elements.h"
 #include "data/FileReplace.h"
-#include "toolkit/ImageControl.h"
+#include "toolkit/controls/ImageControl.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 #include "data/PlotRange.h"
 #include "data/ProgramState.h"
 #include "plot/SurfaceMapping.h"
-#include "toolkit/Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 namespace vortela {
 

@@ -2,7 +2,7 @@
 
 #include "data/Real.h"
 #include "plot/SurfaceMapping.h"
-#include "toolkit/Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "data/ProgramState.h"
 #include "data/Real.h"
 #include "plot/DiagramState.h"
-#include "toolkit/Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 namespace vortela::palette {
 

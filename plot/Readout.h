@@ -4,7 +4,7 @@
 #include "data/ProgramState.h"
 #include "data/Real.h"
 #include "plot/ValueGrid.h"
-#include "toolkit/Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "data/PlotRange.h"
 #include "data/Real.h"
-#include "toolkit/Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 namespace vortela {
 

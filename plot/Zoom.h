@@ -3,8 +3,8 @@
 #include "data/PlotRange.h"
 #include "data/ProgramState.h"
 #include "plot/SurfaceMapping.h"
-#include "toolkit/Canvas.h"
-#include "toolkit/MouseButton.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/controls/MouseButton.h"
 
 namespace vortela {
 

@@ -62,11 +62,11 @@ QueryOutcome lookUpEnergy(const ProgramState& state, Real energy) {
     return outcome;
 }
 
-QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view edit1Text) {
-    if (edit1Text.empty()) {
+QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view typedWavelength) {
+    if (typedWavelength.empty()) {
         return {};
     }
-    const auto wavelength = readTypedNumber(edit1Text);
+    const auto wavelength = readTypedNumber(typedWavelength);
     // A zero has no energy, and a wavelength below about 1e-305 gives one beyond the doubles.
     if (!wavelength || *wavelength == 0 || !std::isfinite(*wavelength)) {
         return warn(LambdaErrorMessage);
@@ -83,11 +83,11 @@ QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view edit1
     return outcome;
 }
 
-QueryOutcome readEnergyBox(const ProgramState& state, std::string_view edit2Text) {
-    if (edit2Text.empty()) {
+QueryOutcome readEnergyBox(const ProgramState& state, std::string_view typedEnergy) {
+    if (typedEnergy.empty()) {
         return {};
     }
-    const auto energy = readTypedNumber(edit2Text);
+    const auto energy = readTypedNumber(typedEnergy);
     if (!energy || *energy == 0 || !std::isfinite(*energy)) {
         return warn(EnergyErrorMessage);
     }

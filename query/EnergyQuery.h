@@ -58,13 +58,13 @@ QueryOutcome lookUpEnergy(const ProgramState& state, Real energy);
 /// energyBox shows E = 12398.0 / λ rounded, and E, unrounded, is looked up. A number typed
 /// while the selection differs from what was loaded changes nothing and warns as LookUpEnergy
 /// does.
-QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view edit1Text);
+QueryOutcome readWavelengthBox(const ProgramState& state, std::string_view typedWavelength);
 
 /// The energy reading of energyBox (onEnergyEntered, and onEnergyKeyPress on Enter): nothing for an
 /// empty text; "Energy error!" with no other change when the text is no number, or a number that
 /// has no wavelength (zero, or one so small the wavelength overflows); otherwise wavelengthBox
 /// shows λ = 12398.0 / E and E is looked up; a selection that differs from what was loaded
 /// changes nothing, as for wavelengthBox.
-QueryOutcome readEnergyBox(const ProgramState& state, std::string_view edit2Text);
+QueryOutcome readEnergyBox(const ProgramState& state, std::string_view typedEnergy);
 
 } // namespace vortela

@@ -3,8 +3,8 @@
 #include "app/Program.h"
 #include "data/Elements.h"
 #include "tests/support/FactorFileFixture.h"
-#include "toolkit/MainMenu.h"
-#include "toolkit/Messages.h"
+#include "toolkit/controls/MainMenu.h"
+#include "toolkit/services/Messages.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "output/DifferencesDrawing.h"
 #include "plot/MainDiagram.h"
 #include "plot/Palette.h"
-#include "toolkit/RecordingCanvas.h"
+#include "toolkit/canvas/RecordingCanvas.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 //   vortela-face-widths [face...]      (default: the sans-serif faces our set-up installs)
 //   vortela-face-widths --all          every text's width and room in the windows' face
 #include "tests/app/TextAreas.h"
-#include "toolkit/Messages.h"
+#include "toolkit/services/Messages.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -24,8 +24,8 @@ bool installed(const QFont& font) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     std::vector<std::string> faces;
     bool listAll = false;
@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
         }
     }
     if (faces.empty()) {
-        faces = {"DejaVu Sans",    "DejaVu Sans Condensed",  "Liberation Sans",
-                 "Liberation Sans Narrow", "Nimbus Sans", "Nimbus Sans Narrow", "FreeSans"};
+        faces = {
+            "DejaVu Sans", "DejaVu Sans Condensed", "Liberation Sans", "Liberation Sans Narrow",
+            "Nimbus Sans", "Nimbus Sans Narrow",    "FreeSans"};
     }
 
     toolkit::CapturedMessages quiet;
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
             }
             const int width = vortela::test::textWidthIn(font, area.text);
             const bool tooWide = width > area.width;
-            const bool tooTall = area.lineNumber > 0 &&
-                                 vortela::test::lineBottomIn(font, area) > area.heightRoom;
+            const bool tooTall =
+                area.lineNumber > 0 && vortela::test::lineBottomIn(font, area) > area.heightRoom;
             if (tooWide || tooTall) {
                 ++overflows;
                 char line[512];
@@ -88,12 +89,13 @@ int main(int argc, char** argv) {
             continue;
         }
         probe.setPixelSize(11);
-        std::printf("%-24s \"Two elements maximum can be selected together\" %d px, "
-                    "\"Lambda (A)\" %d px: %d of %zu do not fit\n%s",
-                    face.c_str(),
-                    vortela::test::textWidthIn(probe, "Two elements maximum can be selected together"),
-                    vortela::test::textWidthIn(probe, "Lambda (A)"), overflows, areas.size(),
-                    details.c_str());
+        std::printf(
+            "%-24s \"Two elements maximum can be selected together\" %d px, "
+            "\"Lambda (A)\" %d px: %d of %zu do not fit\n%s",
+            face.c_str(),
+            vortela::test::textWidthIn(probe, "Two elements maximum can be selected together"),
+            vortela::test::textWidthIn(probe, "Lambda (A)"), overflows, areas.size(),
+            details.c_str());
     }
     return 0;
 }

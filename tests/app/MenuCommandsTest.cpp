@@ -4,8 +4,8 @@
 
 #include "output/PrintedDiagram.h"
 #include "plot/Palette.h"
-#include "toolkit/ExternalProgram.h"
-#include "toolkit/FileDialogs.h"
+#include "toolkit/services/ExternalProgram.h"
+#include "toolkit/services/FileDialogs.h"
 
 #include <QApplication>
 
@@ -268,8 +268,7 @@ TEST_F(SaveImageTest, SavesThePictureShownInTheFormatTheNameAsksFor) {
         {"bmp name", dir / "other.bmp", dir / "other.bmp", "BMP"},
         {"png name", dir / "diagram.png", dir / "diagram.png", "PNG"},
         {"jpg name", dir / "diagram.jpg", dir / "diagram.jpg", "JPEG"},
-        {"dot only in the folder", dir / "fold.er" / "diagram", dir / "fold.er" / "diagram",
-         "BMP"},
+        {"dot only in the folder", dir / "fold.er" / "diagram", dir / "fold.er" / "diagram", "BMP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,9 +4,9 @@
 
 #include "app/PlannerWindow.h"
 #include "plan/PlanTable.h"
-#include "toolkit/Clipboard.h"
-#include "toolkit/EventDispatch.h"
-#include "toolkit/FileDialogs.h"
+#include "toolkit/services/Clipboard.h"
+#include "toolkit/services/EventDispatch.h"
+#include "toolkit/services/FileDialogs.h"
 
 #include <optional>
 

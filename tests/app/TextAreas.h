@@ -10,9 +10,10 @@
 #include "data/NumberText.h"
 #include "plot/MainDiagram.h"
 #include "plot/ValueGrid.h"
-#include "toolkit/Fonts.h"
+#include "toolkit/canvas/Fonts.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -21,7 +22,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -100,26 +100,26 @@ inline void addButton(std::vector<TextArea>& areas, const std::string& where,
 inline void addRadioGroup(std::vector<TextArea>& areas, const toolkit::RadioGroup& group) {
     const auto* box = static_cast<const QGroupBox*>(group.widget());
     // The caption sits in the frame's top line, inset on both sides.
-    areas.push_back({"radio group caption", box->title().toStdString(), box->font(),
-                     box->width() - 2 * 8});
+    areas.push_back(
+        {"radio group caption", box->title().toStdString(), box->font(), box->width() - 2 * 8});
     for (const QRadioButton* button : box->findChildren<QRadioButton*>()) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
         const QRect contents =
             button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
-        areas.push_back({"radio item", button->text().toStdString(), button->font(),
-                         std::min(contents.right() + 1, box->contentsRect().right() + 1 -
-                                                             button->x()) -
-                             contents.left()});
+        areas.push_back(
+            {"radio item", button->text().toStdString(), button->font(),
+             std::min(contents.right() + 1, box->contentsRect().right() + 1 - button->x()) -
+                 contents.left()});
     }
 }
 
 /// A grid cell's text is centred in the cell with one pixel kept free on either side.
 inline void addCell(std::vector<TextArea>& areas, const std::string& where,
                     const toolkit::StringGrid& grid, int colWidth, const std::string& text) {
-    areas.push_back({where, text, toolkit::makeQFont(grid.font(), toolkit::ScreenDotsPerInch),
-                     colWidth - 2});
+    areas.push_back(
+        {where, text, toolkit::makeQFont(grid.font(), toolkit::ScreenDotsPerInch), colWidth - 2});
 }
 
 /// The headers and the widest values of a value grid (readout or query).
@@ -157,8 +157,7 @@ inline std::vector<TextArea> windowTexts(Program& program) {
     addValueGrid(areas, "readout grid", main.readoutGrid, 30, 50, 1);
     addLabel(areas, "edge panel label", main.edgePanelLabel, innerRight(main.edgePanel));
     for (std::size_t col = 0; col < EdgeGridHeaders.size(); ++col) {
-        addCell(areas, "edge grid header", main.edgeGrid, col == 0 ? 30 : 47,
-                EdgeGridHeaders[col]);
+        addCell(areas, "edge grid header", main.edgeGrid, col == 0 ? 30 : 47, EdgeGridHeaders[col]);
     }
     addCell(areas, "edge grid energy", main.edgeGrid, 47, formatFixed(115606.0, 8, 1));
     addLabel(areas, "Enter a value of", main.enterValueLabel, main.lambdaLabel.left());
@@ -168,8 +167,8 @@ inline std::vector<TextArea> windowTexts(Program& program) {
     addLabel(areas, "Ev.", main.electronVoltLabel, innerRight(main.queryPanel));
     addValueGrid(areas, "query grid", main.queryGrid, 30, 50, 2);
     addMemoLines(areas, "queryNotice", main.queryNotice);
-    areas.push_back({"help line", ZoomHelpText, main.helpBar.widget()->font(),
-                     main.helpBar.width() - 4});
+    areas.push_back(
+        {"help line", ZoomHelpText, main.helpBar.widget()->font(), main.helpBar.width() - 4});
 
     addMemoLines(areas, "About memo", program.aboutWindow.aboutMemo);
     addButton(areas, "About OK", program.aboutWindow.okButton);

@@ -2,7 +2,7 @@
 
 #include "DifferencesFixture.h"
 #include "plot/Palette.h"
-#include "toolkit/RecordingCanvas.h"
+#include "toolkit/canvas/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

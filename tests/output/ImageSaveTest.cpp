@@ -1,5 +1,5 @@
 #include "output/ImageSave.h"
-#include "toolkit/ImageControl.h"
+#include "toolkit/controls/ImageControl.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -71,10 +71,10 @@ TEST_F(ImageSaveTest, WritesTheFormatTheNameAsksFor) {
         const char* format;
     };
     const Case cases[] = {
-        {"pic.jpg", "pic.jpg", "JPEG"},        {"pic.JPEG", "pic.JPEG", "JPEG"},
-        {"pic.bmp", "pic.bmp", "BMP"},         {"bare", "bare.bmp", "BMP"},
-        {"pic.ico", "pic.ico", "ICO"},         {"pic.png", "pic.png", "PNG"},
-        {"my.dir/pic", "my.dir/pic", "BMP"},   {"pic.txt", "pic.txt", "BMP"},
+        {"pic.jpg", "pic.jpg", "JPEG"},      {"pic.JPEG", "pic.JPEG", "JPEG"},
+        {"pic.bmp", "pic.bmp", "BMP"},       {"bare", "bare.bmp", "BMP"},
+        {"pic.ico", "pic.ico", "ICO"},       {"pic.png", "pic.png", "PNG"},
+        {"my.dir/pic", "my.dir/pic", "BMP"}, {"pic.txt", "pic.txt", "BMP"},
     };
     fs::create_directory(dir / "my.dir");
     for (const Case& c : cases) {

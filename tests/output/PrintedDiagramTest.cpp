@@ -2,7 +2,7 @@
 
 #include "PrintedDiagramFixture.h"
 #include "plot/Palette.h"
-#include "toolkit/RecordingCanvas.h"
+#include "toolkit/canvas/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,11 @@ TEST_F(PrintedDiagramTest, TitleNamesOneOrTwoElementsAtTheirPlace) {
         {"no data set chosen", 1, -1, "Element :Fe", 1320},
         {"Henke", 2, 2, "Elements :Fe (Blue) + Cu (red) (Henke)", 1280},
         {"Cromer-Liberman", 1, 3, "Element :Fe (Cromer-Liberman)", 1320},
-        {"comparison", 2, 3, "Elements :Fe (Cromer-Liberman) (Blue) + Cu (Sasaki) (red)", 1280,
+        {"comparison",
+         2,
+         3,
+         "Elements :Fe (Cromer-Liberman) (Blue) + Cu (Sasaki) (red)",
+         1280,
          {" (Cromer-Liberman)", " (Sasaki)"}},
     };
     for (const auto& c : cases) {

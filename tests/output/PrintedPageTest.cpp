@@ -1,7 +1,7 @@
 #include "output/PrintedDiagram.h"
 
 #include "PrintedDiagramFixture.h"
-#include "toolkit/PrinterDocument.h"
+#include "toolkit/printing/PrinterDocument.h"
 
 #include <QColor>
 #include <QFileInfo>

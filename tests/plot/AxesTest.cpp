@@ -2,7 +2,7 @@
 
 #include "PlotTestSupport.h"
 #include "plot/SurfaceMapping.h"
-#include "toolkit/RecordingCanvas.h"
+#include "toolkit/canvas/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "PlotTestSupport.h"
 #include "plot/Palette.h"
-#include "toolkit/RecordingCanvas.h"
+#include "toolkit/canvas/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +163,11 @@ TEST_F(MainDiagramTest, TitleNamesTheElementsAndTheDataSet) {
         {"Henke", 1, 2, "Element :Fe (Henke)", Width / 2 - 100},
         {"Cromer-Liberman", 2, 3, "Elements :Fe (Blue) + Ni (red) (Cromer-Liberman)",
          Width / 2 - 120},
-        {"comparison", 2, 1, "Elements :Fe (Sasaki) (Blue) + Ni (Henke) (red)", Width / 2 - 120,
+        {"comparison",
+         2,
+         1,
+         "Elements :Fe (Sasaki) (Blue) + Ni (Henke) (red)",
+         Width / 2 - 120,
          {" (Sasaki)", " (Henke)"}},
     };
     for (const auto& c : cases) {

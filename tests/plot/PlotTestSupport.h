@@ -2,7 +2,7 @@
 
 #include "data/CurveStore.h"
 #include "data/ProgramState.h"
-#include "toolkit/RecordingCanvas.h"
+#include "toolkit/canvas/RecordingCanvas.h"
 
 #include <initializer_list>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "PlotTestSupport.h"
 #include "plot/Palette.h"
-#include "toolkit/RecordingCanvas.h"
+#include "toolkit/canvas/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -283,9 +283,17 @@ TEST_F(ZoomReadoutTest, ReadoutAtAndBelowZeroClearsTheRowsValues) {
         std::array<std::string, 5> row1;
         std::array<std::string, 5> row2;
     } cases[] = {
-        {"0 eV", window(160, 8056), 0, 2, {"Fe", "    0.0", "", "", ""},
+        {"0 eV",
+         window(160, 8056),
+         0,
+         2,
+         {"Fe", "    0.0", "", "", ""},
          {"Ni", "    0.0", "", "", ""}},
-        {"-80 eV", window(80, 7976), 0, 2, {"Fe", "  -80.0", "", "", ""},
+        {"-80 eV",
+         window(80, 7976),
+         0,
+         2,
+         {"Fe", "  -80.0", "", "", ""},
          {"Ni", "  -80.0", "", "", ""}},
         {"-40 eV, one element", window(80, 7976), 5, 1, {"Fe", "  -40.0", "", "", ""}, {}},
     };

@@ -1,0 +1,80 @@
+#include "toolkit/controls/RadioGroup.h"
+
+#include "toolkit/services/EventDispatch.h"
+#include "toolkit/services/QtConversion.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace toolkit {
+
+namespace {
+
+constexpr int ItemMargin = 4;
+
+} // namespace
+
+RadioGroup::RadioGroup(QWidget* parent) : Control(new QGroupBox(parent)) {
+    box_ = static_cast<QGroupBox*>(widget());
+    buttons_ = new QButtonGroup(box_);
+    auto* layout = new QVBoxLayout(box_);
+    layout->setContentsMargins(ItemMargin, 0, ItemMargin, 0);
+    layout->setSpacing(0);
+    QObject::connect(buttons_, &QButtonGroup::idClicked, box_,
+                     [this](int index) { userChecked(index); });
+    showWidget();
+}
+
+RadioGroup::~RadioGroup() {
+    deleteWidget();
+}
+
+void RadioGroup::setCaption(const std::string& caption) {
+    box_->setTitle(qt::toQString(caption));
+}
+
+void RadioGroup::setItems(const std::vector<std::string>& items) {
+    for (QAbstractButton* button : buttons_->buttons()) {
+        buttons_->removeButton(button);
+        delete button;
+    }
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        auto* button = new QRadioButton(qt::toQString(items[index]), box_);
+        buttons_->addButton(button, static_cast<int>(index));
+        box_->layout()->addWidget(button);
+    }
+    itemIndex_ = -1;
+}
+
+int RadioGroup::itemIndex() const {
+    return itemIndex_;
+}
+
+void RadioGroup::setItemIndex(int index) {
+    QAbstractButton* button = buttons_->button(index);
+    if (button == nullptr) {
+        // An exclusive group cannot be emptied by unchecking its checked button.
+        buttons_->setExclusive(false);
+        if (QAbstractButton* checked = buttons_->checkedButton()) {
+            checked->setChecked(false);
+        }
+        buttons_->setExclusive(true);
+        itemIndex_ = -1;
+        return;
+    }
+    button->setChecked(true);
+    itemIndex_ = index;
+}
+
+void RadioGroup::userChecked(int index) {
+    if (index == itemIndex_) {
+        return;
+    }
+    itemIndex_ = index;
+    dispatch(onClick);
+}
+
+} // namespace toolkit

@@ -1,0 +1,74 @@
+#include "toolkit/services/Messages.h"
+
+#include "toolkit/services/QtConversion.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace toolkit {
+
+namespace {
+
+void showBox(QMessageBox::Icon icon, const QString& caption, const std::string& text) {
+    QMessageBox box(icon, caption, qt::toQString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+class BoxSink : public MessageSink {
+public:
+    void warning(const std::string& text) override {
+        showBox(QMessageBox::Warning, QStringLiteral("Warning"), text);
+    }
+    void error(const std::string& text) override {
+        const QString name = QApplication::applicationDisplayName();
+        showBox(QMessageBox::Critical, name.isEmpty() ? QStringLiteral("Error") : name, text);
+    }
+    void beep() override { QApplication::beep(); }
+};
+
+BoxSink boxSink;
+MessageSink* currentSink = &boxSink;
+
+} // namespace
+
+void showWarning(const std::string& text) {
+    currentSink->warning(text);
+}
+
+void showError(const std::string& text) {
+    currentSink->error(text);
+}
+
+void beep() {
+    currentSink->beep();
+}
+
+MessageSink* installMessageSink(MessageSink* sink) {
+    MessageSink* previous = currentSink;
+    currentSink = sink != nullptr ? sink : &boxSink;
+    return previous;
+}
+
+CapturedMessages::CapturedMessages() : previous_(installMessageSink(this)) {}
+
+CapturedMessages::~CapturedMessages() {
+    installMessageSink(previous_);
+}
+
+void CapturedMessages::warning(const std::string& text) {
+    warnings.push_back(text);
+    log.push_back("warning: " + text);
+}
+
+void CapturedMessages::error(const std::string& text) {
+    errors.push_back(text);
+    log.push_back("error: " + text);
+}
+
+void CapturedMessages::beep() {
+    ++beeps;
+    log.emplace_back("beep");
+}
+
+} // namespace toolkit
