@@ -206,23 +206,22 @@ TEST_F(PlannerWindowTest, SaveWritesCsvWhereTheUserChose) {
     EXPECT_NE(messages.errors[0].find("Is a directory"), std::string::npos);
 }
 
-TEST_F(PlannerWindowTest, ChantlersSeleniumPlanTakesBothSidesOfItsJump) {
+// Chantler's Se K: the deepest f' is the point just above his jump, and f'' goes on rising for
+// 35 eV, so peak and inflection are two wavelengths, each with its ratios, and no note says
+// otherwise.
+TEST_F(PlannerWindowTest, ChantlersSeleniumPlanHasPeakAndInflectionApart) {
     openFor({Se}, static_cast<int>(DataSet::Chantler));
     EXPECT_EQ(planner.dataSetChoice.itemIndex(), static_cast<int>(DataSet::Chantler));
     EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::Chantler, Se)));
-    EXPECT_EQ(planner.planGrid.cell(1, 1), "12660.5"); // peak, above the jump
-    EXPECT_EQ(planner.planGrid.cell(1, 2), "12655.1"); // inflection, below it
-    EXPECT_EQ(planner.planGrid.cell(7, 1), "");
+    EXPECT_EQ(planner.planGrid.cell(1, 1), "12692.5"); // peak
+    EXPECT_EQ(planner.planGrid.cell(1, 2), "12660.5"); // inflection, above the jump
+    EXPECT_NE(planner.planGrid.cell(7, 1), "");
     std::string joined;
     for (const std::string& line : planner.noteMemo.lines()) {
         joined += line + " ";
     }
     EXPECT_NE(joined.find("Se K edge, 12658.0 eV (Chantler)"), std::string::npos) << joined;
-    EXPECT_NE(joined.find("Peak (12660.5 eV) and inflection (12655.1 eV) lie on the two sides "
-                          "of one jump, with no tabulated point between them: a free-atom table "
-                          "cannot separate them"),
-              std::string::npos)
-        << joined;
+    EXPECT_EQ(joined.find("cannot separate"), std::string::npos) << joined;
 }
 
 TEST_F(PlannerWindowTest, NoElementOrOneTheDataSetLacksIsSaidPlainly) {
