@@ -259,29 +259,28 @@ TEST_P(RealDataSeparation, NoteWheneverPeakAndInflectionAreOneWavelength) {
 
 INSTANTIATE_TEST_SUITE_P(
     FourEdgesFiveDataSets, RealDataSeparation,
-    ::testing::Values(
-        RealCase{"SasakiSeK", DataSet::Sasaki, 34, "SE", 0, true},
-        RealCase{"SasakiZnK", DataSet::Sasaki, 30, "ZN", 0, true},
-        RealCase{"SasakiPtL3", DataSet::Sasaki, 78, "PT", 3, true},
-        RealCase{"SasakiGdL3", DataSet::Sasaki, 64, "GD", 3, true},
-        RealCase{"BrennanCowanSeK", DataSet::BrennanCowan, 34, "SE", 0, true},
-        RealCase{"BrennanCowanZnK", DataSet::BrennanCowan, 30, "ZN", 0, true},
-        RealCase{"BrennanCowanPtL3", DataSet::BrennanCowan, 78, "PT", 3, true},
-        RealCase{"BrennanCowanGdL3", DataSet::BrennanCowan, 64, "GD", 3, true},
-        RealCase{"HenkeSeK", DataSet::Henke, 34, "SE", 0, true},
-        RealCase{"HenkeZnK", DataSet::Henke, 30, "ZN", 0, true},
-        RealCase{"HenkePtL3", DataSet::Henke, 78, "PT", 3, true},
-        RealCase{"HenkeGdL3", DataSet::Henke, 64, "GD", 3, true},
-        RealCase{"CromerLibermanSeK", DataSet::CromerLiberman, 34, "SE", 0, true},
-        RealCase{"CromerLibermanZnK", DataSet::CromerLiberman, 30, "ZN", 0, true},
-        RealCase{"CromerLibermanPtL3", DataSet::CromerLiberman, 78, "PT", 3, true},
-        RealCase{"CromerLibermanGdL3", DataSet::CromerLiberman, 64, "GD", 3, true},
-        // Chantler's f'' goes on rising for tens of eV past the jump: his peak is a wavelength
-        // of its own, above the inflection.
-        RealCase{"ChantlerSeK", DataSet::Chantler, 34, "SE", 0, false},
-        RealCase{"ChantlerZnK", DataSet::Chantler, 30, "ZN", 0, false},
-        RealCase{"ChantlerPtL3", DataSet::Chantler, 78, "PT", 3, false},
-        RealCase{"ChantlerGdL3", DataSet::Chantler, 64, "GD", 3, false}),
+    ::testing::Values(RealCase{"SasakiSeK", DataSet::Sasaki, 34, "SE", 0, true},
+                      RealCase{"SasakiZnK", DataSet::Sasaki, 30, "ZN", 0, true},
+                      RealCase{"SasakiPtL3", DataSet::Sasaki, 78, "PT", 3, true},
+                      RealCase{"SasakiGdL3", DataSet::Sasaki, 64, "GD", 3, true},
+                      RealCase{"BrennanCowanSeK", DataSet::BrennanCowan, 34, "SE", 0, true},
+                      RealCase{"BrennanCowanZnK", DataSet::BrennanCowan, 30, "ZN", 0, true},
+                      RealCase{"BrennanCowanPtL3", DataSet::BrennanCowan, 78, "PT", 3, true},
+                      RealCase{"BrennanCowanGdL3", DataSet::BrennanCowan, 64, "GD", 3, true},
+                      RealCase{"HenkeSeK", DataSet::Henke, 34, "SE", 0, true},
+                      RealCase{"HenkeZnK", DataSet::Henke, 30, "ZN", 0, true},
+                      RealCase{"HenkePtL3", DataSet::Henke, 78, "PT", 3, true},
+                      RealCase{"HenkeGdL3", DataSet::Henke, 64, "GD", 3, true},
+                      RealCase{"CromerLibermanSeK", DataSet::CromerLiberman, 34, "SE", 0, true},
+                      RealCase{"CromerLibermanZnK", DataSet::CromerLiberman, 30, "ZN", 0, true},
+                      RealCase{"CromerLibermanPtL3", DataSet::CromerLiberman, 78, "PT", 3, true},
+                      RealCase{"CromerLibermanGdL3", DataSet::CromerLiberman, 64, "GD", 3, true},
+                      // Chantler's f'' goes on rising for tens of eV past the jump: his peak is a
+                      // wavelength of its own, above the inflection.
+                      RealCase{"ChantlerSeK", DataSet::Chantler, 34, "SE", 0, false},
+                      RealCase{"ChantlerZnK", DataSet::Chantler, 30, "ZN", 0, false},
+                      RealCase{"ChantlerPtL3", DataSet::Chantler, 78, "PT", 3, false},
+                      RealCase{"ChantlerGdL3", DataSet::Chantler, 64, "GD", 3, false}),
     [](const ::testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
 
 // With its edge points kept clear of the divergence, the computed set's dispersive signal comes
