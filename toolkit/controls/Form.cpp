@@ -178,6 +178,17 @@ void Form::fitToScreen() {
             window_->resize(std::min(window_->width(), area.width() - frameWidth),
                             std::min(window_->height(), area.height() - frameHeight));
         }
+        // A window reaching past the free area's right or bottom moves back into it.
+        if (window_->isVisible()) {
+            const QRect frame = window_->frameGeometry();
+            const int left =
+                std::max(std::min(frame.left(), area.right() - frame.width() + 1), area.left());
+            const int top =
+                std::max(std::min(frame.top(), area.bottom() - frame.height() + 1), area.top());
+            if (left != frame.left() || top != frame.top()) {
+                window_->move(left, top);
+            }
+        }
     }
     window_->setMinimumSize(std::max(width, 1), std::max(height, 1));
 }
@@ -228,6 +239,10 @@ void Form::show() {
     }
     shownBefore_ = true;
     window_->show();
+    if (resizable_) {
+        // The frame's size is known once the window shows: the whole window must fit.
+        fitToScreen();
+    }
     window_->raise();
     window_->activateWindow();
 }
