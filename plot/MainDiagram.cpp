@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace vortela {
 
@@ -33,19 +34,46 @@ toolkit::Point pointPixel(const SurfaceMapping& mapping, const CurveSlot& slot,
     return mapping.worldToPixel(slot.Energy[at], values[at], scale);
 }
 
+/// How the lines between a curve's points are drawn.
+enum class CurveLine { Solid, Dotted };
+
+/// The length of a dot, and of a gap, of a dotted curve, in pixels.
+constexpr long long DotLength = 3;
+
 void drawCurve(toolkit::Canvas& canvas, const SurfaceMapping& mapping, const CurveSlot& slot,
                const std::vector<CurveStep>& steps, const std::array<Real, MaxPoints>& values,
-               Real scale) {
+               Real scale, CurveLine line) {
+    const toolkit::Brush markerBrush = canvas.brush;
     std::vector<toolkit::Point> pixels;
     pixels.reserve(steps.size());
     for (const CurveStep& step : steps) {
         pixels.push_back(pointPixel(mapping, slot, values, step.Index, scale));
     }
     const std::vector<bool> marked = markedPoints(pixels);
+    // Along a dotted curve, the pixels travelled so far: segments shorter than a dot and its
+    // gap are drawn or left out whole, so the pattern runs on across a dense table's points.
+    long long travelled = 0;
     for (std::size_t k = 0; k < steps.size(); ++k) {
         const toolkit::Point p = pixels[k];
         if (steps[k].Action == CurveAction::StartPolyline) {
             canvas.moveTo(p.x, p.y);
+        } else if (line == CurveLine::Dotted) {
+            const toolkit::Point from = canvas.penPos();
+            const long long length = std::max(std::llabs(static_cast<long long>(p.x) - from.x),
+                                              std::llabs(static_cast<long long>(p.y) - from.y));
+            if (length >= 2 * DotLength) {
+                // Long enough for the pen's own dots; the gaps show what is drawn below.
+                canvas.pen.style = toolkit::PenStyle::Dotted;
+                canvas.brush.solid = false;
+                canvas.lineTo(p.x, p.y);
+                canvas.pen.style = toolkit::PenStyle::Solid;
+                canvas.brush = markerBrush;
+            } else if ((travelled / DotLength) % 2 == 0) {
+                canvas.lineTo(p.x, p.y);
+            } else {
+                canvas.moveTo(p.x, p.y);
+            }
+            travelled += length;
         } else {
             canvas.lineTo(p.x, p.y);
         }
@@ -184,6 +212,7 @@ void drawMainDiagram(toolkit::Canvas& canvas, int width, int height, const Progr
     canvas.textOut(width - unitsFromRight, units.y + wavelengthUnitDy, AngstromSign);
     canvas.font.size = MainLabelFontSize;
 
+    const bool comparing = !state.Curves.slot(1).DataSetLabel.empty();
     for (int slotNumber = 1; slotNumber <= selectionCount; ++slotNumber) {
         const CurveSlot& slot = state.Curves.slot(slotNumber);
         const auto& edges = state.Edges.slot(slotNumber);
@@ -192,8 +221,11 @@ void drawMainDiagram(toolkit::Canvas& canvas, int width, int height, const Progr
         canvas.brush = toolkit::Brush{palette::White, true}; // the circles are filled white
         const std::vector<CurveStep> steps =
             walkCurve(slot, mapping.EnergyMin, mapping.EnergyMax, edges);
-        drawCurve(canvas, mapping, slot, steps, slot.F1, mapping.YScaleF1);
-        drawCurve(canvas, mapping, slot, steps, slot.F2, mapping.YScaleF2);
+        // One element from two data sets gives curves that lie on each other: the second is
+        // dotted, so the first shows between its dots.
+        const CurveLine line = slotNumber == 2 && comparing ? CurveLine::Dotted : CurveLine::Solid;
+        drawCurve(canvas, mapping, slot, steps, slot.F1, mapping.YScaleF1, line);
+        drawCurve(canvas, mapping, slot, steps, slot.F2, mapping.YScaleF2, line);
         drawEdgeMarkers(canvas, mapping, slotNumber, edges, width, height);
         redrawF1Minimum(canvas, mapping, slot);
     }

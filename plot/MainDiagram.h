@@ -62,7 +62,8 @@ int mainTitleX(int width, int selectionCount);
 
 /// Draws the whole main diagram on a width × height image: the mapping, a white background
 /// with a black outline, the title, both axes, the units, then per selected slot its f' and
-/// f'' curves, its dotted edge markers and the redraw of the segments at its f' minimum;
+/// f'' curves (markers where markedPoints says; the second curve of a comparison across data
+/// sets dotted), its dotted edge markers and the redraw of the segments at its f' minimum;
 /// finally the font is left black at size 8. Sets the mapping, YTop, YBottom and DiagramShown
 /// of `diagram`.
 ///

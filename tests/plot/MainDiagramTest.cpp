@@ -178,6 +178,43 @@ TEST_F(MainDiagramTest, TheLastTicksLabelsStayInsideThePicture) {
     EXPECT_EQ(label5000->x1, tick5000 - 20);
 }
 
+// One element from two data sets: the second curve's lines are dotted with a clear brush, so
+// the first, lying under it, shows between the dots; its markers stay solid and white.
+TEST_F(MainDiagramTest, TheSecondCurveOfAComparisonIsDotted) {
+    state.selection.SelectionCount = 2;
+    state.Curves.slot(1).DataSetLabel = " (Sasaki)";
+    state.Curves.slot(2).DataSetLabel = " (Henke)";
+    draw();
+    for (const Call& line : callsWithPen(canvas, Op::LineTo, palette::Slot2Curve)) {
+        if (line.y1 == 0 && line.y2 == Height) {
+            continue; // an edge marker
+        }
+        EXPECT_EQ(line.pen.style, toolkit::PenStyle::Dotted);
+        EXPECT_FALSE(line.brush.solid);
+    }
+    for (const Call& marker : callsWithPen(canvas, Op::Ellipse, palette::Slot2Curve)) {
+        EXPECT_EQ(marker.pen.style, toolkit::PenStyle::Solid);
+        EXPECT_EQ(marker.brush, (toolkit::Brush{palette::White, true}));
+    }
+    for (const Call& line : callsWithPen(canvas, Op::LineTo, palette::Slot1Curve)) {
+        EXPECT_EQ(line.pen.style, toolkit::PenStyle::Solid);
+    }
+
+    // Points a pixel apart: every other run of three segments is drawn, the pattern running
+    // on from point to point.
+    CurveSlot& dense = state.Curves.slot(2);
+    dense.PointCount = 300;
+    for (std::size_t k = 0; k < 300; ++k) {
+        dense.Energy[k] = 4100.0 + static_cast<Real>(k);
+        dense.F1[k] = 1.0;
+        dense.F2[k] = 2.0;
+    }
+    canvas.clear();
+    draw();
+    const auto drawn = callsWithPen(canvas, Op::LineTo, palette::Slot2Curve);
+    EXPECT_NEAR(static_cast<double>(drawn.size()), 299.0, 6.0) << "half of 2 × 299";
+}
+
 TEST_F(MainDiagramTest, FrameTitleAxesAndUnitsAreBlack) {
     draw();
     const Call frame = canvas.calls().at(0);
