@@ -27,8 +27,12 @@
 #include "toolkit/services/ExternalProgram.h"
 #include "toolkit/services/FileDialogs.h"
 #include "toolkit/services/Messages.h"
+#include "toolkit/services/Settings.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace vortela {
@@ -36,6 +40,21 @@ namespace vortela {
 namespace fs = std::filesystem;
 
 namespace {
+
+/// Column 0 of a value grid as wide as its longest label ("Fe (Sasaki)" in a comparison),
+/// never narrower than a symbol's column; a width the user dragged stays.
+void fitFirstColumn(toolkit::StringGrid& grid) {
+    if (grid.colWidthSetByUser(0)) {
+        return;
+    }
+    // The text is centred with a pixel free on either side, and the grid's own indent.
+    constexpr int room = 6;
+    int width = layout::SymbolColumnWidth;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        width = std::max(width, grid.textWidth(grid.cell(0, row)) + room);
+    }
+    grid.setColWidth(0, width);
+}
 
 /// The radio group's items are the first data sets of the table.
 int radioDataSetCount() {
@@ -70,8 +89,59 @@ MainWindow::MainWindow(ProgramState& state, DiagramState& diagram, std::string w
 
 MainWindow::~MainWindow() = default;
 
+namespace {
+
+// The keys of what the window keeps between runs.
+constexpr const char* GeometrySetting = "MainWindow/geometry";
+constexpr const char* DataSetSetting = "MainWindow/dataSet";
+
+} // namespace
+
 void MainWindow::show() {
+    if (const auto geometry = toolkit::readSetting(GeometrySetting)) {
+        window.restoreGeometry(*geometry);
+    }
     window.show();
+}
+
+void MainWindow::onResized() {
+    const int width = window.clientWidth();
+    const int height = window.clientHeight();
+    // What the first layout leaves beside and below the diagram stays beside and below it.
+    const int diagramWidth = width - (layout::ClientWidth - layout::DiagramImage.width);
+    const int diagramHeight = height - (layout::ClientHeight - layout::DiagramImage.height);
+    diagramImage.setBounds(layout::DiagramImage.left, layout::DiagramImage.top,
+                           std::max(diagramWidth, 1), std::max(diagramHeight, 1));
+    const int helpBarTop = height - (layout::ClientHeight - layout::HelpBar.top);
+    const int helpBarWidth =
+        helpBar.visible() ? width : width - (layout::ClientWidth - layout::HelpBar.width);
+    helpBar.setBounds(layout::HelpBar.left, helpBarTop, helpBarWidth, layout::HelpBar.height);
+    diagram_.Zoom.Dragging = false;
+    if (diagram_.DiagramShown) {
+        paintDiagram();
+    } else {
+        diagramImage.refresh();
+    }
+}
+
+void MainWindow::onClosed() {
+    toolkit::writeSetting(GeometrySetting, window.geometry());
+    toolkit::writeSetting(DataSetSetting, std::to_string(state_.DataSetItem));
+}
+
+void MainWindow::restoreDataSet() {
+    const auto kept = toolkit::readSetting(DataSetSetting);
+    if (!kept) {
+        return;
+    }
+    int number = -1;
+    const auto [end, error] = std::from_chars(kept->data(), kept->data() + kept->size(), number);
+    if (error != std::errc() || end != kept->data() + kept->size() || !dataSetOfItem(number)) {
+        return; // not a data set this program knows: the start is as always
+    }
+    state_.DataSetItem = number;
+    dataSetChoice.setItemIndex(number < radioDataSetCount() ? number : -1);
+    updateUnavailableCount(state_);
 }
 
 std::string MainWindow::filePath(const std::string& name) const {
@@ -102,6 +172,7 @@ void MainWindow::startUp() {
     if (!fs::is_directory(filePath(resultsFileName()), ignored)) {
         fs::remove(filePath(resultsFileName()), ignored);
     }
+    restoreDataSet();
     if (!fs::exists(dataFilePath("sasaki.an"))) {
         toolkit::showWarning(SasakiMissingMessage);
     } else if (!fs::exists(dataFilePath("brcow.an"))) {
@@ -194,6 +265,9 @@ void MainWindow::onDataSetChosen(int number) {
 }
 
 void MainWindow::changeDataSet(int number) {
+    // What the window shows until the new set is drawn; a load that fails goes back to it.
+    const auto before = std::make_unique<const ProgramState>(state_);
+    const bool diagramShownBefore = diagram_.DiagramShown;
     endComparisonWithOneElement(state_);
     clearQueryFields();
     fillElementColumn();
@@ -206,9 +280,26 @@ void MainWindow::changeDataSet(int number) {
         blankImage();
         break;
     case DataSetChange::Load:
-        onDraw();
+        try {
+            onDraw();
+        } catch (...) {
+            returnToDataSetOf(*before, diagramShownBefore);
+            throw;
+        }
+        if (state_.loadedDataSetItem != state_.DataSetItem) {
+            returnToDataSetOf(*before, diagramShownBefore);
+        }
         break;
     }
+}
+
+void MainWindow::returnToDataSetOf(const ProgramState& before, bool diagramShown) {
+    state_ = before;
+    dataSetChoice.setItemIndex(state_.DataSetItem < radioDataSetCount() ? state_.DataSetItem : -1);
+    fillElementColumn();
+    fillEdgeGrid();
+    updateDataSetMenu();
+    diagram_.DiagramShown = diagramShown;
 }
 
 void MainWindow::onDeleteSelection() {
@@ -257,6 +348,10 @@ void MainWindow::drawDiagram() {
     helpBar.setLeft(0);
     helpBar.setWidth(window.clientWidth());
     diagramImage.setLeft(0);
+    paintDiagram();
+}
+
+void MainWindow::paintDiagram() {
     drawMainDiagram(diagramImage.canvas(), diagramImage.width(), diagramImage.height(), state_,
                     diagram_);
     diagramImage.refresh();
@@ -305,7 +400,7 @@ void MainWindow::onDiagramMouseMove(int x, int y) {
                     (*cells)[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
             }
         }
-        readoutGrid.setColWidth(0, layout::SymbolColumnWidth);
+        fitFirstColumn(readoutGrid);
     }
     diagramImage.restoreCleanCopy();
     drawReadoutLine(diagramImage.canvas(), diagram_, width, height, x, y);
@@ -342,7 +437,7 @@ void MainWindow::showQueryOutcome(const QueryOutcome& outcome) {
                     (*outcome.Grid)[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
             }
         }
-        queryGrid.setColWidth(0, layout::SymbolColumnWidth);
+        fitFirstColumn(queryGrid);
     }
     if (outcome.Warning) {
         toolkit::showWarning(*outcome.Warning);

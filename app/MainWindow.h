@@ -72,6 +72,11 @@ public:
     void onSaveImage();
     void onDisplayDifferences();
     void onPlanWavelengths();
+    /// The window took a new size: the diagram and the help bar fill what the panels leave,
+    /// and a drawn diagram is drawn again on the new mapping.
+    void onResized();
+    /// The window closes: its size and place and the data set are kept for the next run.
+    void onClosed();
     /// A data set chosen from the Data set menu (its number in DataSetTable): the radio
     /// group's check follows for the group's two sets and is cleared for the others.
     void onDataSetChosen(int number);
@@ -126,6 +131,10 @@ private:
     void wire();
     void startUp();
     void blankImage();
+    /// Draws the diagram on the image at its size and keeps it as the clean copy.
+    void paintDiagram();
+    /// The data set of the last run, when one was kept.
+    void restoreDataSet();
     void showQueryOutcome(const QueryOutcome& outcome);
     void paintElementCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell);
     void paintEdgeGridCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell);
@@ -133,6 +142,9 @@ private:
                         toolkit::Rect cell);
     std::string filePath(const std::string& name) const;
     void changeDataSet(int number);
+    /// Puts the state, the radio group, the menu and the grids back to `before`, after a new
+    /// data set could not be drawn; the diagram still shows what it showed then.
+    void returnToDataSetOf(const ProgramState& before, bool diagramShown);
     void updateDataSetMenu();
     std::string dataFilePath(const std::string& name) const;
 

@@ -7,6 +7,7 @@
 #include "data/Elements.h"
 #include "plot/Palette.h"
 #include "plot/ValueGridPainting.h"
+#include "toolkit/controls/AccessKeys.h"
 #include "toolkit/controls/MainMenu.h"
 
 namespace vortela {
@@ -35,6 +36,7 @@ void valueGrid(toolkit::StringGrid& grid, const layout::Box& box) {
     grid.setDefaultColWidth(layout::ValueColumnWidth);
     grid.setRowHeight(layout::GridRowHeight);
     grid.setVerticalScrolling(false);
+    grid.setHorizontalScrolling(true);
     grid.setFont(WindowFont);
     grid.setColumnsResizable(true);
 }
@@ -54,6 +56,7 @@ void MainWindow::layOut() {
     window.setColour(palette::WindowGrey);
     window.setCentredOnFirstShow(true);
     window.setEndsProgramOnClose(true);
+    window.setResizable(layout::ClientWidth, layout::ClientHeight);
 
     panel(selectionPanel, layout::SelectionPanel, toolkit::PanelBorder::SingleWithLoweredBevel);
     place(noticeMemo, layout::NoticeMemo);
@@ -133,9 +136,14 @@ void MainWindow::layOut() {
 
 namespace {
 
-/// A data set as the Data set menu lists it, its first letter the access key.
-std::string dataSetMenuCaption(const DataSetEntry& entry) {
-    return "&" + std::string(entry.name);
+/// The data sets as the Data set menu lists them, in the order of the table, each with an
+/// access letter of its own that `taken` (the menu's other entries) does not use.
+std::vector<std::string> dataSetMenuCaptions(const std::string& taken) {
+    std::vector<std::string> names;
+    for (const DataSetEntry& entry : DataSetTable) {
+        names.emplace_back(entry.name);
+    }
+    return toolkit::captionsWithAccessKeys(names, taken);
 }
 
 } // namespace
@@ -152,17 +160,22 @@ void MainWindow::buildMenu() {
     results.addItem(PlanWavelengthsCaption, [this] { onPlanWavelengths(); });
     // Every data set, then the same choice again for the second curve of a comparison.
     toolkit::Menu& dataSets = window.menu().addMenu(DataSetMenuCaption);
+    const std::vector<std::string> setCaptions =
+        dataSetMenuCaptions(std::string(1, toolkit::accessKeyOf(CompareWithCaption)));
     for (const DataSetEntry& entry : DataSetTable) {
         const int number = static_cast<int>(entry.dataSet);
-        dataSetEntries_[static_cast<std::size_t>(number)] = &dataSets.addCheckableItem(
-            dataSetMenuCaption(entry), [this, number] { onDataSetChosen(number); });
+        dataSetEntries_[static_cast<std::size_t>(number)] =
+            &dataSets.addCheckableItem(setCaptions[static_cast<std::size_t>(number)],
+                                       [this, number] { onDataSetChosen(number); });
     }
     dataSets.addSeparator();
     compareMenu_ = &dataSets.addSubmenu(CompareWithCaption);
+    const std::vector<std::string> compareCaptions = dataSetMenuCaptions({});
     for (const DataSetEntry& entry : DataSetTable) {
         const int number = static_cast<int>(entry.dataSet);
-        compareEntries_[static_cast<std::size_t>(number)] = &compareMenu_->addItem(
-            dataSetMenuCaption(entry), [this, number] { onCompareWith(number); });
+        compareEntries_[static_cast<std::size_t>(number)] =
+            &compareMenu_->addItem(compareCaptions[static_cast<std::size_t>(number)],
+                                   [this, number] { onCompareWith(number); });
     }
     window.menu().addCommand(QuitCaption, [this] { onQuit(); });
     window.menu().addCommand(AboutCaption, [this] { onAbout(); });
@@ -170,6 +183,8 @@ void MainWindow::buildMenu() {
 
 void MainWindow::wire() {
     window.onActivate = [this] { onActivated(); };
+    window.onResize = [this] { onResized(); };
+    window.onClose = [this] { onClosed(); };
     elementColumn.onSelectCell = [this](int col, int row) { onElementPressed(col, row); };
     elementColumn.onMouseUp = [this](toolkit::MouseButton button, int, int) {
         onElementColumnMouseUp(button);

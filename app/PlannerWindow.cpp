@@ -134,6 +134,7 @@ void PlannerWindow::layOut() {
     window.setClientSize(ClientWidth, ClientHeight);
     window.setColour(palette::WindowGrey);
     window.setCentredOnFirstShow(true);
+    window.setClosesOnEscape(true);
 
     place(elementChoice, ElementBox);
     elementChoice.setCaption(ElementCaption);
@@ -215,8 +216,13 @@ void PlannerWindow::open(const ProgramState& state) {
     elements_.clear();
     std::vector<std::string> symbols;
     for (int k = 1; k <= count; ++k) {
-        elements_.push_back(state.selection.element(k));
-        symbols.push_back(spellSymbol(elementSymbol(state.selection.element(k))));
+        const int z = state.selection.element(k);
+        // A comparison holds one element twice, from two data sets: it is offered once.
+        if (std::find(elements_.begin(), elements_.end(), z) != elements_.end()) {
+            continue;
+        }
+        elements_.push_back(z);
+        symbols.push_back(spellSymbol(elementSymbol(z)));
     }
     elementChoice.setItems(symbols);
     elementChoice.setItemIndex(0);
@@ -248,29 +254,29 @@ void PlannerWindow::onInputChanged() {
 }
 
 void PlannerWindow::onCopyClicked() {
-    if (!plan_) {
+    const auto dataSet = chosenDataSet();
+    if (!plan_ || !dataSet) {
         toolkit::beep();
         return;
     }
-    toolkit::putTextOnClipboard(planAsTabSeparated(*plan_));
+    toolkit::putTextOnClipboard(planTitle(*plan_, *dataSet) + "\n" + planAsTabSeparated(*plan_));
 }
 
 void PlannerWindow::onSaveClicked() {
-    if (!plan_) {
+    const auto dataSet = chosenDataSet();
+    if (!plan_ || !dataSet) {
         toolkit::beep();
         return;
     }
-    const std::string suggested =
-        plan_->symbol + "_" + EdgeNames[static_cast<std::size_t>(plan_->edge)] + "_plan.csv";
-    const auto path =
-        toolkit::executeSaveFileDialog({"Save the plan",
-                                        {{"CSV file (*.csv)", "*.csv"}, {"All files (*.*)", "*"}},
-                                        suggested,
-                                        "csv"});
+    // The dialog shows each filter's patterns after its description.
+    const auto path = toolkit::executeSaveFileDialog({"Save the plan",
+                                                      {{"CSV file", "*.csv"}, {"All files", "*"}},
+                                                      planFileName(*plan_, *dataSet),
+                                                      "csv"});
     if (path) {
         // Written to a temporary beside the target and renamed, so a failed save leaves any
         // earlier file whole; a failure reaches the error report with the system's reason.
-        writeResultsFile(*path, planAsCsv(*plan_));
+        writeResultsFile(*path, planTitle(*plan_, *dataSet) + "\n" + planAsCsv(*plan_));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "plot/Palette.h"
 #include "plot/SurfaceMapping.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace vortela {
@@ -42,8 +43,12 @@ void drawDifferences(toolkit::Canvas& canvas, int imageWidth, int imageHeight, i
         imageWidth, imageHeight, energyMin, energyMax, grid.DeltaMin, grid.DeltaMax);
 
     // Before any font is set: the legend keeps whatever the canvas holds.
-    canvas.textOut(formWidth / 2 - DifferencesLegendLeftOfMiddle, DifferencesLegendRow,
-                   differencesLegend(state.Curves.slot(1).name(), state.Curves.slot(2).name()));
+    const std::string legend =
+        differencesLegend(state.Curves.slot(1).name(), state.Curves.slot(2).name());
+    const int legendLeft = formWidth / 2 - DifferencesLegendLeftOfMiddle;
+    canvas.textOut(legendLeft, DifferencesLegendRow, legend);
+    const toolkit::Rect legendBox{legendLeft, DifferencesLegendRow, canvas.penPos().x,
+                                  DifferencesLegendRow + canvas.textHeight(legend)};
 
     canvas.pen.width = 1;
     canvas.pen.style = toolkit::PenStyle::Solid;
@@ -62,6 +67,14 @@ void drawDifferences(toolkit::Canvas& canvas, int imageWidth, int imageHeight, i
     const toolkit::Point zeroFrom = mapping.worldToPixelF1(energyMin, 0);
     const toolkit::Point zeroTo = mapping.worldToPixelF1(energyMax, 0);
     canvas.moveTo(zeroFrom.x, zeroFrom.y);
+    // A zero line on the legend's rows passes it by, on either side.
+    if (zeroFrom.y >= legendBox.top && zeroFrom.y < legendBox.bottom &&
+        zeroFrom.x < legendBox.right && zeroTo.x >= legendBox.left) {
+        if (zeroFrom.x < legendBox.left) {
+            canvas.lineTo(legendBox.left, zeroFrom.y); // its end pixel is left out
+        }
+        canvas.moveTo(std::max(zeroFrom.x, legendBox.right), zeroTo.y);
+    }
     canvas.lineTo(zeroTo.x, zeroTo.y);
 }
 

@@ -24,12 +24,16 @@ const std::vector<std::pair<std::string, std::string>>& savePictureFilters() {
 }
 
 std::string pictureFileName(const std::string& chosen) {
-    return chosen.find('.') == std::string::npos ? chosen + ".bmp" : chosen;
+    // Only the file's own name counts: "my.dir/inside" has no extension.
+    const std::string::size_type nameStart = chosen.find_last_of('/');
+    const std::string::size_type dot =
+        chosen.find('.', nameStart == std::string::npos ? 0 : nameStart);
+    return dot == std::string::npos ? chosen + ".bmp" : chosen;
 }
 
 std::optional<PictureFormat> pictureFormatOf(const std::string& name) {
     const std::string extension = asciiUpper(std::filesystem::path(name).extension().string());
-    if (extension == ".EMF" || extension == ".WMF") {
+    if (extension == ".EMF" || extension == ".WMF" || extension == ".GIF") {
         return std::nullopt;
     }
     if (extension == ".JPG" || extension == ".JPEG") {
@@ -45,9 +49,13 @@ std::optional<PictureFormat> pictureFormatOf(const std::string& name) {
 }
 
 std::string unwritableFormatMessage(const std::string& name) {
-    return std::filesystem::path(name).filename().string() +
-           ": metafiles (*.emf, *.wmf) cannot be written. Save the image as JPEG (*.jpeg, "
-           "*.jpg), bitmap (*.bmp), icon (*.ico) or PNG (*.png).";
+    const std::filesystem::path path(name);
+    // Qt reads GIF but cannot write it.
+    const bool gif = asciiUpper(path.extension().string()) == ".GIF";
+    return path.filename().string() +
+           (gif ? ": GIF pictures (*.gif) cannot be written."
+                : ": metafiles (*.emf, *.wmf) cannot be written.") +
+           " Save the image as JPEG (*.jpeg, *.jpg), bitmap (*.bmp), icon (*.ico) or PNG (*.png).";
 }
 
 std::optional<std::string> savePicture(const toolkit::ImageControl& image,

@@ -14,8 +14,8 @@ namespace vortela {
 /// The file types offered by the save-picture dialog, in order: description and patterns.
 const std::vector<std::pair<std::string, std::string>>& savePictureFilters();
 
-/// The name the picture is saved under: the chosen name, with ".bmp" appended when it holds
-/// no "." anywhere (a dot in a folder name counts).
+/// The name the picture is saved under: the chosen name, with ".bmp" appended when its file
+/// name holds no "." (a dot in a folder name does not count).
 std::string pictureFileName(const std::string& chosen);
 
 /// The image file formats the picture can be written in.
@@ -23,7 +23,7 @@ enum class PictureFormat { Bitmap, Jpeg, Icon, Png };
 
 /// The format a file name asks for by its extension, in any case: JPEG for ".jpg" and
 /// ".jpeg", an icon for ".ico", PNG for ".png", a bitmap for ".bmp" and for any other name.
-/// Nothing for the metafiles ".emf" and ".wmf", which cannot be written.
+/// Nothing for the metafiles ".emf" and ".wmf" and for ".gif", which cannot be written.
 std::optional<PictureFormat> pictureFormatOf(const std::string& name);
 
 /// The warning for a name whose format cannot be written, naming the formats that can.

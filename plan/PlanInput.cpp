@@ -43,6 +43,13 @@ std::optional<long long> readWholeNumber(std::string_view text) {
     return value;
 }
 
+bool isTooLargeWholeNumber(std::string_view text) {
+    text = withoutPlus(trimmed(text));
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc::result_out_of_range && end == text.data() + text.size();
+}
+
 std::optional<Real> readDecimalNumber(std::string_view text) {
     text = withoutPlus(trimmed(text));
     Real value = 0;
@@ -57,9 +64,11 @@ std::optional<Real> readDecimalNumber(std::string_view text) {
 
 long long countFromText(std::string_view text, const std::string& what) {
     const auto count = readWholeNumber(text);
+    if (!count && isTooLargeWholeNumber(text)) {
+        throw PlanError("The " + what + " is too large: \"" + std::string(text) + "\".");
+    }
     if (!count) {
-        throw PlanError("The " + what + " must be a whole number: \"" +
-                        std::string(text) + "\".");
+        throw PlanError("The " + what + " must be a whole number: \"" + std::string(text) + "\".");
     }
     return *count;
 }
@@ -67,8 +76,7 @@ long long countFromText(std::string_view text, const std::string& what) {
 Real offsetFromText(std::string_view text, const std::string& what) {
     const auto offset = readDecimalNumber(text);
     if (!offset) {
-        throw PlanError("The " + what + " must be a number of eV: \"" +
-                        std::string(text) + "\".");
+        throw PlanError("The " + what + " must be a number of eV: \"" + std::string(text) + "\".");
     }
     return *offset;
 }

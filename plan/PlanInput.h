@@ -12,13 +12,18 @@ namespace vortela {
 /// locale; none for anything else, including a fraction or a number too large.
 std::optional<long long> readWholeNumber(std::string_view text);
 
+/// Whether the text is a whole number, written as readWholeNumber reads one, whose size is
+/// beyond what it can hold.
+bool isTooLargeWholeNumber(std::string_view text);
+
 /// A decimal number typed by the user (blanks around it allowed, a point as the separator,
 /// optional sign and exponent), read in the C locale; none when it is not a finite number.
 std::optional<Real> readDecimalNumber(std::string_view text);
 
 /// The count typed for `what` (e.g. "number of anomalous atoms"); throws PlanError
 /// ("The number of anomalous atoms must be a whole number: \"1.5\".") when it is not a whole
-/// number. Whether it is above 0 is the planner's check.
+/// number, and ("The number of anomalous atoms is too large: \"99999999999999999999\".") when it
+/// is one too large to hold. Whether it is above 0 is the planner's check.
 long long countFromText(std::string_view text, const std::string& what);
 
 /// The offset in eV typed for `what` (e.g. "low remote's offset"); throws PlanError

@@ -1,5 +1,6 @@
 #include "plan/PlanTable.h"
 
+#include "data/EdgeEnergies.h"
 #include "data/NumberText.h"
 
 namespace vortela {
@@ -40,6 +41,16 @@ std::vector<PlanTableRow> planTableRows(const WavelengthPlan& plan) {
                             : std::string()});
     }
     return rows;
+}
+
+std::string planTitle(const WavelengthPlan& plan, DataSet dataSet) {
+    return plan.symbol + " " + EdgeNames[static_cast<std::size_t>(plan.edge)] + " edge" +
+           dataSetLabel(dataSet);
+}
+
+std::string planFileName(const WavelengthPlan& plan, DataSet dataSet) {
+    return plan.symbol + "_" + EdgeNames[static_cast<std::size_t>(plan.edge)] + "_" +
+           std::string(dataSetEntry(dataSet).commandName) + "_plan.csv";
 }
 
 std::string planAsTabSeparated(const WavelengthPlan& plan) {

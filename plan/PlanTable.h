@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSet.h"
 #include "plan/WavelengthPlan.h"
 
 #include <array>
@@ -22,6 +23,13 @@ using PlanTableRow = std::array<std::string, PlanTableColumnCount>;
 /// per cent to 2; the inflection's dispersive cell is empty, and so is the peak's when it is no
 /// wavelength apart from the inflection.
 std::vector<PlanTableRow> planTableRows(const WavelengthPlan& plan);
+
+/// The line that names what a copied or saved table is for: element, edge and data set,
+/// "Se K edge (Sasaki)".
+std::string planTitle(const WavelengthPlan& plan, DataSet dataSet);
+
+/// The name a saved table is offered under: "Se_K_sasaki_plan.csv".
+std::string planFileName(const WavelengthPlan& plan, DataSet dataSet);
 
 /// The table as tab-separated lines, each ending in a line feed, for the clipboard.
 std::string planAsTabSeparated(const WavelengthPlan& plan);

@@ -124,10 +124,17 @@ void drawEnergyAxis(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
         const toolkit::Point at = mapping.worldToPixelF1(tick.Energy, level);
         canvas.moveTo(at.x, at.y - EnergyTickHalfLength);
         canvas.lineTo(at.x, at.y + EnergyTickHalfLength);
-        canvas.textOut(at.x + layout.EnergyLabelOffset.x, at.y + layout.EnergyLabelOffset.y,
-                       tick.EnergyLabel);
-        canvas.textOut(at.x + layout.WavelengthLabelOffset.x, at.y + layout.WavelengthLabelOffset.y,
-                       tick.WavelengthLabel);
+        const auto labelX = [&](int offset, const std::string& label) {
+            const int x = at.x + offset;
+            if (layout.LabelsEndBefore <= 0) {
+                return x;
+            }
+            return std::min(x, layout.LabelsEndBefore - canvas.textWidth(label));
+        };
+        canvas.textOut(labelX(layout.EnergyLabelOffset.x, tick.EnergyLabel),
+                       at.y + layout.EnergyLabelOffset.y, tick.EnergyLabel);
+        canvas.textOut(labelX(layout.WavelengthLabelOffset.x, tick.WavelengthLabel),
+                       at.y + layout.WavelengthLabelOffset.y, tick.WavelengthLabel);
     }
 }
 

@@ -65,6 +65,9 @@ struct AxisLayout {
     int FactorLabelDy = 0;    // row offset from the tick
     bool BlackFirst = false;  // the factor axis sets pen and font black first
     bool SplitScales = false; // upward factor ticks use the f'' scale (main diagram)
+    /// The column after the picture's last one: energy and wavelength labels that would pass
+    /// it are moved left to end there. 0 leaves every label at its offset.
+    int LabelsEndBefore = 0;
 };
 
 /// Main diagram: energy label (X − 20, Y + 5), wavelength (X − 25, Y − 20), factor (2, Y − 7).

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace vortela {
 
@@ -32,29 +34,65 @@ toolkit::Point pointPixel(const SurfaceMapping& mapping, const CurveSlot& slot,
     return mapping.worldToPixel(slot.Energy[at], values[at], scale);
 }
 
+/// How the lines between a curve's points are drawn.
+enum class CurveLine { Solid, Dotted };
+
+/// The length of a dot, and of a gap, of a dotted curve, in pixels.
+constexpr long long DotLength = 3;
+
 void drawCurve(toolkit::Canvas& canvas, const SurfaceMapping& mapping, const CurveSlot& slot,
                const std::vector<CurveStep>& steps, const std::array<Real, MaxPoints>& values,
-               Real scale) {
+               Real scale, CurveLine line) {
+    const toolkit::Brush markerBrush = canvas.brush;
+    std::vector<toolkit::Point> pixels;
+    pixels.reserve(steps.size());
     for (const CurveStep& step : steps) {
-        const toolkit::Point p = pointPixel(mapping, slot, values, step.Index, scale);
-        if (step.Action == CurveAction::StartPolyline) {
+        pixels.push_back(pointPixel(mapping, slot, values, step.Index, scale));
+    }
+    const std::vector<bool> marked = markedPoints(pixels);
+    // Along a dotted curve, the pixels travelled so far: segments shorter than a dot and its
+    // gap are drawn or left out whole, so the pattern runs on across a dense table's points.
+    long long travelled = 0;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const toolkit::Point p = pixels[k];
+        if (steps[k].Action == CurveAction::StartPolyline) {
             canvas.moveTo(p.x, p.y);
+        } else if (line == CurveLine::Dotted) {
+            const toolkit::Point from = canvas.penPos();
+            const long long length = std::max(std::llabs(static_cast<long long>(p.x) - from.x),
+                                              std::llabs(static_cast<long long>(p.y) - from.y));
+            if (length >= 2 * DotLength) {
+                // Long enough for the pen's own dots; the gaps show what is drawn below.
+                canvas.pen.style = toolkit::PenStyle::Dotted;
+                canvas.brush.solid = false;
+                canvas.lineTo(p.x, p.y);
+                canvas.pen.style = toolkit::PenStyle::Solid;
+                canvas.brush = markerBrush;
+            } else if ((travelled / DotLength) % 2 == 0) {
+                canvas.lineTo(p.x, p.y);
+            } else {
+                canvas.moveTo(p.x, p.y);
+            }
+            travelled += length;
         } else {
             canvas.lineTo(p.x, p.y);
         }
-        canvas.ellipse(p.x - CurveMarkerRadius, p.y - CurveMarkerRadius, p.x + CurveMarkerRadius,
-                       p.y + CurveMarkerRadius);
+        if (marked[k]) {
+            canvas.ellipse(p.x - CurveMarkerRadius, p.y - CurveMarkerRadius,
+                           p.x + CurveMarkerRadius, p.y + CurveMarkerRadius);
+        }
     }
 }
 
 void drawEdgeMarkers(toolkit::Canvas& canvas, const SurfaceMapping& mapping, int slotNumber,
-                     const std::array<Real, EdgeCount>& edges, int height) {
+                     const std::array<Real, EdgeCount>& edges, int width, int height) {
+    const int lastColumn = width - EdgeMarkerRightMargin;
     constexpr int nameDx = -2;
     constexpr int slot2NameAboveBottom = 15;
     canvas.pen.style = toolkit::PenStyle::Dotted;
     for (int k = 0; k < EdgeCount; ++k) {
         const int x = mapping.worldToPixelF1(edges[static_cast<std::size_t>(k)], 0).x;
-        if (x < 0 || x > EdgeMarkerMaxColumn) {
+        if (x < 0 || x > lastColumn) {
             continue;
         }
         canvas.moveTo(x, 0);
@@ -89,6 +127,19 @@ void redrawF1Minimum(toolkit::Canvas& canvas, const SurfaceMapping& mapping,
 }
 
 } // namespace
+
+std::vector<bool> markedPoints(const std::vector<toolkit::Point>& pixels) {
+    const auto apart = [&](std::size_t a, std::size_t b) {
+        const auto dx = static_cast<std::int64_t>(pixels[a].x) - pixels[b].x;
+        const auto dy = static_cast<std::int64_t>(pixels[a].y) - pixels[b].y;
+        return dx * dx + dy * dy >= std::int64_t{MarkerSpacing} * MarkerSpacing;
+    };
+    std::vector<bool> marked(pixels.size());
+    for (std::size_t k = 0; k < pixels.size(); ++k) {
+        marked[k] = (k == 0 || apart(k - 1, k)) && (k + 1 == pixels.size() || apart(k, k + 1));
+    }
+    return marked;
+}
 
 std::vector<CurveStep> walkCurve(const CurveSlot& slot, Real energyMin, Real energyMax,
                                  const std::array<Real, EdgeCount>& edges) {
@@ -146,7 +197,8 @@ void drawMainDiagram(toolkit::Canvas& canvas, int width, int height, const Progr
     }
 
     // The mapping's energy window equals PlotRange's unless that one was too narrow to map.
-    const AxisLayout axes = mainAxisLayout();
+    AxisLayout axes = mainAxisLayout();
+    axes.LabelsEndBefore = width;
     drawEnergyAxis(canvas, mapping, axes, mapping.EnergyMin, 0, mapping.EnergyMax);
     drawFactorAxis(canvas, mapping, axes, range.F1Min, range.F2Max);
 
@@ -160,6 +212,7 @@ void drawMainDiagram(toolkit::Canvas& canvas, int width, int height, const Progr
     canvas.textOut(width - unitsFromRight, units.y + wavelengthUnitDy, AngstromSign);
     canvas.font.size = MainLabelFontSize;
 
+    const bool comparing = !state.Curves.slot(1).DataSetLabel.empty();
     for (int slotNumber = 1; slotNumber <= selectionCount; ++slotNumber) {
         const CurveSlot& slot = state.Curves.slot(slotNumber);
         const auto& edges = state.Edges.slot(slotNumber);
@@ -168,9 +221,12 @@ void drawMainDiagram(toolkit::Canvas& canvas, int width, int height, const Progr
         canvas.brush = toolkit::Brush{palette::White, true}; // the circles are filled white
         const std::vector<CurveStep> steps =
             walkCurve(slot, mapping.EnergyMin, mapping.EnergyMax, edges);
-        drawCurve(canvas, mapping, slot, steps, slot.F1, mapping.YScaleF1);
-        drawCurve(canvas, mapping, slot, steps, slot.F2, mapping.YScaleF2);
-        drawEdgeMarkers(canvas, mapping, slotNumber, edges, height);
+        // One element from two data sets gives curves that lie on each other: the second is
+        // dotted, so the first shows between its dots.
+        const CurveLine line = slotNumber == 2 && comparing ? CurveLine::Dotted : CurveLine::Solid;
+        drawCurve(canvas, mapping, slot, steps, slot.F1, mapping.YScaleF1, line);
+        drawCurve(canvas, mapping, slot, steps, slot.F2, mapping.YScaleF2, line);
+        drawEdgeMarkers(canvas, mapping, slotNumber, edges, width, height);
         redrawF1Minimum(canvas, mapping, slot);
     }
 

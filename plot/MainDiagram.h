@@ -24,9 +24,12 @@ inline constexpr int MainTitleFontSize = 10;
 inline constexpr int MainUnitFontSize = 14;
 inline constexpr int MainLabelFontSize = 8;
 inline constexpr int CurveMarkerRadius = 2;
-/// Edges mapped beyond this column (or left of column 0) get no marker; a fixed bound from the
-/// image's designed width, not derived from the actual one.
-inline constexpr int EdgeMarkerMaxColumn = 1003;
+/// Points closer than this to a neighbour on the curve get no marker, so a dense table draws
+/// as a plain line that leaves the other curve of a comparison in view.
+inline constexpr int MarkerSpacing = 4;
+/// Edges mapped beyond this many columns before the image's right edge (or left of column 0)
+/// get no marker: 1003 on the window's first, 1008 pixels wide, image.
+inline constexpr int EdgeMarkerRightMargin = 5;
 
 /// How a curve reaches one of its points.
 enum class CurveAction { StartPolyline, LineTo };
@@ -45,6 +48,10 @@ struct CurveStep {
 std::vector<CurveStep> walkCurve(const CurveSlot& slot, Real energyMin, Real energyMax,
                                  const std::array<Real, EdgeCount>& edges);
 
+/// Which of a curve's points, in the order drawn, get a marker: those at least MarkerSpacing
+/// pixels (straight-line distance) from the point before and the point after them.
+std::vector<bool> markedPoints(const std::vector<toolkit::Point>& pixels);
+
 /// The diagram title: "Element :Fe" with one element, "Elements :Fe (Blue) + Ni (red)" with
 /// two, followed by the data set's label (nothing when none is chosen).
 std::string diagramTitle(const ProgramState& state);
@@ -55,7 +62,8 @@ int mainTitleX(int width, int selectionCount);
 
 /// Draws the whole main diagram on a width × height image: the mapping, a white background
 /// with a black outline, the title, both axes, the units, then per selected slot its f' and
-/// f'' curves, its dotted edge markers and the redraw of the segments at its f' minimum;
+/// f'' curves (markers where markedPoints says; the second curve of a comparison across data
+/// sets dotted), its dotted edge markers and the redraw of the segments at its f' minimum;
 /// finally the font is left black at size 8. Sets the mapping, YTop, YBottom and DiagramShown
 /// of `diagram`.
 ///

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/MainWindowTexts.h"
 #include "app/Program.h"
 #include "data/Elements.h"
 #include "tests/support/FactorFileFixture.h"
 #include "toolkit/controls/MainMenu.h"
 #include "toolkit/services/Messages.h"
+#include "toolkit/services/Settings.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -111,6 +113,8 @@ protected:
         for (const char* name : DataFiles) {
             fs::copy_file(fs::path(VORTELA_DATA_DIR) / name, dir / name);
         }
+        // Each test starts as a first run, with settings of its own.
+        settings_ = std::make_unique<toolkit::SettingsFolderOverride>((dir / "config").string());
     }
 
     ~AppTest() override {
@@ -239,6 +243,7 @@ protected:
 
 private:
     QTemporaryDir workDir_;
+    std::unique_ptr<toolkit::SettingsFolderOverride> settings_;
 };
 
 } // namespace vortela::test

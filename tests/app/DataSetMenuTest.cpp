@@ -6,7 +6,16 @@
 #include "plot/MainDiagram.h"
 #include "plot/Palette.h"
 #include "plot/Readout.h"
+#include "toolkit/canvas/BitmapCanvas.h"
 #include "toolkit/canvas/RecordingCanvas.h"
+#include "toolkit/controls/AccessKeys.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -19,7 +28,7 @@ using Op = RecordingCanvas::Op;
 const std::string DataSetMenu = "&Data set";
 const std::string CompareWith = "Compare &with";
 const std::vector<std::string> DataSetEntries = {"&Brennan and Cowan", "&Sasaki", "&Henke",
-                                                 "&Cromer-Liberman", "&Chantler"};
+                                                 "&Cromer-Liberman", "Ch&antler"};
 constexpr int HenkeNumber = 2;
 constexpr int CromerLibermanNumber = 3;
 constexpr int ChantlerNumber = 4;
@@ -44,6 +53,32 @@ protected:
         return checks;
     }
 };
+
+/// Every entry of the menu and of its submenus, each with the access letters of its siblings.
+void expectAccessKeysOfTheirOwn(const QList<QAction*>& entries, const std::string& where) {
+    std::vector<char> keys;
+    for (const QAction* entry : entries) {
+        if (entry->isSeparator()) {
+            continue;
+        }
+        const std::string caption = entry->text().toStdString();
+        const char key = toolkit::accessKeyOf(caption);
+        EXPECT_NE(key, 0) << where << " ▸ " << caption << " has no access key";
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0)
+            << where << " ▸ " << caption << " shares its access key";
+        keys.push_back(key);
+        if (entry->menu() != nullptr) {
+            expectAccessKeysOfTheirOwn(entry->menu()->actions(), where + " ▸ " + caption);
+        }
+    }
+}
+
+TEST_F(DataSetMenuTest, EveryMenuEntryHasAnAccessKeyOfItsOwn) {
+    startShown();
+    auto* window = static_cast<QMainWindow*>(mainWindow().window.widget());
+    expectAccessKeysOfTheirOwn(window->menuBar()->actions(), "menu bar");
+    EXPECT_EQ(toolkit::accessKeyOf(PlanWavelengthsCaption), 'w');
+}
 
 TEST_F(DataSetMenuTest, TheMenuMovesTheRadioGroupsCheckAndTheRadioGroupMovesTheMenus) {
     startShown();
@@ -98,6 +133,94 @@ TEST_F(DataSetMenuTest, ANewSetIsDrawnAndNamedAndSurvivesTheWindowsActivation) {
     EXPECT_EQ(state().DataSetItem, HenkeNumber);
     click(mainWindow().drawButton);
     EXPECT_TRUE(messages.log.empty());
+}
+
+// A set whose file is missing cannot be drawn: after the file's error the window goes on
+// showing, naming and answering for the set that is drawn.
+TEST_F(DataSetMenuTest, ASetWhoseFileIsMissingLeavesTheWindowOnTheDrawnSet) {
+    startShown();
+    selectAndDraw({Fe});
+    const QImage drawn = mainWindow().diagramImage.picture();
+    fs::remove(dir / "henke.an");
+    ASSERT_TRUE(chooseFromMenu(HenkeNumber));
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_NE(messages.errors[0].find("henke.an"), std::string::npos) << messages.errors[0];
+
+    EXPECT_EQ(state().DataSetItem, SasakiItem);
+    EXPECT_EQ(menuChecks(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(mainWindow().dataSetChoice.itemIndex(), SasakiItem);
+    EXPECT_EQ(diagramTitle(state()), "Element :Fe (Sasaki)");
+    EXPECT_EQ(mainWindow().diagramImage.picture(), drawn);
+    moveOnImage(520, 200);
+    EXPECT_EQ(mainWindow().readoutGrid.cell(0, 1), "Fe") << "the readout answers";
+    typeAndEnter(mainWindow().energyBox, "8000");
+    EXPECT_EQ(mainWindow().queryGrid.cell(0, 1), "Fe") << "the query answers";
+    EXPECT_TRUE(messages.warnings.empty());
+
+    // The radio group's own set, with its file missing, the same.
+    fs::remove(dir / "brcow.an");
+    chooseDataSet(BrennanCowanItem);
+    EXPECT_EQ(messages.errors.size(), 2u);
+    EXPECT_EQ(mainWindow().dataSetChoice.itemIndex(), SasakiItem);
+    EXPECT_EQ(menuChecks(), (std::vector<bool>{false, true, false, false}));
+}
+
+// In a comparison the labels of the value grids are longer than a symbol: their column
+// grows to hold them, the others scroll, and a width the user gave it stays.
+TEST_F(DataSetMenuTest, AComparisonsLabelsFitTheirColumnAndAUsersWidthStays) {
+    startShown();
+    clickElement(Fe);
+    ASSERT_TRUE(compareWith(CromerLibermanNumber));
+    MainWindow& w = mainWindow();
+    moveOnImage(520, 200);
+    typeAndEnter(w.energyBox, "8000");
+    for (toolkit::StringGrid* grid : {&w.readoutGrid, &w.queryGrid}) {
+        ASSERT_EQ(grid->cell(0, 2), "Fe (Cromer-Liberman)");
+        EXPECT_GE(grid->colWidth(0), grid->textWidth("Fe (Cromer-Liberman)") + 2);
+        EXPECT_EQ(grid->colWidth(1), 50) << "the other columns keep their width";
+        auto* view = static_cast<QAbstractScrollArea*>(grid->widget());
+        EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+    }
+
+    // The user widens the readout's first column by its header border; moves and queries keep it.
+    auto* viewport = static_cast<QAbstractScrollArea*>(w.readoutGrid.widget())->viewport();
+    const int border = w.readoutGrid.colWidth(0);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(border, 5));
+    QTest::mouseMove(viewport, QPoint(border + 10, 5));
+    QTest::mouseMove(viewport, QPoint(border + 20, 5));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(border + 20, 5));
+    ASSERT_EQ(w.readoutGrid.colWidth(0), border + 20);
+    moveOnImage(400, 200);
+    EXPECT_EQ(w.readoutGrid.colWidth(0), border + 20);
+
+    // Back to one element, the query's column is a symbol's again.
+    clickElement(Fe, Qt::RightButton);
+    selectAndDraw({Ni});
+    typeAndEnter(w.energyBox, "9000");
+    EXPECT_EQ(w.queryGrid.colWidth(0), 30);
+    EXPECT_EQ(w.readoutGrid.colWidth(0), border + 20);
+    EXPECT_TRUE(messages.log.empty());
+}
+
+// Cromer-Liberman's dense table drawn over Brennan and Cowan's leaves the first curve in view:
+// at least a third of the blue pixels it has when drawn alone.
+TEST_F(DataSetMenuTest, ADenseSecondCurveLeavesTheFirstInView) {
+    startShown();
+    chooseDataSet(BrennanCowanItem);
+    clickElement(Fe);
+    ASSERT_TRUE(compareWith(CromerLibermanNumber));
+    ASSERT_TRUE(messages.log.empty());
+    MainWindow& w = mainWindow();
+    const int together = countColour(w.diagramImage.picture(), palette::Slot1Curve);
+
+    ProgramState alone = state();
+    alone.selection.SelectionCount = 1;
+    DiagramState diagram;
+    toolkit::BitmapCanvas canvas(w.diagramImage.width(), w.diagramImage.height());
+    drawMainDiagram(canvas, canvas.width(), canvas.height(), alone, diagram);
+    const int drawnAlone = countColour(canvas.image(), palette::Slot1Curve);
+    ASSERT_GT(drawnAlone, 1000);
+    EXPECT_GE(3 * together, drawnAlone) << together << " of " << drawnAlone;
 }
 
 TEST_F(DataSetMenuTest, ComparingIronInSasakiAndHenkeDrawsTitlesAndDiffersBoth) {

@@ -268,7 +268,8 @@ TEST_F(SaveImageTest, SavesThePictureShownInTheFormatTheNameAsksFor) {
         {"bmp name", dir / "other.bmp", dir / "other.bmp", "BMP"},
         {"png name", dir / "diagram.png", dir / "diagram.png", "PNG"},
         {"jpg name", dir / "diagram.jpg", dir / "diagram.jpg", "JPEG"},
-        {"dot only in the folder", dir / "fold.er" / "diagram", dir / "fold.er" / "diagram", "BMP"},
+        {"dot only in the folder", dir / "fold.er" / "diagram", dir / "fold.er" / "diagram.bmp",
+         "BMP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,11 +288,17 @@ TEST_F(SaveImageTest, SavesThePictureShownInTheFormatTheNameAsksFor) {
     }
     EXPECT_TRUE(messages.log.empty());
 
-    SaveDialog metafile((dir / "diagram.emf").string());
-    ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
-    ASSERT_EQ(messages.warnings.size(), 1u);
-    EXPECT_NE(messages.warnings[0].find("*.png"), std::string::npos) << messages.warnings[0];
-    EXPECT_FALSE(fs::exists(dir / "diagram.emf"));
+    // Formats Qt cannot write are refused by name, never written as bitmap bytes.
+    for (const char* refused : {"diagram.emf", "diagram.gif"}) {
+        SCOPED_TRACE(refused);
+        messages.warnings.clear();
+        SaveDialog dialog((dir / refused).string());
+        ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
+        ASSERT_EQ(messages.warnings.size(), 1u);
+        EXPECT_NE(messages.warnings[0].find(refused), std::string::npos) << messages.warnings[0];
+        EXPECT_NE(messages.warnings[0].find("*.png"), std::string::npos) << messages.warnings[0];
+        EXPECT_FALSE(fs::exists(dir / refused));
+    }
 }
 
 TEST_F(SaveImageTest, NothingSelectedOrACancelledDialogWritesNothing) {
@@ -367,7 +374,7 @@ TEST_F(PrintTest, NothingSelectedPrintsNothing) {
     });
     ASSERT_TRUE(triggerMenu("&Print the diagram"));
     EXPECT_EQ(messages.log, (std::vector<std::string>{"beep", "warning: No selected element!"}));
-    ASSERT_TRUE(triggerMenu("Print &Sreen"));
+    ASSERT_TRUE(triggerMenu(PrintScreenCaption));
     EXPECT_EQ(setups, 0) << "the screen print is silent";
     EXPECT_EQ(messages.log.size(), 2u);
     EXPECT_FALSE(fs::exists(pdf));
@@ -380,10 +387,10 @@ TEST_F(PrintTest, PrintsTheWindowAfterTheSetupIsConfirmed) {
     mainWindow().printer().setOutputFile(pdf.string());
     bool confirm = false;
     toolkit::PrinterSetupOverride setup([&](QPrinter&) { return confirm; });
-    ASSERT_TRUE(triggerMenu("Print &Sreen"));
+    ASSERT_TRUE(triggerMenu(PrintScreenCaption));
     EXPECT_FALSE(fs::exists(pdf)) << "cancelled";
     confirm = true;
-    ASSERT_TRUE(triggerMenu("Print &Sreen"));
+    ASSERT_TRUE(triggerMenu(PrintScreenCaption));
     EXPECT_EQ(pdfPageCount(readFile(pdf)), 1);
     EXPECT_TRUE(messages.log.empty());
 }

@@ -132,6 +132,8 @@ TEST_F(PlannerWindowTest, TypedInputsUpdateTheTableOrSayWhatIsWrong) {
          "The low remote's offset must be a number of eV: \"abc\"."},
         {"fraction of an atom", &PlannerWindow::sitesBox, "1.5", nullptr,
          "The number of anomalous atoms must be a whole number: \"1.5\"."},
+        {"more atoms than a count holds", &PlannerWindow::sitesBox, "99999999999999999999", nullptr,
+         "The number of anomalous atoms is too large: \"99999999999999999999\"."},
         {"no residue", &PlannerWindow::sizeBox, "0", nullptr,
          "The number of residues must be 1 or more."},
         {"remote beyond the table", &PlannerWindow::highRemoteBox, "30000", nullptr,
@@ -168,8 +170,9 @@ TEST_F(PlannerWindowTest, CopyPutsTheTableOnTheClipboardAsTabSeparatedText) {
     toolkit::putTextOnClipboard("old");
     planner.onCopyClicked();
     const std::string text = toolkit::clipboardText();
-    EXPECT_EQ(text, planAsTabSeparated(*planner.plan()));
-    EXPECT_EQ(text.substr(0, text.find('\n')),
+    EXPECT_EQ(text, "Se K edge (Sasaki)\n" + planAsTabSeparated(*planner.plan()));
+    EXPECT_EQ(text.substr(text.find('\n') + 1,
+                          text.find('\n', text.find('\n') + 1) - text.find('\n') - 1),
               "Wavelength\tEnergy (eV)\tLambda (A)\tf'\tf''\tSpacing (eV)\tBijvoet (%)\t"
               "Dispersive vs inflection (%)");
     EXPECT_EQ(text.substr(text.find("\nPeak"), 35), "\nPeak\t12659.2\t0.97937\t-9.793\t3.844\t");
@@ -190,8 +193,12 @@ TEST_F(PlannerWindowTest, SaveWritesCsvWhereTheUserChose) {
         return answer;
     });
     planner.onSaveClicked();
-    EXPECT_EQ(asked.suggestedName, "Se_K_plan.csv");
-    EXPECT_EQ(readFile(dir / "se.csv"), planAsCsv(*planner.plan()));
+    EXPECT_EQ(asked.suggestedName, "Se_K_brennan-cowan_plan.csv");
+    // Each filter's patterns are shown once, after its description.
+    EXPECT_EQ(asked.filters,
+              (std::vector<toolkit::FileFilter>{{"CSV file", "*.csv"}, {"All files", "*"}}));
+    EXPECT_EQ(readFile(dir / "se.csv"),
+              "Se K edge (Brenann and Cowan)\n" + planAsCsv(*planner.plan()));
     EXPECT_NE(readFile(dir / "se.csv").find("\nPeak,12669.0,"), std::string::npos);
 
     answer = std::nullopt;
@@ -238,21 +245,45 @@ TEST_F(PlannerWindowTest, NoElementOrOneTheDataSetLacksIsSaidPlainly) {
     EXPECT_EQ(planner.planGrid.cell(3, 1), "");
 }
 
+TEST_F(PlannerWindowTest, EscapeClosesTheWindow) {
+    openFor({Se});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(planner.window.widget()));
+    QTest::keyClick(planner.sitesBox.widget(), Qt::Key_Escape);
+    EXPECT_FALSE(planner.window.widget()->isVisible());
+}
+
 using PlannerMenuTest = AppTest;
 
 // The last entry of "Results" opens the planner on slot 1, whether drawn or not.
 TEST_F(PlannerMenuTest, ResultsMenuOpensThePlannerForTheSelectedElement) {
     startShown();
-    ASSERT_TRUE(triggerMenu("&Plan MAD/SAD wavelengths..."));
+    ASSERT_TRUE(triggerMenu(PlanWavelengthsCaption));
     EXPECT_FALSE(program->plannerWindow.window.widget()->isVisible());
     EXPECT_EQ(messages.warnings.size(), 1u);
 
     clickElements({Br, Se});
-    ASSERT_TRUE(triggerMenu("&Plan MAD/SAD wavelengths..."));
+    ASSERT_TRUE(triggerMenu(PlanWavelengthsCaption));
     EXPECT_TRUE(program->plannerWindow.window.widget()->isVisible());
     ASSERT_TRUE(program->plannerWindow.plan().has_value());
     EXPECT_EQ(program->plannerWindow.plan()->symbol, "Br");
     EXPECT_EQ(messages.warnings.size(), 1u);
+}
+
+// A comparison holds one element from two data sets; the planner offers it once, and the
+// data set it is planned from is named in what is copied.
+TEST_F(PlannerMenuTest, AComparisonOffersItsElementOnce) {
+    startShown();
+    selectAndDraw({Fe});
+    ASSERT_TRUE(mainWindow().window.menu().triggerPath({"&Data set", "Compare &with", "&Henke"}));
+    ASSERT_EQ(state().selection.SelectionCount, 2);
+    ASSERT_TRUE(triggerMenu(PlanWavelengthsCaption));
+    PlannerWindow& planner = program->plannerWindow;
+    EXPECT_EQ(planner.elementChoice.items(), std::vector<std::string>{"Fe"});
+    planner.dataSetChoice.setItemIndex(static_cast<int>(DataSet::Henke));
+    planner.onDataSetChosen();
+    planner.onCopyClicked();
+    EXPECT_EQ(toolkit::clipboardText().substr(0, toolkit::clipboardText().find('\n')),
+              "Fe K edge (Henke)");
 }
 
 } // namespace

@@ -47,6 +47,26 @@ TEST_F(SelectionTest, LeftClicksFillTheSlotsInOrderAndTheThirdReplacesSlotTwo) {
     }
 }
 
+// A drag down the column selects the element pressed; once the button is up, and after Draw,
+// only that element's row shows as selected.
+TEST_F(SelectionTest, ADragOverTheColumnShowsOnlyTheElementSelected) {
+    startShown();
+    const QPoint pressed = elementRowCentre(Fe);
+    const QPoint passed = elementRowCentre(Fe + 4);
+    QTest::mousePress(windowHandle(), Qt::LeftButton, {}, pressed);
+    QTest::mouseMove(windowHandle(), (pressed + passed) / 2);
+    QTest::mouseMove(windowHandle(), passed);
+    EXPECT_EQ(mainWindow().elementColumn.selection().bottom, Fe + 4) << "the drag shows its range";
+    QTest::mouseRelease(windowHandle(), Qt::LeftButton, {}, passed);
+    EXPECT_EQ(slotElements(state()), (std::array<std::int32_t, 2>{Fe, -1}));
+    const toolkit::Rect only{0, Fe - 1, 1, Fe};
+    EXPECT_EQ(mainWindow().elementColumn.selection(), only);
+    click(mainWindow().drawButton);
+    EXPECT_EQ(mainWindow().elementColumn.selection(), only);
+    const QImage column = elementColumnImage();
+    EXPECT_EQ(cellBackground(column, elementCell(Fe + 2)), palette::WindowGrey);
+}
+
 TEST_F(SelectionTest, SelectedAndUnavailableRowsArePaintedInTheirColours) {
     startShown();
     clickElements({Fe, Cu, Zn});

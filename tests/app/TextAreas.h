@@ -118,8 +118,11 @@ inline void addRadioGroup(std::vector<TextArea>& areas, const toolkit::RadioGrou
 /// A grid cell's text is centred in the cell with one pixel kept free on either side.
 inline void addCell(std::vector<TextArea>& areas, const std::string& where,
                     const toolkit::StringGrid& grid, int colWidth, const std::string& text) {
-    areas.push_back(
-        {where, text, toolkit::makeQFont(grid.font(), toolkit::ScreenDotsPerInch), colWidth - 2});
+    // Measured as the grid draws it: smoothed, with its primes set clear of an f.
+    areas.push_back({where, toolkit::withPrimesClearOfF(QString::fromStdString(text)).toStdString(),
+                     toolkit::makeQFont(grid.font(), toolkit::ScreenDotsPerInch,
+                                        toolkit::TextRendering::Smooth),
+                     colWidth - 2});
 }
 
 /// The headers and the widest values of a value grid (readout or query).

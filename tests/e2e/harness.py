@@ -494,11 +494,17 @@ CLIENT_SIZE = (1010, 670)
 
 
 class MainWindow:
-    def __init__(self, program, timeout=DEFAULT_TIMEOUT):
+    def __init__(self, program, timeout=DEFAULT_TIMEOUT, scale=1):
+        """scale: the program's scale factor; places in the client area stay logical pixels."""
         self.program = program
+        self.scale = scale
         self.window = program.wait_window(MAIN_WINDOW_NAME, timeout)
         self.x, self.y, self.width, self.height = self.window.geometry()
         self.client_x, self.client_y = self.x, self.y + self.menu_bar_height()
+
+    def client_height(self):
+        """The client area's height in logical pixels."""
+        return (self.y + self.height - self.client_y) // self.scale
 
     def menu_bar_height(self):
         """The rows from the window's top to the top border of readoutPanel, the client area's first
@@ -510,7 +516,7 @@ class MainWindow:
         return wait_until(border_row, what="the main window's client area")
 
     def to_screen(self, cx, cy):
-        return self.client_x + cx, self.client_y + cy
+        return self.client_x + cx * self.scale, self.client_y + cy * self.scale
 
     def shot(self, box):
         """A screenshot of a client-area rectangle."""
@@ -564,7 +570,9 @@ class MainWindow:
         def drawn():
             if self.program.any_message_box():
                 raise AssertionError("a message box shows where a diagram was expected")
-            return self.shot((400, 641, 1, 1)).pixel(0, 0) == HELP_LINE_YELLOW
+            # The help line's first row inside its border, 29 rows above the client's bottom.
+            row = self.client_height() - 29
+            return self.shot((400, row, 1, 1)).pixel(0, 0) == HELP_LINE_YELLOW
         wait_until(drawn, what="the diagram to be drawn")
 
     def diagram(self):
@@ -602,17 +610,13 @@ class MainWindow:
         self.menu("e")
 
     def print_diagram(self):
-        # "&Print the diagram" and "&Plan MAD/SAD wavelengths..." share their letter: a press
-        # marks the first of them, Return chooses it.
-        self.menu("p", "Return")
+        self.menu("p")
 
     def print_screen(self):
-        # "Print &Sreen" and "&Save the image" share their letter: a press marks the next of
-        # them, Return chooses it.
-        self.menu("s", "Return")
+        self.menu("r")
 
     def save_image(self):
-        self.menu("s", "s", "Return")
+        self.menu("s")
 
     # -- the query boxes
 

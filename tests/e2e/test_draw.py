@@ -49,6 +49,34 @@ class DrawTest(unittest.TestCase):
                                 harness.REPO / "docs" / "screenshot.png")
             harness.check_golden(self, diagram.scaled(4), "diagram_fe_cu_sasaki", threshold=0.5)
 
+    def test_fe_and_cu_at_scale_factor_two(self):
+        # At a scale factor of 2 the 1280 x 1024 screen is 640 x 512 logical pixels: the window
+        # fits it, and the diagram is drawn with the screen's pixels, not doubled ones.
+        with Scenario("scale-two") as scenario:
+            program = scenario.start(environment={"QT_SCALE_FACTOR": "2"})
+            main = harness.MainWindow(program, scale=2)
+            self.assertGreaterEqual(main.x, 0)
+            self.assertGreaterEqual(main.y, 0)
+            self.assertLessEqual(main.x + main.width, 1280)
+            self.assertLessEqual(main.y + main.height, 1024)
+            main.select(26, 29)
+            main.draw()
+            shot = main.window.screenshot()
+            top = main.client_y - main.y + 2 * DIAGRAM_IMAGE[1]
+            diagram = shot.crop(0, top, shot.width, shot.height - top - 2 * 30)
+            self.assertGreater(diagram.count(BLUE), 2000, "Fe's curves in blue")
+            self.assertGreater(diagram.count(RED), 2000, "Cu's curves in red")
+            # A doubled picture repeats every pixel in pairs; this one has lines of one pixel's
+            # width where text is smoothed or a curve slopes: columns that differ from both
+            # neighbours' pairs.
+            odd = sum(1 for x in range(1, diagram.width - 1, 2)
+                      if diagram.column(x) != diagram.column(x - 1))
+            self.assertGreater(odd, diagram.width // 8, "drawn at the screen's resolution")
+            harness.save_output(shot, "main_fe_cu_2x.png")
+            if os.environ.get("VORTELA_UPDATE_SCREENSHOT") == "1":
+                shutil.copyfile(harness.OUTPUT_DIR / "main_fe_cu_2x.png",
+                                harness.REPO / "docs" / "screenshot-2x.png")
+
     def test_unavailable_first_row_adds_nothing(self):
         # Hydrogen, the first row and the current cell at start, has no Sasaki data: a click
         # on it selects nothing, so Draw does nothing and says nothing.

@@ -148,6 +148,34 @@ TEST(DifferencesDrawingTest, BlackAxisThenGreenAndMaroonPolylinesThenGreenZeroLi
     EXPECT_EQ(calls[zero + 1].pen.colour, palette::DifferenceF1Green);
 }
 
+// Differences that are never above 0 put the zero line on the top row, the legend's: it is
+// drawn on either side of the legend, never through it.
+TEST(DifferencesDrawingTest, TheZeroLinePassesTheLegendBy) {
+    auto state = feCuState();
+    DifferenceGrid grid = handMadeGrid();
+    for (std::size_t g = 0; g < grid.Energy.size(); ++g) {
+        grid.DeltaF1[g] = -1.0 - static_cast<Real>(g) / 999;
+        grid.DeltaF2[g] = -0.5;
+    }
+    grid.DeltaMin = -2;
+    grid.DeltaMax = 0;
+    RecordingCanvas canvas;
+    drawDifferences(canvas, ImageWidth, ImageHeight, FormWidth, *state, grid);
+    const RecordingCanvas::Call legend = canvas.calls().front();
+    ASSERT_EQ(legend.op, Op::TextOut);
+    std::vector<RecordingCanvas::Call> zeroLine;
+    for (const RecordingCanvas::Call& call : canvas.callsOf(Op::LineTo)) {
+        if (call.y1 == 10 && call.y2 == 10 && call.pen.colour == palette::DifferenceF1Green) {
+            zeroLine.push_back(call);
+        }
+    }
+    ASSERT_EQ(zeroLine.size(), 2u) << "one piece on each side";
+    EXPECT_EQ(zeroLine[0].x1, 20);
+    EXPECT_EQ(zeroLine[0].x2, legend.x1) << "its end pixel, left out, is the legend's first";
+    EXPECT_EQ(zeroLine[1].x1, legend.x2);
+    EXPECT_EQ(zeroLine[1].x2, 1008);
+}
+
 TEST(DifferencesDrawingTest, DegenerateWindowsDrawInsideTheImage) {
     struct Case {
         std::string name;

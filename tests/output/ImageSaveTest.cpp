@@ -71,10 +71,10 @@ TEST_F(ImageSaveTest, WritesTheFormatTheNameAsksFor) {
         const char* format;
     };
     const Case cases[] = {
-        {"pic.jpg", "pic.jpg", "JPEG"},      {"pic.JPEG", "pic.JPEG", "JPEG"},
-        {"pic.bmp", "pic.bmp", "BMP"},       {"bare", "bare.bmp", "BMP"},
-        {"pic.ico", "pic.ico", "ICO"},       {"pic.png", "pic.png", "PNG"},
-        {"my.dir/pic", "my.dir/pic", "BMP"}, {"pic.txt", "pic.txt", "BMP"},
+        {"pic.jpg", "pic.jpg", "JPEG"},          {"pic.JPEG", "pic.JPEG", "JPEG"},
+        {"pic.bmp", "pic.bmp", "BMP"},           {"bare", "bare.bmp", "BMP"},
+        {"pic.ico", "pic.ico", "ICO"},           {"pic.png", "pic.png", "PNG"},
+        {"my.dir/pic", "my.dir/pic.bmp", "BMP"}, {"pic.txt", "pic.txt", "BMP"},
     };
     fs::create_directory(dir / "my.dir");
     for (const Case& c : cases) {
@@ -85,8 +85,8 @@ TEST_F(ImageSaveTest, WritesTheFormatTheNameAsksFor) {
     EXPECT_EQ(filesInDir().size(), std::size(cases)) << "no temporary file is left";
 }
 
-TEST_F(ImageSaveTest, MetafilesAreRefusedAndNothingIsWritten) {
-    for (const char* chosen : {"pic.emf", "pic.WMF"}) {
+TEST_F(ImageSaveTest, UnwritableFormatsAreRefusedAndNothingIsWritten) {
+    for (const char* chosen : {"pic.emf", "pic.WMF", "pic.gif", "pic.GIF"}) {
         SCOPED_TRACE(chosen);
         const auto warning = savePicture(image, (dir / chosen).string());
         ASSERT_TRUE(warning.has_value());

@@ -72,6 +72,10 @@ TEST(PlanInput, TypedCountsAndOffsetsThatAreNotNumbersAreNamed) {
     };
     EXPECT_EQ(message([] { countFromText("1.5", "number of anomalous atoms"); }),
               "The number of anomalous atoms must be a whole number: \"1.5\".");
+    EXPECT_EQ(message([] { countFromText("+9223372036854775808", "number of residues"); }),
+              "The number of residues is too large: \"+9223372036854775808\".");
+    EXPECT_EQ(message([] { countFromText("9223372036854775808.5", "number of residues"); }),
+              "The number of residues must be a whole number: \"9223372036854775808.5\".");
     EXPECT_EQ(message([] { offsetFromText("abc", "low remote's offset"); }),
               "The low remote's offset must be a number of eV: \"abc\".");
 }

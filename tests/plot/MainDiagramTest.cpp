@@ -113,6 +113,108 @@ TEST_F(MainDiagramTest, CurveWalkBreaksRunsAtEdges) {
     }
 }
 
+TEST(CurveMarkers, OnlyPointsAtLeastFourPixelsFromBothNeighboursAreMarked) {
+    using P = toolkit::Point;
+    struct Case {
+        const char* name;
+        std::vector<P> pixels;
+        std::vector<bool> marked;
+    };
+    const Case cases[] = {
+        {"sparse points", {{0, 0}, {10, 0}, {20, 5}}, {true, true, true}},
+        {"four pixels apart is enough", {{0, 0}, {4, 0}, {4, 4}}, {true, true, true}},
+        {"a close pair loses both markers",
+         {{0, 0}, {10, 0}, {12, 2}, {30, 0}},
+         {true, false, false, true}},
+        {"a diagonal under four pixels", {{0, 0}, {2, 3}}, {false, false}},
+        {"a single point", {{5, 5}}, {true}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(markedPoints(c.pixels), c.marked);
+    }
+}
+
+TEST_F(MainDiagramTest, ADenseCurveIsAPlainLineAndASparseOneKeepsItsMarkers) {
+    // Points 1 eV apart are 1 pixel apart here; Ni's stay 200 pixels apart.
+    CurveSlot& dense = state.Curves.slot(1);
+    dense.PointCount = 300;
+    for (std::size_t k = 0; k < 300; ++k) {
+        dense.Energy[k] = 4100.0 + static_cast<Real>(k);
+        dense.F1[k] = -1.0 - static_cast<Real>(k) / 100;
+        dense.F2[k] = 2.0 + static_cast<Real>(k) / 100;
+    }
+    state.selection.SelectionCount = 2;
+    draw();
+    const auto markersIn = [&](toolkit::Colour colour) {
+        const auto ellipses = canvas.callsOf(Op::Ellipse);
+        return std::count_if(ellipses.begin(), ellipses.end(),
+                             [&](const Call& call) { return call.pen.colour == colour; });
+    };
+    EXPECT_EQ(markersIn(palette::Slot1Curve), 0);
+    EXPECT_EQ(markersIn(palette::Slot2Curve), 4) << "two points, f' and f''";
+    EXPECT_EQ(callsWithPen(canvas, Op::LineTo, palette::Slot1Curve).size(), 2u * 299);
+}
+
+// A window that ends on a tick puts that tick on the last column: its labels are moved left
+// to end inside the picture; the others keep their offsets.
+TEST_F(MainDiagramTest, TheLastTicksLabelsStayInsideThePicture) {
+    state.Plot.EnergyMin = 4000;
+    state.Plot.EnergyMax = 10000;
+    draw();
+    const auto texts = canvas.callsOf(Op::TextOut);
+    for (const char* label : {"10000", " 1.2398"}) {
+        SCOPED_TRACE(label);
+        const auto found = std::find_if(texts.begin(), texts.end(),
+                                        [&](const Call& call) { return call.text == label; });
+        ASSERT_NE(found, texts.end());
+        EXPECT_EQ(found->x2, Width);
+    }
+    const int tick5000 = f1Pixel(5000, 0).x;
+    const auto label5000 = std::find_if(texts.begin(), texts.end(),
+                                        [](const Call& call) { return call.text == " 5000"; });
+    ASSERT_NE(label5000, texts.end());
+    EXPECT_EQ(label5000->x1, tick5000 - 20);
+}
+
+// One element from two data sets: the second curve's lines are dotted with a clear brush, so
+// the first, lying under it, shows between the dots; its markers stay solid and white.
+TEST_F(MainDiagramTest, TheSecondCurveOfAComparisonIsDotted) {
+    state.selection.SelectionCount = 2;
+    state.Curves.slot(1).DataSetLabel = " (Sasaki)";
+    state.Curves.slot(2).DataSetLabel = " (Henke)";
+    draw();
+    for (const Call& line : callsWithPen(canvas, Op::LineTo, palette::Slot2Curve)) {
+        if (line.y1 == 0 && line.y2 == Height) {
+            continue; // an edge marker
+        }
+        EXPECT_EQ(line.pen.style, toolkit::PenStyle::Dotted);
+        EXPECT_FALSE(line.brush.solid);
+    }
+    for (const Call& marker : callsWithPen(canvas, Op::Ellipse, palette::Slot2Curve)) {
+        EXPECT_EQ(marker.pen.style, toolkit::PenStyle::Solid);
+        EXPECT_EQ(marker.brush, (toolkit::Brush{palette::White, true}));
+    }
+    for (const Call& line : callsWithPen(canvas, Op::LineTo, palette::Slot1Curve)) {
+        EXPECT_EQ(line.pen.style, toolkit::PenStyle::Solid);
+    }
+
+    // Points a pixel apart: every other run of three segments is drawn, the pattern running
+    // on from point to point.
+    CurveSlot& dense = state.Curves.slot(2);
+    dense.PointCount = 300;
+    for (std::size_t k = 0; k < 300; ++k) {
+        dense.Energy[k] = 4100.0 + static_cast<Real>(k);
+        dense.F1[k] = 1.0;
+        dense.F2[k] = 2.0;
+    }
+    canvas.clear();
+    draw();
+    const auto drawn = callsWithPen(canvas, Op::LineTo, palette::Slot2Curve);
+    EXPECT_NEAR(static_cast<double>(drawn.size()), 299.0, 6.0) << "half of 2 × 299";
+}
+
 TEST_F(MainDiagramTest, FrameTitleAxesAndUnitsAreBlack) {
     draw();
     const Call frame = canvas.calls().at(0);

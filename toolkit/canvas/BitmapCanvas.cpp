@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -273,6 +274,27 @@ void BitmapCanvas::resize(int width, int height) {
     changeAll();
 }
 
+void BitmapCanvas::setScale(double scale) {
+    // The largest scale keeps every scaled coordinate of a sensible picture within 64 bits.
+    constexpr double LargestScale = 16;
+    scale_ = std::isfinite(scale) ? std::clamp(scale, 1.0, LargestScale) : 1.0;
+}
+
+BitmapCanvas::Long BitmapCanvas::toBuffer(Long value) const {
+    if (scale_ == 1) {
+        return value;
+    }
+    return static_cast<Long>(std::llround(static_cast<double>(value) * scale_));
+}
+
+int BitmapCanvas::bufferPenWidth() const {
+    const int width = std::clamp(pen.width, 1, MaxPenWidth);
+    if (scale_ == 1) {
+        return width;
+    }
+    return static_cast<int>(std::clamp<long>(std::lround(width * scale_), 1, MaxPenWidth));
+}
+
 void BitmapCanvas::forgetChanges() {
     allChanged_ = false;
     changeCount_ = 0;
@@ -362,7 +384,7 @@ void BitmapCanvas::fill(Long left, Long top, Long right, Long bottom, QRgb colou
 }
 
 void BitmapCanvas::drawSegment(Point from, Point to) {
-    const int penWidth = std::clamp(pen.width, 1, MaxPenWidth);
+    const int penWidth = bufferPenWidth();
     const QRgb ink = toRgb(pen.colour);
     const QRgb gap = toRgb(brush.colour);
     const bool dotted = pen.style == PenStyle::Dotted;
@@ -386,7 +408,13 @@ void BitmapCanvas::drawSegment(Point from, Point to) {
             raster.fill(x - before, y - before, x + after, y + after, colour);
         }
     };
-    auto isDot = [](Long step) { return step % 6 < 3; };
+    // The dots keep their logical length whatever the scale.
+    const double scale = scale_;
+    auto isDot = [scale](Long step) {
+        const Long logicalStep =
+            scale == 1 ? step : static_cast<Long>(static_cast<double>(step) / scale);
+        return logicalStep % 6 < 3;
+    };
     if (!dotted) {
         walkLine(from, to, clip, [&](Long x, Long y, Long) { paint(x, y, ink); });
         return;
@@ -407,19 +435,35 @@ void BitmapCanvas::drawSegment(Point from, Point to) {
 }
 
 void BitmapCanvas::lineTo(int x, int y) {
-    drawSegment(position_, Point{x, y});
+    const Long fromX = toBuffer(position_.x);
+    const Long fromY = toBuffer(position_.y);
+    Long toX = toBuffer(x);
+    Long toY = toBuffer(y);
+    if (scale_ != 1) {
+        // A pen grown with the scale paints squares that reach past each pixel of the path;
+        // the path stops that much earlier, so the line still ends where the logical one does.
+        const Long dx = toX - fromX;
+        const Long dy = toY - fromY;
+        const Long major = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+        const Long shorter = std::min<Long>(bufferPenWidth() - 1, major - 1);
+        if (major > 0 && shorter > 0) {
+            toX -= static_cast<Long>(std::llround(static_cast<double>(dx) * shorter / major));
+            toY -= static_cast<Long>(std::llround(static_cast<double>(dy) * shorter / major));
+        }
+    }
+    drawSegment({saturate(fromX), saturate(fromY)}, {saturate(toX), saturate(toY)});
     position_ = {x, y};
 }
 
 void BitmapCanvas::rectangle(int x1, int y1, int x2, int y2) {
-    const Long left = std::min(x1, x2);
-    const Long right = Long{std::max(x1, x2)} - 1;
-    const Long top = std::min(y1, y2);
-    const Long bottom = Long{std::max(y1, y2)} - 1;
+    const Long left = toBuffer(std::min(x1, x2));
+    const Long right = toBuffer(std::max(x1, x2)) - 1;
+    const Long top = toBuffer(std::min(y1, y2));
+    const Long bottom = toBuffer(std::max(y1, y2)) - 1;
     if (right < left || bottom < top) {
         return;
     }
-    const Long penWidth = std::max(pen.width, 1);
+    const Long penWidth = scale_ == 1 ? std::max(pen.width, 1) : bufferPenWidth();
     if (brush.solid) {
         fill(left + penWidth, top + penWidth, right - penWidth, bottom - penWidth,
              toRgb(brush.colour));
@@ -448,14 +492,14 @@ void BitmapCanvas::rectangle(int x1, int y1, int x2, int y2) {
 void BitmapCanvas::ellipse(int x1, int y1, int x2, int y2) {
     // Cutting far-away boxes changes nothing a buffer of sensible size can show.
     auto bound = [](Long value) { return std::clamp(value, -EllipseLimit, EllipseLimit); };
-    const Long left = bound(std::min(x1, x2));
-    const Long right = bound(Long{std::max(x1, x2)} - 1);
-    const Long top = bound(std::min(y1, y2));
-    const Long bottom = bound(Long{std::max(y1, y2)} - 1);
+    const Long left = bound(toBuffer(std::min(x1, x2)));
+    const Long right = bound(toBuffer(std::max(x1, x2)) - 1);
+    const Long top = bound(toBuffer(std::min(y1, y2)));
+    const Long bottom = bound(toBuffer(std::max(y1, y2)) - 1);
     if (right < left || bottom < top) {
         return;
     }
-    const Long rim = std::max(pen.width, 1) - 1;
+    const Long rim = (scale_ == 1 ? std::max(pen.width, 1) : bufferPenWidth()) - 1;
     const EllipseRows outer(left, top, right, bottom);
     const bool hollow = right - left >= 2 * rim && bottom - top >= 2 * rim;
     const EllipseRows inner =
@@ -486,18 +530,22 @@ void BitmapCanvas::ellipse(int x1, int y1, int x2, int y2) {
 }
 
 void BitmapCanvas::fillRect(const Rect& rect) {
-    fill(rect.left, rect.top, Long{rect.right} - 1, Long{rect.bottom} - 1, toRgb(brush.colour));
+    fill(toBuffer(rect.left), toBuffer(rect.top), toBuffer(rect.right) - 1,
+         toBuffer(rect.bottom) - 1, toRgb(brush.colour));
 }
 
 void BitmapCanvas::drawText(Long x, Long y, const std::string& text, const Rect* clip) {
-    const QFont qfont = makeQFont(font, ScreenDotsPerInch);
+    // Texts on a finer grid than the logical one are smoothed, as the screen's controls are.
+    const QFont qfont = makeQFont(font, ScreenDotsPerInch * scale_,
+                                  scale_ == 1 ? TextRendering::Exact : TextRendering::Smooth);
     const QFontMetrics metrics(qfont);
     const QString string = QString::fromStdString(text);
     Bounds visible{0, 0, Long{width()} - 1, Long{height()} - 1};
     if (clip != nullptr) {
-        visible = {std::max<Long>(visible.left, clip->left), std::max<Long>(visible.top, clip->top),
-                   std::min<Long>(visible.right, Long{clip->right} - 1),
-                   std::min<Long>(visible.bottom, Long{clip->bottom} - 1)};
+        visible = {std::max<Long>(visible.left, toBuffer(clip->left)),
+                   std::max<Long>(visible.top, toBuffer(clip->top)),
+                   std::min<Long>(visible.right, toBuffer(clip->right) - 1),
+                   std::min<Long>(visible.bottom, toBuffer(clip->bottom) - 1)};
     }
     // Text whose box misses the visible part is not handed to Qt, whose glyph positions are
     // fixed-point numbers that far-away coordinates would overflow.
@@ -525,9 +573,10 @@ void BitmapCanvas::drawText(Long x, Long y, const std::string& text, const Rect*
 void BitmapCanvas::textOut(int x, int y, const std::string& text) {
     const Long advance = textWidth(text);
     if (brush.solid) {
-        fill(x, y, x + advance - 1, Long{y} + textHeight(text) - 1, toRgb(brush.colour));
+        fill(toBuffer(x), toBuffer(y), toBuffer(x + advance) - 1,
+             toBuffer(Long{y} + textHeight(text)) - 1, toRgb(brush.colour));
     }
-    drawText(x, y, text, nullptr);
+    drawText(toBuffer(x), toBuffer(y), text, nullptr);
     position_ = {saturate(x + advance), y};
 }
 
@@ -535,7 +584,7 @@ void BitmapCanvas::textRect(const Rect& rect, int x, int y, const std::string& t
     if (brush.solid) {
         fillRect(rect);
     }
-    drawText(x, y, text, &rect);
+    drawText(toBuffer(x), toBuffer(y), text, &rect);
 }
 
 int BitmapCanvas::textWidth(const std::string& text) {

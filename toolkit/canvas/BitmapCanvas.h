@@ -35,6 +35,13 @@ public:
     int height() const { return image_.height(); }
     /// Makes the buffer width × height pixels, all white; pen, brush, font and position stay.
     void resize(int width, int height);
+    /// The buffer's pixels per drawing unit, for a screen whose device pixels are smaller
+    /// than its logical ones (1 unless set; at least 1). Drawing calls take logical units:
+    /// every coordinate is multiplied by the scale and rounded, pens grow as wide, and texts
+    /// are set at as many more dots per inch, antialiased; text widths and heights stay
+    /// logical. Pixels, sizes and changed areas are the buffer's own. At 1 nothing changes.
+    void setScale(double scale);
+    double scale() const { return scale_; }
 
     /// Whether every pixel counts as changed since the last forgetChanges(): before the first,
     /// after a resize and once the buffer was taken for writing through image().
@@ -75,7 +82,12 @@ private:
     /// Paints the pixels (x, y) with left <= x <= right and top <= y <= bottom, clipped, and
     /// records them as changed.
     void fill(Long left, Long top, Long right, Long bottom, QRgb colour);
+    /// A segment between two buffer pixels, with the pen at the buffer's scale.
     void drawSegment(Point from, Point to);
+    /// A logical coordinate in buffer pixels.
+    Long toBuffer(Long value) const;
+    /// The pen's width in buffer pixels, from 1 to MaxPenWidth.
+    int bufferPenWidth() const;
     void drawText(Long x, Long y, const std::string& text, const Rect* clip);
     /// Records the pixels left..right × top..bottom, clipped to the buffer, as changed.
     void noteChange(Long left, Long top, Long right, Long bottom);
@@ -85,6 +97,7 @@ private:
     static constexpr std::size_t MaxChangedRects = 16;
 
     QImage image_;
+    double scale_ = 1;
     bool allChanged_ = true;
     std::array<Rect, MaxChangedRects> changes_{};
     std::size_t changeCount_ = 0;

@@ -179,7 +179,7 @@ void PainterCanvas::drawText(int x, int y, const std::string& text, const Rect* 
         std::abs(bound(y)) >= SafeCoordinate) {
         return;
     }
-    const QFont qfont = makeQFont(font, dotsPerInch_);
+    const QFont qfont = makeQFont(font, dotsPerInch_, rendering_);
     const int ascent = metrics().ascent();
     painter_->save();
     if (clip != nullptr) {
@@ -191,7 +191,7 @@ void PainterCanvas::drawText(int x, int y, const std::string& text, const Rect* 
     painter_->setFont(qfont);
     painter_->setPen(qt::toQColor(font.colour));
     painter_->setBackgroundMode(Qt::TransparentMode);
-    painter_->drawText(QPoint(x, y + ascent), QString::fromStdString(text));
+    painter_->drawText(QPoint(x, y + ascent), shown(text));
     painter_->restore();
 }
 
@@ -212,7 +212,12 @@ void PainterCanvas::textRect(const Rect& rect, int x, int y, const std::string& 
 }
 
 int PainterCanvas::textWidth(const std::string& text) {
-    return metrics().horizontalAdvance(QString::fromStdString(text));
+    return metrics().horizontalAdvance(shown(text));
+}
+
+QString PainterCanvas::shown(const std::string& text) const {
+    const QString string = QString::fromStdString(text);
+    return rendering_ == TextRendering::Smooth ? withPrimesClearOfF(string) : string;
 }
 
 int PainterCanvas::textHeight(const std::string&) {
@@ -224,7 +229,7 @@ bool PainterCanvas::ready() const {
 }
 
 QFontMetrics PainterCanvas::metrics() const {
-    const QFont qfont = makeQFont(font, dotsPerInch_);
+    const QFont qfont = makeQFont(font, dotsPerInch_, rendering_);
     return ready() ? QFontMetrics(qfont, painter_->device()) : QFontMetrics(qfont);
 }
 

@@ -27,6 +27,9 @@ public:
     void setPainter(QPainter* painter, double dotsPerInch);
     QPainter* painter() const { return painter_; }
     double dotsPerInch() const { return dotsPerInch_; }
+    /// How texts are drawn and measured: Exact unless set (pages keep their pixels); Smooth
+    /// for the screen, which also keeps primes clear of an f (withPrimesClearOfF).
+    void setTextRendering(TextRendering rendering) { rendering_ = rendering; }
 
     /// A line of pen width in device units with square caps; dotted is Qt's dot line, its
     /// gaps painted with a solid brush.
@@ -45,9 +48,12 @@ private:
     bool ready() const;
     QFontMetrics metrics() const;
     void drawText(int x, int y, const std::string& text, const Rect* clip);
+    /// The text as it is drawn and measured.
+    QString shown(const std::string& text) const;
 
     QPainter* painter_ = nullptr;
     double dotsPerInch_ = ScreenDotsPerInch;
+    TextRendering rendering_ = TextRendering::Exact;
 };
 
 } // namespace toolkit

@@ -7,6 +7,7 @@
 #include "toolkit/services/QtConversion.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -31,7 +33,20 @@ protected:
         return QMainWindow::event(event);
     }
 
+    // The client area's own resizes, which follow the window's.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            form_.resized();
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+
     void closeEvent(QCloseEvent* event) override {
+        dispatch([this] {
+            if (form_.onClose) {
+                form_.onClose();
+            }
+        });
         QMainWindow::closeEvent(event);
         if (event->isAccepted() && form_.endsProgramOnClose_) {
             QCoreApplication::quit();
@@ -46,6 +61,7 @@ Form::Form() : Control(new Window(*this)) {
     window_ = static_cast<Window*>(widget());
     client_ = new QWidget(window_);
     window_->setCentralWidget(client_);
+    client_->installEventFilter(window_);
 }
 
 Form::~Form() {
@@ -94,7 +110,7 @@ void Form::setColour(Colour colour) {
 }
 
 void Form::setDefaultFont(const std::string& face, int pixelSize) {
-    QFont font = makeQFont(Font{face, 8, Colour{}}, ScreenDotsPerInch);
+    QFont font = makeQFont(Font{face, 8, Colour{}}, ScreenDotsPerInch, TextRendering::Smooth);
     font.setPixelSize(pixelSize);
     window_->setFont(font);
 }
@@ -116,12 +132,101 @@ void Form::setStayOnTop(bool stayOnTop) {
     window_->setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
 }
 
+void Form::setClosesOnEscape(bool closes) {
+    if (closes && escapeShortcut_ == nullptr) {
+        escapeShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
+        QObject::connect(escapeShortcut_, &QShortcut::activated, window_,
+                         [this] { dispatch([this] { close(); }); });
+    }
+    if (escapeShortcut_ != nullptr) {
+        escapeShortcut_->setEnabled(closes);
+    }
+}
+
 void Form::setEndsProgramOnClose(bool ends) {
     endsProgramOnClose_ = ends;
 }
 
+void Form::setResizable(int minimumWidth, int minimumHeight) {
+    minimumClientWidth_ = minimumWidth;
+    minimumClientHeight_ = minimumHeight;
+    // The client area fills the window; its controls keep the places the program gives them.
+    client_->setMinimumSize(0, 0);
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resizable_ = true;
+    fitToScreen();
+}
+
+void Form::fitToScreen() {
+    if (!resizable_) {
+        return;
+    }
+    const int menuHeight = menu_ ? window_->menuBar()->sizeHint().height() : 0;
+    int width = minimumClientWidth_;
+    int height = minimumClientHeight_ + menuHeight;
+    const QScreen* screen = window_->screen();
+    if (screen != nullptr) {
+        // The frame's own share, where the window system told it.
+        const int frameWidth = std::max(outerWidth() - window_->width(), 0);
+        const int frameHeight = std::max(outerHeight() - window_->height(), 0);
+        const QRect area = screen->availableGeometry();
+        width = std::min(width, area.width() - frameWidth);
+        height = std::min(height, area.height() - frameHeight);
+        if (window_->width() > area.width() - frameWidth ||
+            window_->height() > area.height() - frameHeight) {
+            window_->resize(std::min(window_->width(), area.width() - frameWidth),
+                            std::min(window_->height(), area.height() - frameHeight));
+        }
+        // A window reaching past the free area's right or bottom moves back into it.
+        if (window_->isVisible()) {
+            const QRect frame = window_->frameGeometry();
+            const int left =
+                std::max(std::min(frame.left(), area.right() - frame.width() + 1), area.left());
+            const int top =
+                std::max(std::min(frame.top(), area.bottom() - frame.height() + 1), area.top());
+            if (left != frame.left() || top != frame.top()) {
+                window_->move(left, top);
+            }
+        }
+    }
+    window_->setMinimumSize(std::max(width, 1), std::max(height, 1));
+}
+
+void Form::resized() {
+    if (client_->width() == lastClientWidth_ && client_->height() == lastClientHeight_) {
+        return;
+    }
+    lastClientWidth_ = client_->width();
+    lastClientHeight_ = client_->height();
+    dispatch([this] {
+        if (onResize) {
+            onResize();
+        }
+    });
+}
+
+std::string Form::geometry() const {
+    return window_->saveGeometry().toBase64().toStdString();
+}
+
+bool Form::restoreGeometry(const std::string& geometry) {
+    const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(geometry),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    if (bytes.isEmpty() || !window_->restoreGeometry(bytes)) {
+        return false;
+    }
+    geometryRestored_ = true;
+    fitToScreen();
+    return true;
+}
+
 void Form::show() {
-    if (centredOnFirstShow_ && !shownBefore_) {
+    if (!shownBefore_) {
+        window_->winId();
+        fitToScreen();
+    }
+    if (centredOnFirstShow_ && !shownBefore_ && !geometryRestored_) {
         // Creating the native window first lets the window system tell the frame's size,
         // where it can before the window is mapped.
         window_->winId();
@@ -134,6 +239,10 @@ void Form::show() {
     }
     shownBefore_ = true;
     window_->show();
+    if (resizable_) {
+        // The frame's size is known once the window shows: the whole window must fit.
+        fitToScreen();
+    }
     window_->raise();
     window_->activateWindow();
 }

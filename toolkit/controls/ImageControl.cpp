@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -43,7 +44,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         control_.fitToControl();
         QPainter painter(this);
-        painter.drawImage(0, 0, std::as_const(control_.canvas_).image());
+        const BitmapCanvas& canvas = control_.canvas_;
+        // The bitmap holds the screen's device pixels; it covers the control's logical area.
+        const QImage& image = canvas.image();
+        painter.drawImage(
+            QRectF(0, 0, image.width() / canvas.scale(), image.height() / canvas.scale()), image);
     }
 
     void mousePressEvent(QMouseEvent* event) override { press(*event); }
@@ -180,10 +185,15 @@ void ImageControl::setCrossHairCursor(bool crossHair) {
 }
 
 void ImageControl::fitToControl() const {
-    if (view_->width() != sizedForWidth_ || view_->height() != sizedForHeight_) {
+    const double ratio = std::max(view_->devicePixelRatioF(), 1.0);
+    if (view_->width() != sizedForWidth_ || view_->height() != sizedForHeight_ ||
+        ratio != sizedForRatio_) {
         sizedForWidth_ = view_->width();
         sizedForHeight_ = view_->height();
-        canvas_.resize(sizedForWidth_, sizedForHeight_);
+        sizedForRatio_ = ratio;
+        canvas_.setScale(ratio);
+        canvas_.resize(static_cast<int>(std::ceil(sizedForWidth_ * canvas_.scale())),
+                       static_cast<int>(std::ceil(sizedForHeight_ * canvas_.scale())));
     }
 }
 

@@ -14,7 +14,9 @@ class QImage;
 namespace toolkit {
 
 /// A picture surface showing a bitmap of the control's own size, which the program draws on
-/// through canvas(). Mouse positions are in pixels of the bitmap.
+/// through canvas(). On a screen with a device pixel ratio above 1 the bitmap holds the device
+/// pixels (its canvas scaled by the ratio), so pictures are as sharp as the controls. Drawing
+/// coordinates and mouse positions are the control's logical pixels.
 ///
 /// A button pressed on the image captures the mouse: moves and the release arrive here
 /// wherever the pointer goes, with positions as they come, outside the image included.
@@ -71,6 +73,7 @@ private:
     mutable BitmapCanvas canvas_{0, 0};
     mutable int sizedForWidth_ = 0;
     mutable int sizedForHeight_ = 0;
+    mutable double sizedForRatio_ = 1;
     std::unique_ptr<QImage> cleanCopy_;
     bool used_ = false;
 };

@@ -25,7 +25,7 @@ std::string Label::text() const {
 }
 
 void Label::setFont(const Font& font) {
-    label_->setFont(makeQFont(font, ScreenDotsPerInch));
+    label_->setFont(makeQFont(font, ScreenDotsPerInch, TextRendering::Smooth));
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, qt::toQColor(font.colour));
     label_->setPalette(palette);

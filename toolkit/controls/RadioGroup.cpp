@@ -49,6 +49,14 @@ void RadioGroup::setItems(const std::vector<std::string>& items) {
     itemIndex_ = -1;
 }
 
+std::vector<std::string> RadioGroup::items() const {
+    std::vector<std::string> texts;
+    for (int index = 0; QAbstractButton* button = buttons_->button(index); ++index) {
+        texts.push_back(qt::toStdString(button->text()));
+    }
+    return texts;
+}
+
 int RadioGroup::itemIndex() const {
     return itemIndex_;
 }

@@ -20,6 +20,8 @@ public:
     void setCaption(const std::string& caption);
     /// Replaces the items; none is checked afterwards.
     void setItems(const std::vector<std::string>& items);
+    /// The items' texts, in order.
+    std::vector<std::string> items() const;
     /// The checked item from 0, or -1 when none is.
     int itemIndex() const;
     /// Checks an item (-1: none) without calling onClick.

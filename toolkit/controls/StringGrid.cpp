@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -61,6 +62,7 @@ protected:
 
     void scrollContentsBy(int, int) override {
         grid_.topRow_ = grid_.fixedRows_ + verticalScrollBar()->value();
+        grid_.scrollX_ = grid_.horizontalScrolling_ ? horizontalScrollBar()->value() : 0;
         viewport()->update();
     }
 
@@ -109,8 +111,9 @@ private:
 StringGrid::StringGrid(QWidget* parent) : Control(new View(*this, parent)) {
     view_ = static_cast<View*>(widget());
     colWidths_.assign(static_cast<std::size_t>(colCount_), defaultColWidth_);
+    userWidths_.assign(static_cast<std::size_t>(colCount_), false);
     resizeCells();
-    view_->setFont(makeQFont(font_, ScreenDotsPerInch));
+    view_->setFont(makeQFont(font_, ScreenDotsPerInch, TextRendering::Smooth));
     updateScrolling();
     showWidget();
 }
@@ -122,9 +125,11 @@ StringGrid::~StringGrid() {
 void StringGrid::setColCount(int count) {
     colCount_ = std::max(count, 1);
     colWidths_.resize(static_cast<std::size_t>(colCount_), defaultColWidth_);
+    userWidths_.resize(static_cast<std::size_t>(colCount_), false);
     fixedCols_ = std::min(fixedCols_, colCount_ - 1);
     resizeCells();
     clampCurrentCell();
+    updateScrolling();
     invalidate();
 }
 
@@ -150,18 +155,33 @@ void StringGrid::setFixedRows(int count) {
 void StringGrid::setDefaultColWidth(int width) {
     defaultColWidth_ = width;
     colWidths_.assign(static_cast<std::size_t>(colCount_), width);
+    updateScrolling();
     invalidate();
 }
 
 void StringGrid::setColWidth(int col, int width) {
     checkCell(col, 0);
+    if (colWidths_[static_cast<std::size_t>(col)] == width) {
+        return;
+    }
     colWidths_[static_cast<std::size_t>(col)] = width;
+    updateScrolling();
     invalidate();
 }
 
 int StringGrid::colWidth(int col) const {
     checkCell(col, 0);
     return colWidths_[static_cast<std::size_t>(col)];
+}
+
+bool StringGrid::colWidthSetByUser(int col) const {
+    checkCell(col, 0);
+    return userWidths_[static_cast<std::size_t>(col)];
+}
+
+int StringGrid::textWidth(const std::string& text) const {
+    return QFontMetrics(makeQFont(font_, ScreenDotsPerInch, TextRendering::Smooth))
+        .horizontalAdvance(withPrimesClearOfF(qt::toQString(text)));
 }
 
 void StringGrid::setRowHeight(int height) {
@@ -182,6 +202,12 @@ void StringGrid::setVerticalScrolling(bool scrolling) {
     updateScrolling();
 }
 
+void StringGrid::setHorizontalScrolling(bool scrolling) {
+    horizontalScrolling_ = scrolling;
+    view_->setHorizontalScrollBarPolicy(scrolling ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    updateScrolling();
+}
+
 void StringGrid::setColour(Colour colour) {
     colour_ = colour;
     invalidate();
@@ -189,7 +215,7 @@ void StringGrid::setColour(Colour colour) {
 
 void StringGrid::setFont(const Font& font) {
     font_ = font;
-    view_->setFont(makeQFont(font_, ScreenDotsPerInch));
+    view_->setFont(makeQFont(font_, ScreenDotsPerInch, TextRendering::Smooth));
     invalidate();
 }
 
@@ -242,10 +268,7 @@ Rect StringGrid::cellRect(int col, int row) const {
         }
         displayRow = fixedRows_ + (row - topRow_);
     }
-    int left = 0;
-    for (int c = 0; c < col; ++c) {
-        left += colWidths_[static_cast<std::size_t>(c)] + lineWidth();
-    }
+    const int left = colLeft(col);
     const int top = displayRow * (rowHeight_ + lineHeight());
     return Rect{left, top, left + colWidths_[static_cast<std::size_t>(col)], top + rowHeight_};
 }
@@ -271,13 +294,12 @@ bool StringGrid::cellAt(int x, int y, int& col, int& row) const {
         return false;
     }
     col = -1;
-    for (int c = 0, left = 0; c < colCount_; ++c) {
-        const int right = left + colWidths_[static_cast<std::size_t>(c)] + lineWidth();
-        if (x < right) {
+    for (int c = 0; c < colCount_; ++c) {
+        const int left = colLeft(c);
+        if (x >= left && x < left + colWidths_[static_cast<std::size_t>(c)] + lineWidth()) {
             col = c;
             break;
         }
-        left = right;
     }
     const int displayRow = y / (rowHeight_ + lineHeight());
     row = displayRow < fixedRows_ ? displayRow : topRow_ + (displayRow - fixedRows_);
@@ -301,6 +323,25 @@ void StringGrid::updateScrolling() {
     bar->setPageStep(visibleRows);
     bar->setSingleStep(1);
     topRow_ = fixedRows_ + bar->value();
+
+    int allColumns = 0;
+    for (const int width : colWidths_) {
+        allColumns += width + lineWidth();
+    }
+    const int areaWidth = view_->width() - 2 * view_->frameWidth();
+    QScrollBar* across = view_->horizontalScrollBar();
+    across->setRange(0, horizontalScrolling_ ? std::max(allColumns - areaWidth, 0) : 0);
+    across->setPageStep(std::max(areaWidth, 1));
+    across->setSingleStep(defaultColWidth_ / 2 + 1);
+    scrollX_ = horizontalScrolling_ ? across->value() : 0;
+}
+
+int StringGrid::colLeft(int col) const {
+    int left = 0;
+    for (int c = 0; c < col; ++c) {
+        left += colWidths_[static_cast<std::size_t>(c)] + lineWidth();
+    }
+    return col >= fixedCols_ ? left - scrollX_ : left;
 }
 
 void StringGrid::scrollTo(int topRow) {
@@ -348,10 +389,12 @@ void StringGrid::paint(const QRect& area) {
     QPainter painter(viewport);
     painter.fillRect(area, qt::toQColor(colour_));
     PainterCanvas canvas(painter, ScreenDotsPerInch);
+    canvas.setTextRendering(TextRendering::Smooth);
     const Colour highlight = fromQColor(viewport->palette().color(QPalette::Highlight));
     const Colour highlightText = fromQColor(viewport->palette().color(QPalette::HighlightedText));
     // Lines between ordinary cells would vanish on a grey grid, so they darken there.
     const Colour lineColour = colour_ == ButtonFaceColour ? ButtonShadowColour : GridLineColour;
+    const int scrolledAreaLeft = colLeft(fixedCols_) + scrollX_;
 
     for (int row = 0; row < rowCount_; ++row) {
         if (row >= fixedRows_ && row < topRow_) {
@@ -369,12 +412,21 @@ void StringGrid::paint(const QRect& area) {
             }
             const bool fixed = isFixed(col, row);
             const bool current = isSelected(col, row);
+            painter.save();
+            // Columns scrolled across pass under the fixed ones.
+            QRect visible = withLines;
+            if (col >= fixedCols_) {
+                visible.setLeft(std::max(visible.left(), scrolledAreaLeft));
+            }
+            if (visible.isEmpty()) {
+                painter.restore();
+                continue;
+            }
+            painter.setClipRect(visible);
             const QColor lines = qt::toQColor(fixed ? FrameColour : lineColour);
             painter.fillRect(QRect(rect.right, rect.top, lineWidth(), withLines.height()), lines);
             painter.fillRect(QRect(rect.left, rect.bottom, withLines.width(), lineHeight()), lines);
-
-            painter.save();
-            painter.setClipRect(toQRect(rect));
+            painter.setClipRect(toQRect(rect).intersected(visible));
             canvas.pen = Pen{};
             canvas.brush = Brush{fixed ? ButtonFaceColour : current ? highlight : colour_, true};
             canvas.font = font_;
@@ -407,8 +459,10 @@ void StringGrid::pressed(MouseButton button, int x, int y) {
 
 void StringGrid::dragged(int x, int y) {
     if (resizingCol_ >= 0) {
-        const int left = cellRect(resizingCol_, 0).left;
+        const int left = colLeft(resizingCol_);
         colWidths_[static_cast<std::size_t>(resizingCol_)] = std::max(x - left, 0);
+        userWidths_[static_cast<std::size_t>(resizingCol_)] = true;
+        updateScrolling();
         invalidate();
         return;
     }
@@ -422,9 +476,8 @@ void StringGrid::dragged(int x, int y) {
         std::clamp(displayRow < fixedRows_ ? fixedRows_ : topRow_ + (displayRow - fixedRows_),
                    fixedRows_, rowCount_ - 1);
     int col = colCount_ - 1;
-    for (int c = 0, left = 0; c < colCount_; ++c) {
-        left += colWidths_[static_cast<std::size_t>(c)] + lineWidth();
-        if (x < left) {
+    for (int c = 0; c < colCount_; ++c) {
+        if (x < colLeft(c) + colWidths_[static_cast<std::size_t>(c)] + lineWidth()) {
             col = c;
             break;
         }
@@ -446,6 +499,12 @@ void StringGrid::hovered(int x, int y) {
 }
 
 void StringGrid::released(MouseButton button, int x, int y) {
+    if (selecting_ && (anchorCol_ != col_ || anchorRow_ != row_)) {
+        // What is selected is the cell pressed; the dragged range only showed the way.
+        anchorCol_ = col_;
+        anchorRow_ = row_;
+        invalidate();
+    }
     selecting_ = false;
     if (resizingCol_ >= 0 && button == MouseButton::Left) {
         resizingCol_ = -1;
@@ -464,12 +523,11 @@ int StringGrid::columnBorderAt(int x, int y) const {
     if (!columnsResizable_ || y < 0 || y >= fixedRows_ * (rowHeight_ + lineHeight())) {
         return -1;
     }
-    for (int c = 0, right = 0; c < colCount_; ++c) {
-        right += colWidths_[static_cast<std::size_t>(c)];
+    for (int c = 0; c < colCount_; ++c) {
+        const int right = colLeft(c) + colWidths_[static_cast<std::size_t>(c)];
         if (std::abs(x - right) <= Reach) {
             return c;
         }
-        right += lineWidth();
     }
     return -1;
 }

@@ -41,12 +41,22 @@ public:
     void setDefaultColWidth(int width);
     void setColWidth(int col, int width);
     int colWidth(int col) const;
+    /// Whether the user has dragged the column's width; the program's own setColWidth does
+    /// not count.
+    bool colWidthSetByUser(int col) const;
+    /// Width of a text in pixels in the grid's font.
+    int textWidth(const std::string& text) const;
     void setRowHeight(int height);
     int rowHeight() const { return rowHeight_; }
     void setGridLines(GridLines lines);
     /// With scrolling, a scroll bar appears when the rows do not fit; without, the rows
     /// that do not fit are cut off.
     void setVerticalScrolling(bool scrolling);
+    /// With it, a scroll bar appears below the rows when the columns are wider than the grid,
+    /// and the columns after the fixed ones scroll by pixels under it.
+    void setHorizontalScrolling(bool scrolling);
+    /// How many pixels the scrolled columns are moved to the left.
+    int scrolledPixels() const { return scrollX_; }
     /// Background of the cells that are not fixed (white unless set).
     void setColour(Colour colour);
     Colour colour() const { return colour_; }
@@ -56,7 +66,8 @@ public:
     /// that column's width, and nothing else: no cell becomes current, no mouse-up is told.
     void setColumnsResizable(bool resizable);
     /// With it, a left press dragged over other cells shows the cells between the press and
-    /// the pointer as the grid's selection; the current cell stays the one pressed.
+    /// the pointer as the grid's selection while the button is down; the current cell stays
+    /// the one pressed, and the selection is that cell again once the button is released.
     void setRangeSelection(bool rangeSelection);
 
     /// Cell text; throws std::out_of_range outside the grid.
@@ -102,6 +113,8 @@ private:
     bool cellAt(int x, int y, int& col, int& row) const;
     int fullyVisibleScrolledRows() const;
     void updateScrolling();
+    /// Left edge of a column in drawing-area coordinates, scrolling included.
+    int colLeft(int col) const;
     void scrollTo(int topRow);
     void scrollIntoView(int row);
     void clampCurrentCell();
@@ -141,6 +154,9 @@ private:
     bool selecting_ = false;
     int resizingCol_ = -1;
     int topRow_ = 1;
+    std::vector<bool> userWidths_;
+    bool horizontalScrolling_ = false;
+    int scrollX_ = 0;
 };
 
 } // namespace toolkit

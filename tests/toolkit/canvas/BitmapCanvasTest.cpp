@@ -513,6 +513,49 @@ TEST(BitmapCanvas, TextOutFillsItsBoxAndEndsAtItsRight) {
     }
 }
 
+// At a scale of 2 every logical pixel is a square of four: lines are two pixels thick, boxes
+// twice as large, and positions and text widths stay logical.
+TEST(BitmapCanvas, AtScaleTwoEachLogicalPixelIsTwoByTwo) {
+    BitmapCanvas canvas(12, 16);
+    canvas.setScale(2);
+    canvas.moveTo(1, 1);
+    canvas.lineTo(4, 1);
+    EXPECT_EQ(canvas.penPos(), (Point{4, 1}));
+    canvas.brush = {Green, true};
+    canvas.rectangle(1, 3, 4, 7);
+    EXPECT_EQ(asciiPicture(canvas), rows({
+                                        "............",
+                                        "............",
+                                        "..######....",
+                                        "..######....",
+                                        "............",
+                                        "............",
+                                        "..######....",
+                                        "..######....",
+                                        "..##GG##....",
+                                        "..##GG##....",
+                                        "..##GG##....",
+                                        "..##GG##....",
+                                        "..######....",
+                                        "..######....",
+                                        "............",
+                                        "............",
+                                    }));
+
+    BitmapCanvas text(200, 60);
+    text.font = {"Arial", 10, Black};
+    const int logicalWidth = text.textWidth("Hg");
+    text.setScale(2);
+    EXPECT_EQ(text.textWidth("Hg"), logicalWidth) << "widths stay logical";
+    text.brush = {Yellow, true};
+    text.textOut(5, 3, "Hg");
+    EXPECT_EQ(text.penPos(), (Point{5 + logicalWidth, 3}));
+    EXPECT_EQ(text.pixel(10, 6), Yellow) << "the text box starts at twice its corner";
+    EXPECT_EQ(text.pixel(9, 6), White);
+    EXPECT_EQ(text.pixel(2 * (5 + logicalWidth) - 1, 6), Yellow);
+    EXPECT_EQ(text.pixel(2 * (5 + logicalWidth), 6), White);
+}
+
 TEST(BitmapCanvas, TextRectFillsAndClipsToItsRectangle) {
     BitmapCanvas canvas(80, 30);
     canvas.font = {"Arial", 10, Black};

@@ -32,5 +32,36 @@ TEST(Fonts, PointsBecomePixelsAndFacesResolveToInstalledOnes) {
     }
 }
 
+TEST(Fonts, SmoothTextIsAntialiasedInGreyAndHintedToTheRows) {
+    const QFont smooth = makeQFont(Font{}, 96, TextRendering::Smooth);
+    EXPECT_EQ(smooth.styleStrategy() & QFont::NoAntialias, 0);
+    EXPECT_EQ(smooth.styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
+    EXPECT_EQ(smooth.styleStrategy() & QFont::NoSubpixelAntialias, QFont::NoSubpixelAntialias);
+    EXPECT_EQ(smooth.hintingPreference(), QFont::PreferVerticalHinting);
+    EXPECT_EQ(smooth.pixelSize(), 11);
+}
+
+TEST(Fonts, APrimeAfterAnFIsSetClearOfIt) {
+    const QString thin(QChar(0x2009));
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"f'", "f'", "f" + thin + "'"},
+        {"f''", "f''", "f" + thin + "''"},
+        {"f\"", "f\"", "f" + thin + "\""},
+        {"in a legend", "f'(Fe)- f'(Cu)", "f" + thin + "'(Fe)- f" + thin + "'(Cu)"},
+        {"a prime after another letter", "x' of", "x' of"},
+        {"an f before a letter", "of the", "of the"},
+        {"an f at the end", "f", "f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(withPrimesClearOfF(c.text), c.shown);
+    }
+}
+
 } // namespace
 } // namespace toolkit

@@ -1,3 +1,4 @@
+#include "toolkit/controls/AccessKeys.h"
 #include "toolkit/controls/EditBox.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/ImageControl.h"
@@ -31,6 +32,32 @@ void showActive(QWidget& window) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST(AccessKeys, EachNameTakesItsFirstFreeLetter) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        std::string taken;
+        std::vector<std::string> captions;
+    };
+    const Case cases[] = {
+        {"first letters free", {"Sasaki", "Henke"}, "", {"&Sasaki", "&Henke"}},
+        {"a shared first letter moves on",
+         {"Cromer-Liberman", "Chantler"},
+         "",
+         {"&Cromer-Liberman", "C&hantler"}},
+        {"letters taken by other entries, any case", {"Width"}, "WI", {"Wi&dth"}},
+        {"a name whose letters are all given", {"ab", "ba", "ab"}, "", {"&ab", "&ba", "ab"}},
+        {"nothing left", {"a-a"}, "a", {"a-a"}},
+        {"an ampersand shows as itself", {"R&D"}, "r", {"R&&&D"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toolkit::captionsWithAccessKeys(c.names, c.taken), c.captions);
+    }
+    EXPECT_EQ(toolkit::accessKeyOf("Print S&reen"), 'r');
+    EXPECT_EQ(toolkit::accessKeyOf("R&&D"), 0);
 }
 
 TEST(FormTest, ShowsCentredTheFirstTimeAndReportsEachActivation) {

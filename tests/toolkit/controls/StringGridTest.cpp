@@ -3,8 +3,10 @@
 #include "toolkit/services/Messages.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -209,6 +211,8 @@ TEST_F(GridTest, ADragOnAHeaderBorderChangesOnlyThatColumnsWidth) {
     EXPECT_EQ(grid.colWidth(0), 20);
     EXPECT_EQ(grid.colWidth(2), 40);
     EXPECT_EQ(grid.cellRect(2, 1).left, 71);
+    EXPECT_TRUE(grid.colWidthSetByUser(1));
+    EXPECT_FALSE(grid.colWidthSetByUser(2)) << "the program's own widths are not the user's";
     drag(QPoint(70, 5), QPoint(40, 5));
     EXPECT_EQ(grid.colWidth(1), 19);
     EXPECT_TRUE(selected.empty());
@@ -253,9 +257,36 @@ TEST_F(GridTest, ADraggedRangeShowsAsTheSelectionWhileTheCurrentCellStays) {
         EXPECT_EQ(grid.col(), 2);
         EXPECT_EQ(grid.row(), 1);
         EXPECT_EQ(releases, 1);
+        // Once released, the selection is the cell pressed, as shown.
+        EXPECT_EQ(grid.selection(), (Rect{2, 1, 3, 2}));
+        EXPECT_EQ(pixelAt(grid.render(), 60, 38), toolkit::WindowColour);
     }
     grid.setCurrentCell(1, 2);
     EXPECT_EQ(grid.selection(), (Rect{1, 2, 2, 3})) << "a new current cell ends the range";
+}
+
+// Columns wider than the grid scroll under a scroll bar; the fixed column stays, and presses
+// find the cell under the pointer wherever the columns were scrolled to.
+TEST_F(GridTest, ColumnsWiderThanTheGridScrollAcross) {
+    auto* view = static_cast<QAbstractScrollArea*>(grid.widget());
+    grid.setColWidth(2, 120);
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "not unless asked";
+    grid.setHorizontalScrolling(true);
+    grid.setColWidth(2, 300);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->horizontalScrollBar()->isVisible());
+    view->horizontalScrollBar()->setValue(100);
+    EXPECT_EQ(grid.scrolledPixels(), 100);
+    EXPECT_EQ(grid.cellRect(0, 1).left, 0) << "the fixed column stays";
+    EXPECT_EQ(grid.cellRect(2, 1).left, 52 - 100);
+    std::vector<std::pair<int, int>> selected;
+    grid.onSelectCell = [&](int col, int row) { selected.emplace_back(col, row); };
+    QTest::mouseClick(area(), Qt::LeftButton, {}, QPoint(30, 15));
+    EXPECT_EQ(selected, (std::vector<std::pair<int, int>>{{2, 1}})) << "column 1 scrolled away";
+    grid.setColWidth(2, 40);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "everything fits again";
+    EXPECT_EQ(grid.scrolledPixels(), 0);
 }
 
 // The element column: 92 rows of 13 pixels in a box 205 pixels high, 15 whole rows in view.
