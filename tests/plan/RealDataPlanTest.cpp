@@ -179,7 +179,7 @@ TEST_P(RealDataPlan, AgreesWithAnIndependentScanOfTheFiles) {
         EXPECT_EQ(planned.energy, point.energy);
         EXPECT_EQ(planned.f1, point.f1);
         EXPECT_EQ(planned.f2, point.f2);
-        EXPECT_DOUBLE_EQ(planned.wavelength, 12398.0 / point.energy);
+        EXPECT_DOUBLE_EQ(planned.wavelength, 12398.42 / point.energy);
     }
     EXPECT_EQ(plan.coarseSpacing.has_value(), c.coarse);
     EXPECT_EQ(plan.coarseNote.empty(), !c.coarse);
