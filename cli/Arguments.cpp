@@ -2,6 +2,7 @@
 
 #include "cli/DataSetNames.h"
 #include "data/Elements.h"
+#include "data/MessageText.h"
 #include "plan/PlanInput.h"
 #include "query/NumberReading.h"
 
@@ -13,15 +14,19 @@ namespace vortela::cli {
 
 namespace {
 
-// The longest part of an argument quoted in a message; the rest is marked as left out.
-constexpr std::size_t QuotedLimit = 60;
 constexpr std::string_view TimesSign = "\xC3\x97"; // "×"
 constexpr std::string_view HelpHint = "; see vortela-cli --help";
 
-ArgumentError usage(std::string message) { return {std::move(message), ExitBadUsage}; }
-ArgumentError badInput(std::string message) { return {std::move(message), ExitBadInput}; }
+ArgumentError usage(std::string message) {
+    return {std::move(message), ExitBadUsage};
+}
+ArgumentError badInput(std::string message) {
+    return {std::move(message), ExitBadInput};
+}
 
-std::string quoted(std::string_view argument) { return "\"" + quotedArgument(argument) + "\""; }
+std::string quoted(std::string_view argument) {
+    return "\"" + quotedArgument(argument) + "\"";
+}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -46,8 +51,8 @@ std::string_view commandName(Command command) {
 }
 
 std::optional<Command> commandNamed(std::string_view name) {
-    for (Command command : {Command::Values, Command::Table, Command::Edges, Command::Plot,
-                            Command::Plan}) {
+    for (Command command :
+         {Command::Values, Command::Table, Command::Edges, Command::Plot, Command::Plan}) {
         if (commandName(command) == name) {
             return command;
         }
@@ -71,9 +76,9 @@ bool optionBelongsTo(std::string_view option, Command command) {
 }
 
 bool isKnownOption(std::string_view option) {
-    for (std::string_view known : {"energy", "wavelength", "interpolate", "out", "energy-range",
-                                   "size", "data-set", "format", "data", "edge", "sites",
-                                   "residues", "atoms", "low-remote", "high-remote"}) {
+    for (std::string_view known :
+         {"energy", "wavelength", "interpolate", "out", "energy-range", "size", "data-set",
+          "format", "data", "edge", "sites", "residues", "atoms", "low-remote", "high-remote"}) {
         if (option == known) {
             return true;
         }
@@ -100,26 +105,27 @@ std::optional<ArgumentError> readProbe(std::string_view option, std::string_view
         return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
                         " as a number");
     }
-    const Real other = WavelengthEnergyProduct / *value;
-    if (!(*value > 0) || !std::isfinite(other)) {
+    // A positive number too small or too large for its counterpart still has one: an energy
+    // or a wavelength beyond every table, which the table's range check then names.
+    if (!(*value > 0) || !std::isfinite(*value)) {
         return badInput("--" + std::string(option) + ": " + quoted(text) +
                         (byWavelength ? " is not a positive wavelength in \xC3\x85"
                                       : " is not a positive energy in eV"));
     }
+    const Real other = CodataWavelengthEnergyProduct / *value;
     Probe probe;
     probe.energy = byWavelength ? other : *value;
     probe.wavelength = byWavelength ? *value : other;
-    probe.asked = std::string(text);
+    probe.asked = quotedArgument(text);
     probe.byWavelength = byWavelength;
     probes.push_back(std::move(probe));
     return std::nullopt;
 }
 
-std::optional<int> readSide(std::string_view text) {
-    int value = 0;
+std::optional<long long> readSide(std::string_view text) {
+    long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
-        value > MaxPictureSide) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) {
         return std::nullopt;
     }
     return value;
@@ -140,10 +146,16 @@ std::optional<ArgumentError> readSize(std::string_view text, Request& request) {
     if (!width || !height) {
         return badInput("--size: cannot read " + quoted(text) +
                         " as WIDTH\xC3\x97HEIGHT in pixels from 1 to " +
-                        std::to_string(MaxPictureSide) + ", e.g. 1008\xC3\x97" "423");
+                        std::to_string(MaxPictureSide) +
+                        ", e.g. 1008\xC3\x97"
+                        "423");
     }
-    request.width = *width;
-    request.height = *height;
+    if (*width > MaxPictureSide || *height > MaxPictureSide) {
+        return badInput("--size: " + quoted(text) + " is larger than " +
+                        std::to_string(MaxPictureSide) + " pixels a side");
+    }
+    request.width = static_cast<int>(*width);
+    request.height = static_cast<int>(*height);
     return std::nullopt;
 }
 
@@ -197,8 +209,8 @@ struct Gathered {
     bool interpolate = false;
 };
 
-std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
-                                    Command command, Gathered& gathered) {
+std::optional<ArgumentError> gather(std::span<const std::string_view> arguments, Command command,
+                                    Gathered& gathered) {
     for (std::size_t k = 1; k < arguments.size(); ++k) {
         const std::string_view argument = arguments[k];
         if (!startsWith(argument, "-") || argument == "-") {
@@ -273,15 +285,15 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
 std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& request) {
     const std::string command(commandName(request.command));
     if (gathered.elements.empty()) {
-        return usage(command + " needs at least one element, e.g. vortela-cli " + command +
-                     " Fe" + (request.command == Command::Values ? " --energy 7112" : "") +
+        return usage(command + " needs at least one element, e.g. vortela-cli " + command + " Fe" +
+                     (request.command == Command::Values ? " --energy 7112" : "") +
                      (request.command == Command::Plot ? " --out fe.png" : ""));
     }
     if (gathered.dataSet) {
         const auto dataSet = dataSetNamed(*gathered.dataSet);
         if (!dataSet) {
-            return usage("--data-set: " + quoted(*gathered.dataSet) +
-                         " is not a data set: use " + dataSetChoices());
+            return usage("--data-set: " + quoted(*gathered.dataSet) + " is not a data set: use " +
+                         dataSetChoices());
         }
         request.dataSet = *dataSet;
     }
@@ -323,16 +335,14 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
         }
         const auto format = pictureFormatOf(*gathered.out);
         if (!format) {
-            return usage("--out: " + quoted(*gathered.out) +
-                         " should end in .png, .svg or .pdf");
+            return usage("--out: " + quoted(*gathered.out) + " should end in .png, .svg or .pdf");
         }
         request.outFile = std::string(*gathered.out);
         request.pictureFormat = *format;
     }
     if (request.command == Command::Plan) {
         if (gathered.elements.size() > 1) {
-            return usage("plan takes one element, not " +
-                         std::to_string(gathered.elements.size()));
+            return usage("plan takes one element, not " + std::to_string(gathered.elements.size()));
         }
         if (gathered.residues && gathered.atoms) {
             return usage("plan takes --residues or --atoms, not both");
@@ -405,8 +415,7 @@ std::optional<ArgumentError> readPlan(const Gathered& gathered, Request& request
         }
     }
     if (gathered.highRemote) {
-        if (auto error =
-                readOffset("high-remote", *gathered.highRemote, plan.highRemoteOffset)) {
+        if (auto error = readOffset("high-remote", *gathered.highRemote, plan.highRemoteOffset)) {
             return error;
         }
     }
@@ -450,8 +459,7 @@ std::optional<int> elementNamed(std::string_view text) {
     if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
         int z = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), z);
-        if (error != std::errc() || end != text.data() + text.size() || z < 1 ||
-            z > ElementCount) {
+        if (error != std::errc() || end != text.data() + text.size() || z < 1 || z > ElementCount) {
             return std::nullopt;
         }
         return z;
@@ -469,23 +477,7 @@ std::optional<int> elementNamed(std::string_view text) {
 }
 
 std::string quotedArgument(std::string_view argument) {
-    std::size_t length = std::min(argument.size(), QuotedLimit);
-    // Cut before a character, not inside one of UTF-8's multi-byte sequences.
-    while (length < argument.size() && length > 0 &&
-           (static_cast<unsigned char>(argument[length]) & 0xC0) == 0x80) {
-        --length;
-    }
-    std::string text(argument.substr(0, length));
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) {
-            c = '?';
-        }
-    }
-    if (length < argument.size()) {
-        text += "...";
-    }
-    return text;
+    return quotedInput(argument);
 }
 
 std::string messageLine(std::string_view message) {
@@ -552,7 +544,8 @@ std::string helpText() {
            "      the K, L1, L2, L3, M1 and M2 edge energies (eV; 0 where none is known).\n"
            "  plot ELEMENT [ELEMENT] --out FILE.png|FILE.svg|FILE.pdf\n"
            "       [--energy-range LOW:HIGH] [--size W\xC3\x97H]\n"
-           "      the window's diagram without a display; PNG at 1008\xC3\x97" "423 unless\n"
+           "      the window's diagram without a display; PNG at 1008\xC3\x97"
+           "423 unless\n"
            "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
            "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
            "       [--low-remote -200] [--high-remote 500]\n"
@@ -565,8 +558,11 @@ std::string helpText() {
            "\n"
            "Common options:\n"
            "  --data-set SET                    the tabulation (default: " +
-           std::string(dataSetNames().front().option) + "), one of\n"
-           "                                    " + dataSets + "\n"
+           std::string(dataSetNames().front().option) +
+           "), one of\n"
+           "                                    " +
+           dataSets +
+           "\n"
            "  --format text|csv|json            aligned columns, or full float precision\n"
            "                                    for programs (default: text)\n"
            "  --data DIR                        the folder holding the data files; else\n"

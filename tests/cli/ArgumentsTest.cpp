@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,15 +41,15 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
              ASSERT_EQ(r.probes.size(), 4u);
              EXPECT_EQ(r.probes[1].energy, 8000);
              EXPECT_EQ(r.probes[3].energy, 10000);
-             EXPECT_EQ(r.probes[0].wavelength, WavelengthEnergyProduct / 7112);
+             EXPECT_EQ(r.probes[0].wavelength, CodataWavelengthEnergyProduct / 7112);
              EXPECT_FALSE(r.probes[0].byWavelength);
              EXPECT_TRUE(r.interpolate);
          }},
-        {"wavelengths give energies through the window's constant",
+        {"wavelengths give energies through CODATA's hc, not the window's 12398",
          {"values", "26", "--wavelength", "1.5418"},
          [](const Request& r) {
              ASSERT_EQ(r.probes.size(), 1u);
-             EXPECT_EQ(r.probes[0].energy, WavelengthEnergyProduct / 1.5418);
+             EXPECT_EQ(r.probes[0].energy, 12398.42 / 1.5418);
              EXPECT_EQ(r.probes[0].wavelength, 1.5418);
              EXPECT_TRUE(r.probes[0].byWavelength);
              EXPECT_EQ(r.probes[0].asked, "1.5418");
@@ -68,8 +69,8 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
          {"table", "Fe", "--data-set", "cromer-liberman"},
          [](const Request& r) { EXPECT_EQ(r.dataSet, DataSet::CromerLiberman); }},
         {"plan with its options, a negative offset taken as a value",
-         {"plan", "Se", "--edge", "l3", "--sites", "2", "--atoms", "1500", "--low-remote",
-          "-150", "--high-remote=400"},
+         {"plan", "Se", "--edge", "l3", "--sites", "2", "--atoms", "1500", "--low-remote", "-150",
+          "--high-remote=400"},
          [](const Request& r) {
              EXPECT_EQ(r.command, Command::Plan);
              EXPECT_EQ(r.edge, 3);
@@ -89,8 +90,10 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
              EXPECT_FALSE(r.rangeMin);
          }},
         {"plot with a range and a size written with the times sign",
-         {"plot", "Fe", "--out=a.svg", "--size", "800\xC3\x97" "600", "--energy-range",
-          "6000:9000.5"},
+         {"plot", "Fe", "--out=a.svg", "--size",
+          "800\xC3\x97"
+          "600",
+          "--energy-range", "6000:9000.5"},
          [](const Request& r) {
              EXPECT_EQ(r.pictureFormat, PictureFormat::Svg);
              EXPECT_EQ(r.width, 800);
@@ -105,7 +108,21 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
              EXPECT_EQ(r.width, 640);
              EXPECT_EQ(r.height, 480);
          }},
-        {"help anywhere wins", {"values", "--frob", "--help"},
+        {"a wavelength too short for any energy is left to the table's range check",
+         {"values", "Fe", "--wavelength", "1e-320"},
+         [](const Request& r) {
+             ASSERT_EQ(r.probes.size(), 1u);
+             EXPECT_EQ(r.probes[0].energy, std::numeric_limits<Real>::infinity());
+         }},
+        {"an energy of many digits is kept quoted short for messages",
+         {"values", "Fe", "--energy", "3000." + std::string(131000, '0')},
+         [](const Request& r) {
+             ASSERT_EQ(r.probes.size(), 1u);
+             EXPECT_EQ(r.probes[0].energy, 3000);
+             EXPECT_EQ(r.probes[0].asked, "3000." + std::string(55, '0') + "...");
+         }},
+        {"help anywhere wins",
+         {"values", "--frob", "--help"},
          [](const Request& r) { EXPECT_EQ(r.command, Command::Help); }},
     };
     for (const AcceptedCase& c : cases) {
@@ -128,82 +145,148 @@ TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
     const std::string hint = "; see vortela-cli --help";
     const std::vector<RefusedCase> cases = {
         {"no command", {}, "no command given: use values, table, edges, plot or plan" + hint, 2},
-        {"unknown command", {"frob"},
-         "\"frob\" is not a command: use values, table, edges, plot or plan" + hint, 2},
-        {"option first", {"--energy", "7112"},
-         "\"--energy\" is not a command: use values, table, edges, plot or plan" + hint, 2},
+        {"unknown command",
+         {"frob"},
+         "\"frob\" is not a command: use values, table, edges, plot or plan" + hint,
+         2},
+        {"option first",
+         {"--energy", "7112"},
+         "\"--energy\" is not a command: use values, table, edges, plot or plan" + hint,
+         2},
         {"unknown option", {"table", "Fe", "--frob"}, "unknown option \"--frob\"" + hint, 2},
         {"short option", {"table", "Fe", "-e"}, "unknown option \"-e\"" + hint, 2},
-        {"option of another command", {"table", "Fe", "--energy", "7112"},
-         "--energy is not an option of table" + hint, 2},
-        {"no element", {"values", "--energy", "7112"},
-         "values needs at least one element, e.g. vortela-cli values Fe --energy 7112", 2},
-        {"values without an energy", {"values", "Fe"},
+        {"option of another command",
+         {"table", "Fe", "--energy", "7112"},
+         "--energy is not an option of table" + hint,
+         2},
+        {"no element",
+         {"values", "--energy", "7112"},
+         "values needs at least one element, e.g. vortela-cli values Fe --energy 7112",
+         2},
+        {"values without an energy",
+         {"values", "Fe"},
          "values needs --energy E\xE2\x80\xA6 (eV) or --wavelength L\xE2\x80\xA6 (\xC3\x85), "
          "e.g. --energy 7112",
          2},
-        {"values with both", {"values", "Fe", "--energy", "7112", "--wavelength", "1.5"},
-         "values takes --energy or --wavelength, not both", 2},
-        {"energy with no value", {"values", "Fe", "--energy", "--interpolate"},
-         "--energy needs a value, e.g. --energy 7112", 2},
-        {"option value missing at the end", {"table", "Fe", "--format"},
-         "--format needs a value" + hint, 2},
-        {"flag with a value", {"values", "Fe", "--energy", "1", "--interpolate=yes"},
-         "--interpolate takes no value", 2},
-        {"unknown format", {"table", "Fe", "--format", "xml"},
-         "--format: \"xml\" is not a format: use text, csv or json", 2},
-        {"unknown data set", {"table", "Fe", "--data-set", "henkel"},
+        {"values with both",
+         {"values", "Fe", "--energy", "7112", "--wavelength", "1.5"},
+         "values takes --energy or --wavelength, not both",
+         2},
+        {"energy with no value",
+         {"values", "Fe", "--energy", "--interpolate"},
+         "--energy needs a value, e.g. --energy 7112",
+         2},
+        {"option value missing at the end",
+         {"table", "Fe", "--format"},
+         "--format needs a value" + hint,
+         2},
+        {"flag with a value",
+         {"values", "Fe", "--energy", "1", "--interpolate=yes"},
+         "--interpolate takes no value",
+         2},
+        {"unknown format",
+         {"table", "Fe", "--format", "xml"},
+         "--format: \"xml\" is not a format: use text, csv or json",
+         2},
+        {"unknown data set",
+         {"table", "Fe", "--data-set", "henkel"},
          "--data-set: \"henkel\" is not a data set: use sasaki, brennan-cowan, henke or "
          "cromer-liberman",
          2},
-        {"empty data folder", {"table", "Fe", "--data="},
-         "--data needs the name of the folder holding the data files", 2},
-        {"three elements to plot", {"plot", "Fe", "Cu", "Ni", "--out", "a.png"},
-         "plot draws one or two elements, not 3", 2},
-        {"plot without a file", {"plot", "Fe"},
-         "plot needs --out FILE.png, FILE.svg or FILE.pdf", 2},
-        {"plot to an unknown kind of file", {"plot", "Fe", "--out", "a.jpg"},
-         "--out: \"a.jpg\" should end in .png, .svg or .pdf", 2},
+        {"empty data folder",
+         {"table", "Fe", "--data="},
+         "--data needs the name of the folder holding the data files",
+         2},
+        {"three elements to plot",
+         {"plot", "Fe", "Cu", "Ni", "--out", "a.png"},
+         "plot draws one or two elements, not 3",
+         2},
+        {"plot without a file",
+         {"plot", "Fe"},
+         "plot needs --out FILE.png, FILE.svg or FILE.pdf",
+         2},
+        {"plot to an unknown kind of file",
+         {"plot", "Fe", "--out", "a.jpg"},
+         "--out: \"a.jpg\" should end in .png, .svg or .pdf",
+         2},
         {"plan of two elements", {"plan", "Se", "Br"}, "plan takes one element, not 2", 2},
-        {"plan with residues and atoms", {"plan", "Se", "--residues", "9", "--atoms", "70"},
-         "plan takes --residues or --atoms, not both", 2},
-        {"plan option elsewhere", {"table", "Se", "--sites", "2"},
-         "--sites is not an option of table" + hint, 2},
-        {"unknown edge", {"plan", "Se", "--edge", "M7"},
-         "--edge: \"M7\" is not an edge: use K, L1, L2 or L3", 1},
-        {"an M edge is not planned", {"plan", "U", "--edge", "M1"},
-         "--edge: \"M1\" is not an edge: use K, L1, L2 or L3", 1},
-        {"fractional count", {"plan", "Se", "--sites", "1.5"},
-         "--sites: cannot read \"1.5\" as a whole number", 1},
-        {"unreadable offset", {"plan", "Se", "--high-remote", "far"},
-         "--high-remote: cannot read \"far\" as a number of eV", 1},
+        {"plan with residues and atoms",
+         {"plan", "Se", "--residues", "9", "--atoms", "70"},
+         "plan takes --residues or --atoms, not both",
+         2},
+        {"plan option elsewhere",
+         {"table", "Se", "--sites", "2"},
+         "--sites is not an option of table" + hint,
+         2},
+        {"unknown edge",
+         {"plan", "Se", "--edge", "M7"},
+         "--edge: \"M7\" is not an edge: use K, L1, L2 or L3",
+         1},
+        {"an M edge is not planned",
+         {"plan", "U", "--edge", "M1"},
+         "--edge: \"M1\" is not an edge: use K, L1, L2 or L3",
+         1},
+        {"fractional count",
+         {"plan", "Se", "--sites", "1.5"},
+         "--sites: cannot read \"1.5\" as a whole number",
+         1},
+        {"unreadable offset",
+         {"plan", "Se", "--high-remote", "far"},
+         "--high-remote: cannot read \"far\" as a number of eV",
+         1},
         {"not an element", {"table", "Xx"}, "Xx is not an element", 1},
         {"atomic number beyond uranium", {"table", "93"}, "93 is not an element", 1},
         {"atomic number zero", {"edges", "0"}, "0 is not an element", 1},
         {"control bytes shown as question marks", {"table", "F\ne"}, "F?e is not an element", 1},
-        {"unreadable energy", {"values", "Fe", "--energy", "7x"},
-         "--energy: cannot read \"7x\" as a number", 1},
-        {"an element after the energies is read as one", {"values", "Fe", "--energy", "7112", "Cu"},
-         "--energy: cannot read \"Cu\" as a number", 1},
-        {"a decimal comma is no list", {"values", "Fe", "--wavelength", "1,5"},
-         "--wavelength: cannot read \"1,5\" as a number", 1},
-        {"negative energy", {"values", "Fe", "--energy", "-5"},
-         "--energy: \"-5\" is not a positive energy in eV", 1},
-        {"zero wavelength", {"values", "Fe", "--wavelength", "0"},
-         "--wavelength: \"0\" is not a positive wavelength in \xC3\x85", 1},
-        {"wavelength with no energy", {"values", "Fe", "--wavelength", "1e-320"},
-         "--wavelength: \"1e-320\" is not a positive wavelength in \xC3\x85", 1},
-        {"range without a colon", {"plot", "Fe", "--out", "a.png", "--energy-range", "7000"},
-         "--energy-range: cannot read \"7000\" as LOW:HIGH in eV, e.g. 6000:9000", 1},
-        {"range with a bad number", {"plot", "Fe", "--out", "a.png", "--energy-range", "7000:x"},
-         "--energy-range: cannot read \"x\" as a number", 1},
-        {"range the wrong way", {"plot", "Fe", "--out", "a.png", "--energy-range", "9000:7000"},
+        {"unreadable energy",
+         {"values", "Fe", "--energy", "7x"},
+         "--energy: cannot read \"7x\" as a number",
+         1},
+        {"an element after the energies is read as one",
+         {"values", "Fe", "--energy", "7112", "Cu"},
+         "--energy: cannot read \"Cu\" as a number",
+         1},
+        {"a decimal comma is no list",
+         {"values", "Fe", "--wavelength", "1,5"},
+         "--wavelength: cannot read \"1,5\" as a number",
+         1},
+        {"negative energy",
+         {"values", "Fe", "--energy", "-5"},
+         "--energy: \"-5\" is not a positive energy in eV",
+         1},
+        {"zero wavelength",
+         {"values", "Fe", "--wavelength", "0"},
+         "--wavelength: \"0\" is not a positive wavelength in \xC3\x85",
+         1},
+        {"range without a colon",
+         {"plot", "Fe", "--out", "a.png", "--energy-range", "7000"},
+         "--energy-range: cannot read \"7000\" as LOW:HIGH in eV, e.g. 6000:9000",
+         1},
+        {"range with a bad number",
+         {"plot", "Fe", "--out", "a.png", "--energy-range", "7000:x"},
+         "--energy-range: cannot read \"x\" as a number",
+         1},
+        {"range the wrong way",
+         {"plot", "Fe", "--out", "a.png", "--energy-range", "9000:7000"},
          "--energy-range: \"9000:7000\" must go from a low energy to a higher one, e.g. "
          "6000:9000",
          1},
-        {"size too large", {"plot", "Fe", "--out", "a.png", "--size", "100000x10"},
-         "--size: cannot read \"100000x10\" as WIDTH\xC3\x97HEIGHT in pixels from 1 to 20000, "
-         "e.g. 1008\xC3\x97" "423",
+        {"size too large",
+         {"plot", "Fe", "--out", "a.png", "--size", "20000x20000"},
+         "--size: \"20000x20000\" is larger than 8000 pixels a side",
+         1},
+        {"size one pixel too high",
+         {"plot", "Fe", "--out", "a.png", "--size",
+          "10\xC3\x97"
+          "8001"},
+         "--size: \"10\xC3\x97"
+         "8001\" is larger than 8000 pixels a side",
+         1},
+        {"size beyond any number",
+         {"plot", "Fe", "--out", "a.png", "--size", "1x99999999999999999999"},
+         "--size: cannot read \"1x99999999999999999999\" as WIDTH\xC3\x97HEIGHT in pixels from 1 "
+         "to 8000, e.g. 1008\xC3\x97"
+         "423",
          1},
     };
     for (const RefusedCase& c : cases) {
