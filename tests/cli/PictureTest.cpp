@@ -100,7 +100,6 @@ TEST_F(PictureTest, SizeAndUnwritableFiles) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
 
-
 // What a picture file holds as its parser reads it: its size in pixels, none when the file is
 // not a whole picture of its format.
 std::optional<QSize> parsedPictureSize(const fs::path& file) {
@@ -183,8 +182,8 @@ TEST_F(PictureTest, AFailedWriteKeepsTheOldPicture) {
 // mix, in every format.
 TEST_F(PictureTest, TwoPlotsToOneNameLeaveOneWholePicture) {
     const auto start = [&](const std::string& name, const std::string& size) {
-        const std::vector<std::string> texts = {VORTELA_CLI, "plot", "Fe", "--out", name,
-                                                "--size", size, "--data", VORTELA_DATA_DIR};
+        const std::vector<std::string> texts = {
+            VORTELA_CLI, "plot", "Fe", "--out", name, "--size", size, "--data", VORTELA_DATA_DIR};
         std::vector<char*> argv;
         for (const std::string& text : texts) {
             argv.push_back(const_cast<char*>(text.c_str()));
@@ -196,9 +195,8 @@ TEST_F(PictureTest, TwoPlotsToOneNameLeaveOneWholePicture) {
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
         pid_t child = 0;
-        EXPECT_EQ(posix_spawn(&child, texts.front().c_str(), &actions, nullptr, argv.data(),
-                              environ),
-                  0);
+        EXPECT_EQ(
+            posix_spawn(&child, texts.front().c_str(), &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         return child;
     };
