@@ -17,16 +17,10 @@ namespace {
 constexpr std::string_view TimesSign = "\xC3\x97"; // "×"
 constexpr std::string_view HelpHint = "; see vortela-cli --help";
 
-ArgumentError usage(std::string message) {
-    return {std::move(message), ExitBadUsage};
-}
-ArgumentError badInput(std::string message) {
-    return {std::move(message), ExitBadInput};
-}
+ArgumentError usage(std::string message) { return {std::move(message), ExitBadUsage}; }
+ArgumentError badInput(std::string message) { return {std::move(message), ExitBadInput}; }
 
-std::string quoted(std::string_view argument) {
-    return "\"" + quotedArgument(argument) + "\"";
-}
+std::string quoted(std::string_view argument) { return "\"" + quotedArgument(argument) + "\""; }
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -51,8 +45,8 @@ std::string_view commandName(Command command) {
 }
 
 std::optional<Command> commandNamed(std::string_view name) {
-    for (Command command :
-         {Command::Values, Command::Table, Command::Edges, Command::Plot, Command::Plan}) {
+    for (Command command : {Command::Values, Command::Table, Command::Edges, Command::Plot,
+                            Command::Plan}) {
         if (commandName(command) == name) {
             return command;
         }
@@ -76,9 +70,9 @@ bool optionBelongsTo(std::string_view option, Command command) {
 }
 
 bool isKnownOption(std::string_view option) {
-    for (std::string_view known :
-         {"energy", "wavelength", "interpolate", "out", "energy-range", "size", "data-set",
-          "format", "data", "edge", "sites", "residues", "atoms", "low-remote", "high-remote"}) {
+    for (std::string_view known : {"energy", "wavelength", "interpolate", "out", "energy-range",
+                                   "size", "data-set", "format", "data", "edge", "sites",
+                                   "residues", "atoms", "low-remote", "high-remote"}) {
         if (option == known) {
             return true;
         }
@@ -146,9 +140,7 @@ std::optional<ArgumentError> readSize(std::string_view text, Request& request) {
     if (!width || !height) {
         return badInput("--size: cannot read " + quoted(text) +
                         " as WIDTH\xC3\x97HEIGHT in pixels from 1 to " +
-                        std::to_string(MaxPictureSide) +
-                        ", e.g. 1008\xC3\x97"
-                        "423");
+                        std::to_string(MaxPictureSide) + ", e.g. 1008\xC3\x97" "423");
     }
     if (*width > MaxPictureSide || *height > MaxPictureSide) {
         return badInput("--size: " + quoted(text) + " is larger than " +
@@ -209,8 +201,8 @@ struct Gathered {
     bool interpolate = false;
 };
 
-std::optional<ArgumentError> gather(std::span<const std::string_view> arguments, Command command,
-                                    Gathered& gathered) {
+std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
+                                    Command command, Gathered& gathered) {
     for (std::size_t k = 1; k < arguments.size(); ++k) {
         const std::string_view argument = arguments[k];
         if (!startsWith(argument, "-") || argument == "-") {
@@ -285,15 +277,15 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
 std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& request) {
     const std::string command(commandName(request.command));
     if (gathered.elements.empty()) {
-        return usage(command + " needs at least one element, e.g. vortela-cli " + command + " Fe" +
-                     (request.command == Command::Values ? " --energy 7112" : "") +
+        return usage(command + " needs at least one element, e.g. vortela-cli " + command +
+                     " Fe" + (request.command == Command::Values ? " --energy 7112" : "") +
                      (request.command == Command::Plot ? " --out fe.png" : ""));
     }
     if (gathered.dataSet) {
         const auto dataSet = dataSetNamed(*gathered.dataSet);
         if (!dataSet) {
-            return usage("--data-set: " + quoted(*gathered.dataSet) + " is not a data set: use " +
-                         dataSetChoices());
+            return usage("--data-set: " + quoted(*gathered.dataSet) +
+                         " is not a data set: use " + dataSetChoices());
         }
         request.dataSet = *dataSet;
     }
@@ -335,14 +327,16 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
         }
         const auto format = pictureFormatOf(*gathered.out);
         if (!format) {
-            return usage("--out: " + quoted(*gathered.out) + " should end in .png, .svg or .pdf");
+            return usage("--out: " + quoted(*gathered.out) +
+                         " should end in .png, .svg or .pdf");
         }
         request.outFile = std::string(*gathered.out);
         request.pictureFormat = *format;
     }
     if (request.command == Command::Plan) {
         if (gathered.elements.size() > 1) {
-            return usage("plan takes one element, not " + std::to_string(gathered.elements.size()));
+            return usage("plan takes one element, not " +
+                         std::to_string(gathered.elements.size()));
         }
         if (gathered.residues && gathered.atoms) {
             return usage("plan takes --residues or --atoms, not both");
@@ -415,7 +409,8 @@ std::optional<ArgumentError> readPlan(const Gathered& gathered, Request& request
         }
     }
     if (gathered.highRemote) {
-        if (auto error = readOffset("high-remote", *gathered.highRemote, plan.highRemoteOffset)) {
+        if (auto error =
+                readOffset("high-remote", *gathered.highRemote, plan.highRemoteOffset)) {
             return error;
         }
     }
@@ -459,7 +454,8 @@ std::optional<int> elementNamed(std::string_view text) {
     if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
         int z = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), z);
-        if (error != std::errc() || end != text.data() + text.size() || z < 1 || z > ElementCount) {
+        if (error != std::errc() || end != text.data() + text.size() || z < 1 ||
+            z > ElementCount) {
             return std::nullopt;
         }
         return z;
@@ -544,8 +540,7 @@ std::string helpText() {
            "      the K, L1, L2, L3, M1 and M2 edge energies (eV; 0 where none is known).\n"
            "  plot ELEMENT [ELEMENT] --out FILE.png|FILE.svg|FILE.pdf\n"
            "       [--energy-range LOW:HIGH] [--size W\xC3\x97H]\n"
-           "      the window's diagram without a display; PNG at 1008\xC3\x97"
-           "423 unless\n"
+           "      the window's diagram without a display; PNG at 1008\xC3\x97" "423 unless\n"
            "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
            "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
            "       [--low-remote -200] [--high-remote 500]\n"
@@ -558,11 +553,8 @@ std::string helpText() {
            "\n"
            "Common options:\n"
            "  --data-set SET                    the tabulation (default: " +
-           std::string(dataSetNames().front().option) +
-           "), one of\n"
-           "                                    " +
-           dataSets +
-           "\n"
+           std::string(dataSetNames().front().option) + "), one of\n"
+           "                                    " + dataSets + "\n"
            "  --format text|csv|json            aligned columns, or full float precision\n"
            "                                    for programs (default: text)\n"
            "  --data DIR                        the folder holding the data files; else\n"

@@ -5,6 +5,7 @@
 #include "data/Elements.h"
 #include "data/FactorFile.h"
 #include "data/NumberText.h"
+#include "data/SinglePrecision.h"
 #include "data/PlotRange.h"
 #include "query/NearestPoint.h"
 
@@ -84,8 +85,7 @@ namespace {
 // the table holds, so one that prints as the first or last point is that point.
 std::pair<float, float> tableEnds(const CurveSlot& slot) {
     const int count = usableCount(slot);
-    return {static_cast<float>(slot.Energy[0]),
-            static_cast<float>(slot.Energy[static_cast<std::size_t>(count - 1)])};
+    return {asSingle(slot.Energy[0]), asSingle(slot.Energy[static_cast<std::size_t>(count - 1)])};
 }
 
 std::string tableRunText(const CurveSlot& slot, DataSet dataSet) {
@@ -99,7 +99,7 @@ std::string tableRunText(const CurveSlot& slot, DataSet dataSet) {
 void checkEnergyInTable(const CurveSlot& slot, Real energy, const std::string& asked,
                         DataSet dataSet) {
     const auto [first, last] = tableEnds(slot);
-    const auto typed = static_cast<float>(energy);
+    const float typed = asSingle(energy);
     if (typed < first || typed > last) {
         throw InputError(asked + " is outside " + tableRunText(slot, dataSet));
     }
@@ -107,7 +107,7 @@ void checkEnergyInTable(const CurveSlot& slot, Real energy, const std::string& a
 
 void checkRangeMeetsTable(const CurveSlot& slot, Real low, Real high, DataSet dataSet) {
     const auto [first, last] = tableEnds(slot);
-    if (static_cast<float>(high) < first || static_cast<float>(low) > last) {
+    if (asSingle(high) < first || asSingle(low) > last) {
         throw InputError("--energy-range " + formatShortest(low) + ":" + formatShortest(high) +
                          " eV misses " + tableRunText(slot, dataSet));
     }

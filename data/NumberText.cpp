@@ -1,5 +1,7 @@
 #include "data/NumberText.h"
 
+#include "data/SinglePrecision.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -37,7 +39,7 @@ std::string formatFixed(double value, int width, int decimals) {
 std::string formatSingle(double value) {
     std::array<char, 32> text{};
     const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), static_cast<float>(value));
+        std::to_chars(text.data(), text.data() + text.size(), asSingle(value));
     return std::string(text.data(), result.ptr);
 }
 

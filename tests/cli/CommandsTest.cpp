@@ -65,8 +65,7 @@ float asFloat(const std::string& text) {
 }
 
 // The points of a symbol's record, read straight from the bytes of a factor file.
-std::vector<std::array<float, 3>> recordPoints(const std::string& bytes,
-                                               const std::string& symbol) {
+std::vector<std::array<float, 3>> recordPoints(const std::string& bytes, const std::string& symbol) {
     std::size_t at = 0;
     const auto word = [&](std::size_t position) {
         std::uint32_t value = 0;
@@ -232,31 +231,21 @@ TEST_F(FixtureFolderTest, BadDataFilesAreNamedWithWhatIsWrong) {
     const std::string sasaki = (folder / "sasaki.an").string();
     const std::string wedges = (folder / "wedges.txt").string();
     const std::vector<Case> cases = {
-        {"a record cut short",
-         {"table", "Cu"},
+        {"a record cut short", {"table", "Cu"},
          [&] { writeFile(sasaki, readFile(sasaki).substr(0, 40)); },
          sasaki + ": record for CU at byte 30 cut short: its 2 points need 24 bytes, the file "
                   "holds 4 more"},
-        {"a missing factor file",
-         {"table", "Cu"},
-         [&] { fs::remove(sasaki); },
+        {"a missing factor file", {"table", "Cu"}, [&] { fs::remove(sasaki); },
          sasaki + ": No such file or directory"},
-        {"an unreadable edge energy",
-         {"edges", "Cu"},
+        {"an unreadable edge energy", {"edges", "Cu"},
          [&] { writeFile(wedges, "CU 29 63.546 89x79.0 1 1 1 1 1\n"); },
          wedges + ": line 1: cannot read \"89x79.0\" as a number"},
-        {"an energy outside the table",
-         {"values", "Fe", "--energy", "9000"},
-         [] {},
+        {"an energy outside the table", {"values", "Fe", "--energy", "9000"}, [] {},
          "9000 eV is outside the Sasaki table of Fe, which runs from 7000 to 7200 eV"},
-        {"a wavelength outside the table",
-         {"values", "Fe", "--wavelength", "1"},
-         [] {},
+        {"a wavelength outside the table", {"values", "Fe", "--wavelength", "1"}, [] {},
          "1 \xC3\x85 (12398.42 eV) is outside the Sasaki table of Fe, which runs from 7000 to "
          "7200 eV"},
-        {"an element the file lacks",
-         {"values", "Ni", "--energy", "8000"},
-         [] {},
+        {"an element the file lacks", {"values", "Ni", "--energy", "8000"}, [] {},
          "Ni is not in the Sasaki table, which holds Fe and Cu"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // window's own: the PNG pixel for pixel, the SVG and PDF parsed and probed.
 #include "tests/app/AppFixture.h"
 #include "tests/cli/RunProgram.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "plot/MainDiagram.h"
 #include "plot/Palette.h"
@@ -13,13 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <optional>
 #include <sstream>
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace vortela::test {
@@ -161,16 +160,13 @@ TEST_F(PictureTest, AFailedWriteKeepsTheOldPicture) {
         const fs::path folder = dir / (std::string(name) + ".d");
         fs::create_directories(folder);
         writeFile(folder / name, "an earlier picture");
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const ProgramRun run = runProgram(
-            VORTELA_CLI, {"plot", "Fe", "Cu", "--out", name, "--data", VORTELA_DATA_DIR}, folder);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        ProgramRun run;
+        {
+            const FileSizeLimit limit(4096);
+            run = runProgram(VORTELA_CLI,
+                             {"plot", "Fe", "Cu", "--out", name, "--data", VORTELA_DATA_DIR},
+                             folder);
+        }
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, std::string(name) + ": cannot be written (File too large)\n");
         EXPECT_EQ(readFile(folder / name), "an earlier picture");
