@@ -52,18 +52,34 @@ constexpr const char* SmallEdgeTable = "FE 26 55.847 7112.0 844.6 719.9 706.8 91
                                        "CU 29 63.546 8979.0 1096.7 952.3 932.7 122.5 77.3\n"
                                        "SE 34 78.96 12658.0 1652.0 1474.3 1433.9 229.6 166.5\n";
 
-// A folder of this process's own for the damaged copies, made on first use.
-const std::filesystem::path& scratchFolder() {
-    static const std::filesystem::path folder = [] {
+// A folder of this process's own for the damaged copies, made on first use and removed when
+// the fuzzer ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         std::string name =
             (std::filesystem::temp_directory_path() / "vortela-fuzz-XXXXXX").string();
         if (::mkdtemp(name.data()) == nullptr) {
             std::abort();
         }
-        std::ofstream(std::filesystem::path(name) / "wedges.txt") << SmallEdgeTable;
-        return std::filesystem::path(name);
-    }();
-    return folder;
+        path_ = name;
+        std::ofstream(path_ / "wedges.txt") << SmallEdgeTable;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& scratchFolder() {
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 void checkMessage(const std::string& message) {
