@@ -267,7 +267,8 @@ TEST_F(ProgramTest, TheBuildTreesDataFolderIsFoundFromAnywhere) {
 }
 
 // An element named ten thousand times is read once: the memory stays that of a few elements
-// (each curve takes about 47 KB; ten thousand of them took 475 MB).
+// (each curve takes about 47 KB; ten thousand of them took 475 MB). The bound leaves room for
+// a sanitizer's own memory.
 TEST_F(ProgramTest, AnElementNamedManyTimesIsReadOnce) {
     std::vector<std::string> arguments = {"values"};
     arguments.insert(arguments.end(), 10000, "Fe");
@@ -275,7 +276,7 @@ TEST_F(ProgramTest, AnElementNamedManyTimesIsReadOnce) {
     const ProgramRun result = run(arguments, VORTELA_DATA_DIR);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 10001);
-    EXPECT_LT(result.peakMemoryKb, 100 * 1024);
+    EXPECT_LT(result.peakMemoryKb, 200 * 1024);
 }
 
 // Copies of a small factor file with 1 to 16 bytes changed at random (a fixed seed). A copy
