@@ -120,9 +120,13 @@ std::optional<QSize> parsedPictureSize(const fs::path& file) {
         while (!svg.atEnd()) {
             svg.readNext();
             if (svg.isStartElement() && svg.name() == QLatin1String("svg")) {
+                // The view box in pixels, else the width and height when given in pixels.
                 const QStringList box = svg.attributes().value("viewBox").toString().split(' ');
                 if (box.size() == 4) {
                     size = QSize(box[2].toInt(), box[3].toInt());
+                } else {
+                    size = QSize(svg.attributes().value("width").toString().remove("px").toInt(),
+                                 svg.attributes().value("height").toString().remove("px").toInt());
                 }
             }
         }
