@@ -2,6 +2,7 @@
 
 #include "cli/DataSetNames.h"
 #include "data/Elements.h"
+#include "data/MessageText.h"
 #include "plan/PlanInput.h"
 #include "query/NumberReading.h"
 
@@ -13,8 +14,6 @@ namespace vortela::cli {
 
 namespace {
 
-// The longest part of an argument quoted in a message; the rest is marked as left out.
-constexpr std::size_t QuotedLimit = 60;
 constexpr std::string_view TimesSign = "\xC3\x97"; // "×"
 constexpr std::string_view HelpHint = "; see vortela-cli --help";
 
@@ -100,26 +99,27 @@ std::optional<ArgumentError> readProbe(std::string_view option, std::string_view
         return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
                         " as a number");
     }
-    const Real other = WavelengthEnergyProduct / *value;
-    if (!(*value > 0) || !std::isfinite(other)) {
+    // A positive number too small or too large for its counterpart still has one: an energy
+    // or a wavelength beyond every table, which the table's range check then names.
+    if (!(*value > 0) || !std::isfinite(*value)) {
         return badInput("--" + std::string(option) + ": " + quoted(text) +
                         (byWavelength ? " is not a positive wavelength in \xC3\x85"
                                       : " is not a positive energy in eV"));
     }
+    const Real other = CodataWavelengthEnergyProduct / *value;
     Probe probe;
     probe.energy = byWavelength ? other : *value;
     probe.wavelength = byWavelength ? *value : other;
-    probe.asked = std::string(text);
+    probe.asked = quotedArgument(text);
     probe.byWavelength = byWavelength;
     probes.push_back(std::move(probe));
     return std::nullopt;
 }
 
-std::optional<int> readSide(std::string_view text) {
-    int value = 0;
+std::optional<long long> readSide(std::string_view text) {
+    long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
-        value > MaxPictureSide) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) {
         return std::nullopt;
     }
     return value;
@@ -142,8 +142,12 @@ std::optional<ArgumentError> readSize(std::string_view text, Request& request) {
                         " as WIDTH\xC3\x97HEIGHT in pixels from 1 to " +
                         std::to_string(MaxPictureSide) + ", e.g. 1008\xC3\x97" "423");
     }
-    request.width = *width;
-    request.height = *height;
+    if (*width > MaxPictureSide || *height > MaxPictureSide) {
+        return badInput("--size: " + quoted(text) + " is larger than " +
+                        std::to_string(MaxPictureSide) + " pixels a side");
+    }
+    request.width = static_cast<int>(*width);
+    request.height = static_cast<int>(*height);
     return std::nullopt;
 }
 
@@ -469,23 +473,7 @@ std::optional<int> elementNamed(std::string_view text) {
 }
 
 std::string quotedArgument(std::string_view argument) {
-    std::size_t length = std::min(argument.size(), QuotedLimit);
-    // Cut before a character, not inside one of UTF-8's multi-byte sequences.
-    while (length < argument.size() && length > 0 &&
-           (static_cast<unsigned char>(argument[length]) & 0xC0) == 0x80) {
-        --length;
-    }
-    std::string text(argument.substr(0, length));
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) {
-            c = '?';
-        }
-    }
-    if (length < argument.size()) {
-        text += "...";
-    }
-    return text;
+    return quotedInput(argument);
 }
 
 std::string messageLine(std::string_view message) {

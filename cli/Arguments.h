@@ -20,15 +20,17 @@ inline constexpr int ExitBadUsage = 2;
 /// The picture the plot command draws by default: the window's diagram size.
 inline constexpr int DefaultPictureWidth = 1008;
 inline constexpr int DefaultPictureHeight = 423;
-/// The largest picture side accepted, far beyond any screen or page.
-inline constexpr int MaxPictureSide = 20000;
+/// The largest picture side accepted, beyond any screen or page; a picture this size already
+/// takes a quarter of a gigabyte to draw.
+inline constexpr int MaxPictureSide = 8000;
 
 enum class Command { Help, Values, Table, Edges, Plot, Plan };
 enum class OutputFormat { Text, Csv, Json };
 enum class PictureFormat { Png, Svg, Pdf };
 
 /// One energy asked of the values command, with its wavelength; `asked` is the argument as
-/// typed, `byWavelength` tells which of the two the user gave.
+/// typed, quoted for messages (quotedArgument), `byWavelength` tells which of the two the user
+/// gave. Either may be beyond every table (a wavelength of 1e-308 Å has an infinite energy).
 struct Probe {
     Real energy = 0;     // eV
     Real wavelength = 0; // Å
@@ -75,7 +77,8 @@ std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_
 /// number ("34"); none when the text names no element from 1 to 92.
 std::optional<int> elementNamed(std::string_view text);
 
-/// The argument as it can stand inside a one-line message: control bytes become '?'.
+/// The argument as it can stand inside a one-line message: at most 60 bytes and "...", control
+/// bytes as '?'.
 std::string quotedArgument(std::string_view argument);
 
 /// A message as one line of standard error: control bytes (a line feed in a folder's name)

@@ -11,9 +11,13 @@
 #include "plan/PlanTable.h"
 #include "plan/WavelengthPlan.h"
 
+#include <algorithm>
 #include <array>
-#include <fstream>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 
 namespace vortela::cli {
 
@@ -23,8 +27,8 @@ constexpr std::array PointColumns = {
     Column{"element", "Element", false},
     Column{"energy_eV", "Energy (eV)", true},
     Column{"wavelength_A", "Wavelength (\xC3\x85)", true},
-    Column{"f1", "f'", true},
-    Column{"f2", "f''", true},
+    Column{"fp", "f'", true},
+    Column{"fpp", "f''", true},
 };
 
 constexpr std::array EdgeColumns = {
@@ -34,100 +38,114 @@ constexpr std::array EdgeColumns = {
     Column{"M2", "M2 (eV)", true},
 };
 
-// The curves of the asked elements, read from one opened factor file.
-std::vector<std::unique_ptr<CurveSlot>> readCurves(const Request& request,
-                                                   const std::filesystem::path& folder) {
-    const std::string name = factorFileName(request.dataSet);
-    const std::string path = dataFilePath(folder, name);
+using EdgeEnergyRow = std::array<Real, EdgeCount>;
+using RowSink = std::function<void(std::span<const std::string>)>;
+
+// The curve of each element asked, each read once from one opened factor file however often
+// the element is named.
+std::map<int, std::unique_ptr<CurveSlot>> readCurves(const Request& request,
+                                                     const std::filesystem::path& folder) {
+    const std::string path = dataFilePath(folder, factorFileName(request.dataSet));
     const MappedFile file(path);
-    std::vector<std::unique_ptr<CurveSlot>> curves;
+    std::map<int, std::unique_ptr<CurveSlot>> curves;
     for (int z : request.elements) {
-        auto slot = std::make_unique<CurveSlot>();
-        readElementCurve(file.bytes(), path, request.dataSet, z, *slot);
-        curves.push_back(std::move(slot));
+        auto& slot = curves[z];
+        if (!slot) {
+            slot = std::make_unique<CurveSlot>();
+            readElementCurve(file.bytes(), path, request.dataSet, z, *slot);
+        }
     }
     return curves;
 }
 
-// The edges of each asked element, in the order asked.
-std::vector<std::array<Real, EdgeCount>> readEdges(const Request& request,
-                                                   const std::filesystem::path& folder) {
+// The edges of each element asked, each read once.
+std::map<int, EdgeEnergyRow> readEdges(const Request& request,
+                                       const std::filesystem::path& folder) {
     const std::string path = dataFilePath(folder, EdgeTableFileName);
     std::istringstream in = openForReading(path, path);
-    std::vector<std::array<Real, EdgeCount>> edges;
+    std::map<int, EdgeEnergyRow> edges;
     for (int z : request.elements) {
-        in.clear();
-        in.seekg(0);
-        edges.push_back(readEdgeEnergies(in, path, elementSymbol(z)));
+        if (!edges.contains(z)) {
+            in.clear();
+            in.seekg(0);
+            edges[z] = readEdgeEnergies(in, path, elementSymbol(z));
+        }
     }
     return edges;
 }
 
-void appendPoint(std::vector<std::string>& cells, const std::string& symbol, Real energy,
-                 Real wavelength, Real f1, Real f2) {
-    cells.push_back(symbol);
-    cells.push_back(formatNumber(energy));
-    cells.push_back(formatNumber(wavelength));
-    cells.push_back(formatNumber(f1));
-    cells.push_back(formatNumber(f2));
+void emitPoint(const RowSink& emit, const std::string& symbol, Real energy, Real wavelength,
+               Real f1, Real f2) {
+    const std::array<std::string, PointColumns.size()> cells = {
+        symbol, formatNumber(energy), formatNumber(wavelength), formatNumber(f1), formatNumber(f2)};
+    emit(cells);
 }
 
 std::string askedText(const Probe& probe) {
-    return probe.byWavelength ? probe.asked + " \xC3\x85 (" + formatNumber(probe.energy) + " eV)"
-                              : probe.asked + " eV";
+    if (probe.byWavelength && std::isfinite(probe.energy)) {
+        return probe.asked + " \xC3\x85 (" + formatNumber(probe.energy) + " eV)";
+    }
+    return probe.asked + (probe.byWavelength ? " \xC3\x85" : " eV");
 }
 
-std::string runValues(const Request& request, const std::filesystem::path& folder) {
+void runValues(const Request& request, const std::filesystem::path& folder, std::ostream& out) {
     const auto curves = readCurves(request, folder);
-    std::vector<std::array<Real, EdgeCount>> edges;
+    std::map<int, EdgeEnergyRow> edges;
     if (request.interpolate) {
         edges = readEdges(request, folder);
     }
-    std::vector<std::string> cells;
-    cells.reserve(curves.size() * request.probes.size() * PointColumns.size());
-    for (std::size_t k = 0; k < curves.size(); ++k) {
-        const CurveSlot& slot = *curves[k];
-        for (const Probe& probe : request.probes) {
-            checkEnergyInTable(slot, probe.energy, askedText(probe), request.dataSet);
-            if (request.interpolate) {
-                const FactorValues values = interpolatedValues(slot, edges[k], probe.energy);
-                appendPoint(cells, slot.Symbol, values.energy, probe.wavelength, values.f1,
-                            values.f2);
-            } else {
-                const FactorValues values = nearestValues(slot, probe.energy);
-                appendPoint(cells, slot.Symbol, values.energy,
-                            WavelengthEnergyProduct / values.energy, values.f1, values.f2);
+    writeTable(PointColumns, request.format, out, [&](const RowSink& emit) {
+        for (int z : request.elements) {
+            const CurveSlot& slot = *curves.at(z);
+            for (const Probe& probe : request.probes) {
+                checkEnergyInTable(slot, probe.energy, askedText(probe), request.dataSet);
+                if (request.interpolate) {
+                    const FactorValues values = interpolatedValues(slot, edges.at(z), probe.energy);
+                    emitPoint(emit, slot.Symbol, values.energy, probe.wavelength, values.f1,
+                              values.f2);
+                } else {
+                    const FactorValues values = nearestValues(slot, probe.energy);
+                    emitPoint(emit, slot.Symbol, values.energy,
+                              CodataWavelengthEnergyProduct / values.energy, values.f1, values.f2);
+                }
             }
         }
-    }
-    return renderTable(PointColumns, cells, request.format);
+    });
 }
 
-std::string runTable(const Request& request, const std::filesystem::path& folder) {
-    const auto curves = readCurves(request, folder);
-    std::vector<std::string> cells;
-    for (const auto& curve : curves) {
-        const CurveSlot& slot = *curve;
-        const int count = std::min(slot.count(), MaxPoints);
-        for (int k = 0; k < count; ++k) {
-            const auto at = static_cast<std::size_t>(k);
-            appendPoint(cells, slot.Symbol, slot.Energy[at],
-                        WavelengthEnergyProduct / slot.Energy[at], slot.F1[at], slot.F2[at]);
+// Each element's points are read when its rows are written and dropped after, so the table of
+// every element takes no more memory than that of one.
+void runTable(const Request& request, const std::filesystem::path& folder, std::ostream& out) {
+    const std::string path = dataFilePath(folder, factorFileName(request.dataSet));
+    const MappedFile file(path);
+    const auto slot = std::make_unique<CurveSlot>();
+    writeTable(PointColumns, request.format, out, [&](const RowSink& emit) {
+        for (int z : request.elements) {
+            readElementCurve(file.bytes(), path, request.dataSet, z, *slot);
+            const int count = std::min(slot->count(), MaxPoints);
+            for (int k = 0; k < count; ++k) {
+                const auto at = static_cast<std::size_t>(k);
+                emitPoint(emit, slot->Symbol, slot->Energy[at],
+                          CodataWavelengthEnergyProduct / slot->Energy[at], slot->F1[at],
+                          slot->F2[at]);
+            }
         }
-    }
-    return renderTable(PointColumns, cells, request.format);
+    });
 }
 
-std::string runEdges(const Request& request, const std::filesystem::path& folder) {
+void runEdges(const Request& request, const std::filesystem::path& folder, std::ostream& out) {
     const auto edges = readEdges(request, folder);
-    std::vector<std::string> cells;
-    for (std::size_t k = 0; k < edges.size(); ++k) {
-        cells.push_back(spellSymbol(elementSymbol(request.elements[k])));
-        for (Real energy : edges[k]) {
-            cells.push_back(formatNumber(energy));
+    writeTable(EdgeColumns, request.format, out, [&](const RowSink& emit) {
+        for (int z : request.elements) {
+            std::array<std::string, EdgeColumns.size()> cells;
+            cells[0] = spellSymbol(elementSymbol(z));
+            const EdgeEnergyRow& row = edges.at(z);
+            for (std::size_t k = 0; k < row.size(); ++k) {
+                cells[k + 1] = formatNumber(row[k]);
+            }
+            emit(cells);
         }
-    }
-    return renderTable(EdgeColumns, cells, request.format);
+    });
 }
 
 // The plan's table for people: the planner window's columns and roundings, then its notes.
@@ -168,7 +186,7 @@ std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
         appendJsonString(out, WavelengthRoleNames[static_cast<std::size_t>(w.role)]);
         out += ", \"energy_eV\": " + formatNumber(w.energy) +
                ", \"wavelength_A\": " + formatNumber(w.wavelength) +
-               ", \"f1\": " + formatNumber(w.f1) + ", \"f2\": " + formatNumber(w.f2) +
+               ", \"fp\": " + formatNumber(w.f1) + ", \"fpp\": " + formatNumber(w.f2) +
                ", \"spacing_eV\": " + formatNumber(w.spacing) +
                ", \"bijvoet_percent\": " + percentOf(w.bijvoetRatio) +
                ", \"dispersive_percent\": " +
@@ -189,10 +207,12 @@ std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
 std::string runPlan(const Request& request, const std::filesystem::path& folder) {
     const auto curves = readCurves(request, folder);
     const auto edges = readEdges(request, folder);
-    const CurveSlot& curve = *curves.front();
+    const int z = request.elements.front();
+    const CurveSlot& curve = *curves.at(z);
+    const EdgeEnergyRow& edgeRow = edges.at(z);
     PlanRequest planRequest = request.plan;
-    planRequest.edge = request.edge.value_or(preferredEdge(curve, edges.front()).value_or(0));
-    const WavelengthPlan plan = planWavelengths(curve, edges.front(), planRequest);
+    planRequest.edge = request.edge.value_or(preferredEdge(curve, edgeRow).value_or(0));
+    const WavelengthPlan plan = planWavelengths(curve, edgeRow, planRequest);
     switch (request.format) {
     case OutputFormat::Csv:
         return planAsCsv(plan);
@@ -225,25 +245,41 @@ std::vector<std::string> neededDataFiles(const Request& request) {
     return {factorFileName(request.dataSet)};
 }
 
-std::string runNumberCommand(const Request& request, const std::filesystem::path& folder) {
+void runNumberCommand(const Request& request, const std::filesystem::path& folder,
+                      std::ostream& out) {
     switch (request.command) {
     case Command::Values:
-        return runValues(request, folder);
+        runValues(request, folder, out);
+        return;
     case Command::Table:
-        return runTable(request, folder);
+        runTable(request, folder, out);
+        return;
     case Command::Edges:
-        return runEdges(request, folder);
+        runEdges(request, folder, out);
+        return;
     case Command::Plan:
-        return runPlan(request, folder);
+        out << runPlan(request, folder);
+        return;
     case Command::Plot:
     case Command::Help:
         break;
     }
-    return {};
+}
+
+std::string runNumberCommand(const Request& request, const std::filesystem::path& folder) {
+    std::ostringstream out;
+    runNumberCommand(request, folder, out);
+    return std::move(out).str();
 }
 
 void checkPlotRequest(const Request& request, const std::filesystem::path& folder) {
-    readCurves(request, folder);
+    const auto curves = readCurves(request, folder);
+    if (request.rangeMin && request.rangeMax) {
+        for (int z : request.elements) {
+            checkRangeMeetsTable(*curves.at(z), *request.rangeMin, *request.rangeMax,
+                                 request.dataSet);
+        }
+    }
     const std::string path = dataFilePath(folder, EdgeTableFileName);
     openForReading(path, path);
 }

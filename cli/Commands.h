@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,20 @@ namespace vortela::cli {
 /// The bare names of the data files a request reads.
 std::vector<std::string> neededDataFiles(const Request& request);
 
-/// Runs values, table or edges on the data files in `folder` (empty: the working directory)
-/// and gives back the whole output. Throws InputError, FileFormatError or std::system_error
-/// with a one-line text for anything the data cannot answer.
+/// Runs values, table, edges or plan on the data files in `folder` (empty: the working
+/// directory) and writes the output to `out`, the rows of values, table and edges as they are
+/// made. Every read and check is made before the first byte is written: throws InputError,
+/// FileFormatError, PlanError or std::system_error with a one-line text for anything the
+/// data cannot answer, and `out` is then untouched.
+void runNumberCommand(const Request& request, const std::filesystem::path& folder,
+                      std::ostream& out);
+
+/// runNumberCommand's whole output as one text.
 std::string runNumberCommand(const Request& request, const std::filesystem::path& folder);
 
-/// Checks that the data set holds every element of a plot and that the edge table opens,
-/// with the same errors as runNumberCommand, so that the picture program is only started for
-/// a picture it can draw.
+/// Checks that the data set holds every element of a plot, that an --energy-range meets each
+/// element's table and that the edge table opens, with the same errors as runNumberCommand,
+/// so that the picture program is only started for a picture it can draw.
 void checkPlotRequest(const Request& request, const std::filesystem::path& folder);
 
 } // namespace vortela::cli

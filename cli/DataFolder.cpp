@@ -7,10 +7,14 @@ namespace vortela::cli {
 
 namespace {
 
+bool holds(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code ignored;
+    return std::filesystem::exists(dataFilePath(folder, name), ignored);
+}
+
 bool holdsAll(const std::filesystem::path& folder, std::span<const std::string> names) {
     for (const std::string& name : names) {
-        std::error_code ignored;
-        if (!std::filesystem::is_regular_file(dataFilePath(folder, name), ignored)) {
+        if (!holds(folder, name)) {
             return false;
         }
     }
@@ -18,6 +22,16 @@ bool holdsAll(const std::filesystem::path& folder, std::span<const std::string> 
 }
 
 } // namespace
+
+std::optional<std::filesystem::path>
+buildTreeDataFolder(const std::filesystem::path& programFolder) {
+    std::error_code ignored;
+    if (programFolder.empty() ||
+        !std::filesystem::is_regular_file(programFolder / "CMakeCache.txt", ignored)) {
+        return std::nullopt;
+    }
+    return programFolder / "data";
+}
 
 std::filesystem::path chooseDataFolder(const DataFolderPlaces& places,
                                        std::span<const std::string> neededFiles) {
@@ -30,15 +44,19 @@ std::filesystem::path chooseDataFolder(const DataFolderPlaces& places,
     if (holdsAll({}, neededFiles)) {
         return {};
     }
+    if (places.built && holdsAll(*places.built, neededFiles)) {
+        return *places.built;
+    }
     if (holdsAll(places.installed, neededFiles)) {
         return places.installed;
     }
     for (const std::string& name : neededFiles) {
-        std::error_code ignored;
-        if (!std::filesystem::is_regular_file(name, ignored) &&
-            !std::filesystem::is_regular_file(places.installed / name, ignored)) {
-            throw std::runtime_error(name + ": no such file in the working folder nor in " +
-                                     places.installed.lexically_normal().string() +
+        if (!holds({}, name) && !(places.built && holds(*places.built, name)) &&
+            !holds(places.installed, name)) {
+            const std::string built =
+                places.built ? ", in " + places.built->lexically_normal().string() : "";
+            throw std::runtime_error(name + ": no such file in the working folder" + built +
+                                     " nor in " + places.installed.lexically_normal().string() +
                                      "; name the data folder with --data DIR or "
                                      "VORTELA_DATA_DIR");
         }

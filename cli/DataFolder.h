@@ -11,14 +11,22 @@ namespace vortela::cli {
 struct DataFolderPlaces {
     std::optional<std::filesystem::path> option;   // --data DIR
     std::optional<std::filesystem::path> variable; // VORTELA_DATA_DIR, when set and not empty
+    std::optional<std::filesystem::path> built;    // data/ beside a program in its build tree
     std::filesystem::path installed;               // the installed data folder
 };
 
+/// The data folder of a program still in its build tree (programFolder holds the build's
+/// CMakeCache.txt): programFolder/data, where the build makes the data files; none for an
+/// installed program.
+std::optional<std::filesystem::path>
+buildTreeDataFolder(const std::filesystem::path& programFolder);
+
 /// The folder to read the data files from: --data, else VORTELA_DATA_DIR, else the working
 /// directory (given back as an empty path, so files keep their bare names) when it holds
-/// every needed file, else the installed folder. Throws std::runtime_error naming the file and
-/// the folders looked in when the working directory and the installed folder both lack a
-/// needed file.
+/// every needed file, else the build tree's data folder when it does, else the installed
+/// folder. A file counts as held whatever its kind, so that reading it names what is wrong
+/// with it ("sasaki.an: not a regular file"). Throws std::runtime_error naming the file and
+/// the folders looked in when none of them has a needed file.
 std::filesystem::path chooseDataFolder(const DataFolderPlaces& places,
                                        std::span<const std::string> neededFiles);
 

@@ -4,11 +4,14 @@
 #include "cli/NumberFormat.h"
 #include "data/Elements.h"
 #include "data/FactorFile.h"
+#include "data/NumberText.h"
+#include "data/SinglePrecision.h"
 #include "data/PlotRange.h"
 #include "query/NearestPoint.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace vortela::cli {
@@ -20,7 +23,9 @@ FactorValues pointValues(const CurveSlot& slot, int index) {
     return {slot.Energy[at], slot.F1[at], slot.F2[at]};
 }
 
-int usableCount(const CurveSlot& slot) { return std::min(slot.count(), MaxPoints); }
+int usableCount(const CurveSlot& slot) {
+    return std::min(slot.count(), MaxPoints);
+}
 
 } // namespace
 
@@ -29,9 +34,8 @@ void readElementCurve(std::span<const unsigned char> file, const std::string& fi
     PlotRange range;
     slot.PointCount = 0;
     if (!findFactorRecord(file, fileName, elementSymbol(z), slot, range) || slot.count() == 0) {
-        throw InputError(spellSymbol(elementSymbol(z)) + " is not in the " +
-                         tableNameOf(dataSet) + " table, which holds " +
-                         heldElementsText(file, fileName));
+        throw InputError(spellSymbol(elementSymbol(z)) + " is not in the " + tableNameOf(dataSet) +
+                         " table, which holds " + heldElementsText(file, fileName));
     }
     slot.Symbol = spellSymbol(elementSymbol(z));
 }
@@ -75,15 +79,37 @@ std::string heldElementsText(std::span<const unsigned char> file, const std::str
     return text;
 }
 
+namespace {
+
+// The table's first and last energies. An energy is compared as the single-precision number
+// the table holds, so one that prints as the first or last point is that point.
+std::pair<float, float> tableEnds(const CurveSlot& slot) {
+    const int count = usableCount(slot);
+    return {asSingle(slot.Energy[0]), asSingle(slot.Energy[static_cast<std::size_t>(count - 1)])};
+}
+
+std::string tableRunText(const CurveSlot& slot, DataSet dataSet) {
+    const auto [first, last] = tableEnds(slot);
+    return "the " + tableNameOf(dataSet) + " table of " + slot.Symbol + ", which runs from " +
+           formatNumber(first) + " to " + formatNumber(last) + " eV";
+}
+
+} // namespace
+
 void checkEnergyInTable(const CurveSlot& slot, Real energy, const std::string& asked,
                         DataSet dataSet) {
-    const int count = usableCount(slot);
-    const Real first = slot.Energy[0];
-    const Real last = slot.Energy[static_cast<std::size_t>(count - 1)];
-    if (energy < first || energy > last) {
-        throw InputError(asked + " is outside the " + tableNameOf(dataSet) + " table of " +
-                         slot.Symbol + ", which runs from " + formatNumber(first) + " to " +
-                         formatNumber(last) + " eV");
+    const auto [first, last] = tableEnds(slot);
+    const float typed = asSingle(energy);
+    if (typed < first || typed > last) {
+        throw InputError(asked + " is outside " + tableRunText(slot, dataSet));
+    }
+}
+
+void checkRangeMeetsTable(const CurveSlot& slot, Real low, Real high, DataSet dataSet) {
+    const auto [first, last] = tableEnds(slot);
+    if (asSingle(high) < first || asSingle(low) > last) {
+        throw InputError("--energy-range " + formatShortest(low) + ":" + formatShortest(high) +
+                         " eV misses " + tableRunText(slot, dataSet));
     }
 }
 

@@ -38,9 +38,15 @@ std::string heldElementsText(std::span<const unsigned char> file, const std::str
 
 /// Throws InputError saying the table's range when the energy lies outside the slot's first
 /// and last points: "3000 eV is outside the Sasaki table of Fe, which runs from 4290.12 to
-/// 39994.9 eV". `asked` is how the user gave it ("5 Å" or "3000 eV").
+/// 39994.9 eV". `asked` is how the user gave it ("5 Å" or "3000 eV"). An energy that prints
+/// the same as the first or last point (4290.12, 4290.1201) is that point, so inside.
 void checkEnergyInTable(const CurveSlot& slot, Real energy, const std::string& asked,
                         DataSet dataSet);
+
+/// Throws InputError when the energies low to high share no energy with the slot's table:
+/// "--energy-range 100000:200000 eV misses the Sasaki table of Fe, which runs from 4290.12
+/// to 39994.9 eV".
+void checkRangeMeetsTable(const CurveSlot& slot, Real low, Real high, DataSet dataSet);
 
 /// The tabulated point nearest the energy, chosen as the window's query chooses it. The
 /// energy must lie within the slot's points (checkEnergyInTable).

@@ -11,7 +11,9 @@ namespace vortela::cli {
 class MappedFile {
 public:
     /// Maps the file at path. Throws std::system_error carrying the platform's text prefixed
-    /// by the path ("data/sasaki.an: No such file or directory"), also for a folder.
+    /// by the path ("data/sasaki.an: No such file or directory"), also for a folder, and
+    /// FileFormatError for any other file that is not a regular one, such as a named pipe
+    /// ("data/sasaki.an: not a regular file"), which is never waited on.
     explicit MappedFile(const std::string& path);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;

@@ -1,15 +1,11 @@
 #include "cli/NumberFormat.h"
 
-#include <array>
-#include <charconv>
+#include "data/NumberText.h"
 
 namespace vortela::cli {
 
 std::string formatNumber(Real value) {
-    std::array<char, 32> text{};
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), static_cast<float>(value));
-    return std::string(text.data(), result.ptr);
+    return formatSingle(value);
 }
 
 } // namespace vortela::cli

@@ -1,6 +1,7 @@
 #include "cli/OutputTable.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace vortela::cli {
 
@@ -26,75 +27,112 @@ void appendPadded(std::string& out, std::string_view text, std::size_t width, bo
     }
 }
 
-std::string renderText(std::span<const Column> columns, const std::vector<std::string>& cells) {
-    const std::size_t n = columns.size();
-    std::vector<std::size_t> widths(n);
-    for (std::size_t c = 0; c < n; ++c) {
-        widths[c] = displayWidth(columns[c].title);
+} // namespace
+
+TableWriter::TableWriter(std::span<const Column> columns, OutputFormat format, std::ostream& out,
+                         std::vector<std::size_t> widths)
+    : columns_(columns), format_(format), out_(out), widths_(std::move(widths)) {
+    widths_.resize(columns_.size(), 0);
+    switch (format_) {
+    case OutputFormat::Text:
+        writeTextLine([&](std::size_t c) { return columns_[c].title; });
+        break;
+    case OutputFormat::Csv: {
+        std::string line;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            line += c > 0 ? "," : "";
+            line += columns_[c].key;
+        }
+        out_ << line << '\n';
+        break;
     }
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        widths[k % n] = std::max(widths[k % n], displayWidth(cells[k]));
+    case OutputFormat::Json:
+        out_ << '[';
+        break;
     }
-    std::string out;
-    const auto appendLine = [&](auto cellAt) {
+}
+
+void TableWriter::writeTextLine(const std::function<std::string_view(std::size_t)>& cellAt) {
+    std::string line;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (c > 0) {
+            line += ColumnGap;
+        }
+        appendPadded(line, cellAt(c), widths_[c], columns_[c].numeric);
+    }
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    line += '\n';
+    out_ << line;
+}
+
+void TableWriter::writeRow(std::span<const std::string> cells) {
+    const std::size_t n = columns_.size();
+    switch (format_) {
+    case OutputFormat::Text:
+        writeTextLine([&](std::size_t c) { return std::string_view(cells[c]); });
+        break;
+    case OutputFormat::Csv: {
         std::string line;
         for (std::size_t c = 0; c < n; ++c) {
-            if (c > 0) {
-                line += ColumnGap;
-            }
-            appendPadded(line, cellAt(c), widths[c], columns[c].numeric);
+            line += cells[c];
+            line += c + 1 == n ? '\n' : ',';
         }
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
-        }
-        out += line;
-        out += '\n';
-    };
-    appendLine([&](std::size_t c) { return columns[c].title; });
-    for (std::size_t row = 0; row * n < cells.size(); ++row) {
-        appendLine([&](std::size_t c) { return std::string_view(cells[row * n + c]); });
+        out_ << line;
+        break;
     }
-    return out;
-}
-
-std::string renderCsv(std::span<const Column> columns, const std::vector<std::string>& cells) {
-    const std::size_t n = columns.size();
-    std::string out;
-    for (std::size_t c = 0; c < n; ++c) {
-        out += c > 0 ? "," : "";
-        out += columns[c].key;
-    }
-    out += '\n';
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        out += cells[k];
-        out += (k + 1) % n == 0 ? '\n' : ',';
-    }
-    return out;
-}
-
-std::string renderJson(std::span<const Column> columns, const std::vector<std::string>& cells) {
-    const std::size_t n = columns.size();
-    std::string out = "[";
-    for (std::size_t row = 0; row * n < cells.size(); ++row) {
-        out += row > 0 ? ",\n  {" : "\n  {";
+    case OutputFormat::Json: {
+        std::string line = anyRow_ ? ",\n  {" : "\n  {";
         for (std::size_t c = 0; c < n; ++c) {
-            out += c > 0 ? ", " : "";
-            appendJsonString(out, columns[c].key);
-            out += ": ";
-            const std::string& cell = cells[row * n + c];
-            if (columns[c].numeric) {
-                out += cell;
+            line += c > 0 ? ", " : "";
+            appendJsonString(line, columns_[c].key);
+            line += ": ";
+            if (columns_[c].numeric) {
+                line += cells[c];
             } else {
-                appendJsonString(out, cell);
+                appendJsonString(line, cells[c]);
             }
         }
-        out += '}';
+        line += '}';
+        out_ << line;
+        break;
     }
-    out += cells.empty() ? "]\n" : "\n]\n";
-    return out;
+    }
+    anyRow_ = true;
 }
 
-} // namespace
+void TableWriter::finish() {
+    if (format_ == OutputFormat::Json) {
+        out_ << (anyRow_ ? "\n]\n" : "]\n");
+    }
+}
+
+TextWidths::TextWidths(std::span<const Column> columns) {
+    for (const Column& column : columns) {
+        widths_.push_back(displayWidth(column.title));
+    }
+}
+
+void TextWidths::widen(std::span<const std::string> cells) {
+    for (std::size_t c = 0; c < widths_.size() && c < cells.size(); ++c) {
+        widths_[c] = std::max(widths_[c], displayWidth(cells[c]));
+    }
+}
+
+void writeTable(
+    std::span<const Column> columns, OutputFormat format, std::ostream& out,
+    const std::function<void(const std::function<void(std::span<const std::string>)>&)>& produce) {
+    TextWidths widths(columns);
+    produce([&](std::span<const std::string> cells) {
+        if (format == OutputFormat::Text) {
+            widths.widen(cells);
+        }
+    });
+    TableWriter writer(columns, format, out, widths.widths());
+    produce([&](std::span<const std::string> cells) { writer.writeRow(cells); });
+    writer.finish();
+}
 
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
@@ -109,15 +147,14 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 std::string renderTable(std::span<const Column> columns, const std::vector<std::string>& cells,
                         OutputFormat format) {
-    switch (format) {
-    case OutputFormat::Csv:
-        return renderCsv(columns, cells);
-    case OutputFormat::Json:
-        return renderJson(columns, cells);
-    case OutputFormat::Text:
-        break;
-    }
-    return renderText(columns, cells);
+    const std::size_t n = columns.size();
+    std::ostringstream out;
+    writeTable(columns, format, out, [&](const auto& emit) {
+        for (std::size_t row = 0; row * n < cells.size(); ++row) {
+            emit(std::span<const std::string>(cells).subspan(row * n, n));
+        }
+    });
+    return std::move(out).str();
 }
 
 } // namespace vortela::cli

@@ -1,6 +1,7 @@
 #include "cli/PictureDrawing.h"
 
 #include "cli/DataSetNames.h"
+#include "data/FileReplace.h"
 #include "data/Loader.h"
 #include "plot/DiagramState.h"
 #include "plot/MainDiagram.h"
@@ -8,7 +9,8 @@
 #include "toolkit/canvas/Fonts.h"
 #include "toolkit/canvas/PainterCanvas.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
@@ -18,8 +20,10 @@
 #include <QSizeF>
 #include <QSvgGenerator>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace vortela::cli {
@@ -34,10 +38,6 @@ std::runtime_error unwritable(const Request& request, const QString& reason) {
                               ")");
 }
 
-QString outName(const Request& request) {
-    return QString::fromStdString(request.outFile);
-}
-
 // Draws the diagram through a painter on a vector device, at the screen's 96 dots per inch.
 void paintDiagram(QPaintDevice& device, const Request& request, const ProgramState& state) {
     QPainter painter(&device);
@@ -46,47 +46,53 @@ void paintDiagram(QPaintDevice& device, const Request& request, const ProgramSta
     drawMainDiagram(canvas, request.width, request.height, state, diagram);
 }
 
-void openForWriting(QFile& file, const Request& request) {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw unwritable(request, file.errorString());
-    }
-}
-
-void finish(QFile& file, const Request& request) {
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        throw unwritable(request, file.errorString());
-    }
-}
-
-void writeSvg(const Request& request, const ProgramState& state) {
-    QFile file(outName(request));
-    openForWriting(file, request);
+void writeSvg(QIODevice& device, const Request& request, const ProgramState& state) {
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&device);
     svg.setSize(QSize(request.width, request.height));
     svg.setViewBox(QRect(0, 0, request.width, request.height));
     svg.setResolution(static_cast<int>(toolkit::ScreenDotsPerInch));
     svg.setTitle(QString::fromStdString(diagramTitle(state)));
     paintDiagram(svg, request, state);
-    finish(file, request);
 }
 
-void writePdf(const Request& request, const ProgramState& state) {
-    QFile file(outName(request));
-    openForWriting(file, request);
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(static_cast<int>(toolkit::ScreenDotsPerInch));
-        const double scale = PointsPerInch / toolkit::ScreenDotsPerInch;
-        pdf.setPageSize(QPageSize(QSizeF(request.width * scale, request.height * scale),
-                                  QPageSize::Point, QString(), QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(QString::fromStdString(diagramTitle(state)));
-        pdf.setCreator(QStringLiteral("vortela-cli"));
-        paintDiagram(pdf, request, state);
+void writePdf(QIODevice& device, const Request& request, const ProgramState& state) {
+    QPdfWriter pdf(&device);
+    pdf.setResolution(static_cast<int>(toolkit::ScreenDotsPerInch));
+    const double scale = PointsPerInch / toolkit::ScreenDotsPerInch;
+    pdf.setPageSize(QPageSize(QSizeF(request.width * scale, request.height * scale),
+                              QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle(QString::fromStdString(diagramTitle(state)));
+    pdf.setCreator(QStringLiteral("vortela-cli"));
+    paintDiagram(pdf, request, state);
+}
+
+void writePng(QIODevice& device, const Request& request, const ProgramState& state) {
+    if (!drawDiagramBitmap(request, state).save(&device, "PNG")) {
+        throw unwritable(request, QStringLiteral("the PNG encoder failed"));
     }
-    finish(file, request);
+}
+
+// The picture is made in memory and replaces the file only once whole: written to a
+// temporary file beside it, every write, the flush and the close checked, then renamed over
+// it. A full disk or a second plot to the same name never leaves a cut or mixed file, and a
+// failure leaves the old picture as it was.
+void writeWhole(const Request& request,
+                const std::function<void(QIODevice&, const Request&, const ProgramState&)>& write,
+                const ProgramState& state) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        write(buffer, request, state);
+    }
+    try {
+        replaceFile(request.outFile,
+                    std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::system_error& error) {
+        throw unwritable(request, QString::fromStdString(error.code().message()));
+    }
 }
 
 } // namespace
@@ -121,20 +127,14 @@ QImage drawDiagramBitmap(const Request& request, const ProgramState& state) {
 void writePicture(const Request& request, const std::filesystem::path& folder) {
     const ProgramState state = loadPlotState(request, folder);
     switch (request.pictureFormat) {
-    case PictureFormat::Png: {
-        QFile file(outName(request));
-        openForWriting(file, request);
-        if (!drawDiagramBitmap(request, state).save(&file, "PNG")) {
-            throw unwritable(request, file.errorString());
-        }
-        finish(file, request);
+    case PictureFormat::Png:
+        writeWhole(request, writePng, state);
         return;
-    }
     case PictureFormat::Svg:
-        writeSvg(request, state);
+        writeWhole(request, writeSvg, state);
         return;
     case PictureFormat::Pdf:
-        writePdf(request, state);
+        writeWhole(request, writePdf, state);
         return;
     }
 }

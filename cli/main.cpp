@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,16 +53,24 @@ int main(int argc, char** argv) {
         if (const char* variable = std::getenv("VORTELA_DATA_DIR"); variable && *variable) {
             places.variable = variable;
         }
+        places.built = buildTreeDataFolder(vortela::runningProgramFolder());
         places.installed = vortela::installedDataFolder();
         const auto folder = chooseDataFolder(places, neededDataFiles(request));
         if (request.command != Command::Plot) {
-            return print(runNumberCommand(request, folder));
+            // Rows go out as they are made; a failed write shows in the stream's state.
+            std::ios::sync_with_stdio(false);
+            runNumberCommand(request, folder, std::cout);
+            if (!std::cout.flush()) {
+                return fail("the results could not be written to standard output", ExitBadInput);
+            }
+            return EXIT_SUCCESS;
         }
         checkPlotRequest(request, folder);
         const auto program = findPictureProgram(vortela::runningProgramFolder());
         if (!program) {
-            return fail(std::string(PictureProgramName) + " was not found beside vortela-cli "
-                        "nor in ../libexec/vortela; it draws the pictures of plot",
+            return fail(std::string(PictureProgramName) +
+                            " was not found beside vortela-cli "
+                            "nor in ../libexec/vortela; it draws the pictures of plot",
                         ExitBadInput);
         }
         return runPictureProgram(*program, arguments, folder);

@@ -2,7 +2,9 @@
 
 #include "data/Elements.h"
 #include "data/FileError.h"
+#include "data/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -40,8 +42,30 @@ std::string recordSymbol(const unsigned char* field) {
     return asciiUpper(symbol);
 }
 
-std::string cutShort(const std::string& fileName, const std::string& symbol, std::int64_t at) {
-    return fileName + ": record for " + symbol + " cut short at byte " + std::to_string(at);
+// The symbol as a message can show it: bytes outside printable ASCII as \xHH, so a damaged
+// header never puts invalid UTF-8 or control bytes into a message.
+std::string printableSymbol(const std::string& symbol) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (char c : symbol) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 32 && byte < 127 && c != '\\') {
+            text += c;
+        } else {
+            text += "\\x";
+            text += Hex[byte >> 4];
+            text += Hex[byte & 0xF];
+        }
+    }
+    return text.empty() ? "\"\"" : text;
+}
+
+std::string recordOf(const std::string& fileName, const std::string& symbol) {
+    return fileName + ": record for " + printableSymbol(symbol);
+}
+
+std::string pointText(std::size_t index) {
+    return "point " + std::to_string(index + 1);
 }
 
 } // namespace
@@ -67,9 +91,11 @@ bool findFactorRecord(std::span<const unsigned char> file, const std::string& fi
     const auto fileSize = static_cast<std::int64_t>(file.size());
     std::int64_t position = 0;
     while (position < fileSize) {
+        const std::int64_t headerAt = position;
         if (fileSize - position < RecordHeaderSize) {
-            throw FileFormatError(fileName + ": record header cut short at byte " +
-                                  std::to_string(fileSize));
+            throw FileFormatError(fileName + ": record header at byte " + std::to_string(headerAt) +
+                                  " cut short: the file ends " +
+                                  std::to_string(fileSize - headerAt) + " bytes into it");
         }
         const unsigned char* header = file.data() + position;
         position += RecordHeaderSize;
@@ -77,7 +103,11 @@ bool findFactorRecord(std::span<const unsigned char> file, const std::string& fi
         const std::int64_t count = littleEndianInt32(header + 2);
         const std::int64_t pointBytes = count > 0 ? count * PointRecordSize : 0;
         if (fileSize - position < pointBytes) {
-            throw FileFormatError(cutShort(fileName, symbol, fileSize));
+            throw FileFormatError(recordOf(fileName, symbol) + " at byte " +
+                                  std::to_string(headerAt) + " cut short: its " +
+                                  std::to_string(count) + " points need " +
+                                  std::to_string(pointBytes) + " bytes, the file holds " +
+                                  std::to_string(fileSize - position) + " more");
         }
         if (symbol != searchSymbol) {
             position += pointBytes;
@@ -89,13 +119,7 @@ bool findFactorRecord(std::span<const unsigned char> file, const std::string& fi
         const auto kept =
             static_cast<std::size_t>(std::min<std::int64_t>(count > 0 ? count : 0, MaxPoints));
         const unsigned char* points = file.data() + position;
-        for (std::size_t k = 0; k < kept * 3; ++k) {
-            if (!std::isfinite(littleEndianFloat(points + 4 * k))) {
-                throw FileFormatError(fileName + ": record for " + symbol + " holds a value " +
-                                      "that is not a finite number at point " +
-                                      std::to_string(k / 3 + 1));
-            }
-        }
+        checkFactorPoints({points, kept * PointRecordSize}, kept, fileName, symbol);
 
         slot.PointCount = static_cast<std::int32_t>(count);
         if (count > MaxPoints) {
@@ -148,6 +172,45 @@ bool findFactorRecord(std::span<const unsigned char> file, const std::string& fi
         return true;
     }
     return false;
+}
+
+void checkFactorPoints(std::span<const unsigned char> points, std::size_t count,
+                       const std::string& fileName, const std::string& symbol) {
+    count = std::min(count, points.size() / PointRecordSize);
+    const auto valueAt = [&](std::size_t k, std::size_t field) {
+        return littleEndianFloat(points.data() + k * PointRecordSize + 4 * field);
+    };
+    const auto refuse = [&](std::size_t k, const std::string& what) {
+        throw FileFormatError(recordOf(fileName, symbol) + " at " + pointText(k) + ": " + what);
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+        const float energy = valueAt(k, 0);
+        const float f1 = valueAt(k, 1);
+        const float f2 = valueAt(k, 2);
+        if (!std::isfinite(energy) || !std::isfinite(f1) || !std::isfinite(f2)) {
+            throw FileFormatError(recordOf(fileName, symbol) + " holds a value that is not a " +
+                                  "finite number at " + pointText(k));
+        }
+        if (energy < LowestFactorEnergy || energy > HighestFactorEnergy) {
+            refuse(k, "the energy " + formatSingle(energy) + " eV lies outside 1 eV to 1 MeV");
+        }
+        if (!(std::abs(f1) < FactorMagnitudeLimit)) {
+            refuse(k, "f' = " + formatSingle(f1) + " e lies outside -200 to 200 e");
+        }
+        if (!(f2 >= 0 && f2 < FactorMagnitudeLimit)) {
+            refuse(k, "f'' = " + formatSingle(f2) + " e lies outside 0 to 200 e");
+        }
+        if (k == 0) {
+            continue;
+        }
+        const float before = valueAt(k - 1, 0);
+        // Two points may share an energy, the two sides of an edge; a third may not.
+        const bool edgeSides = energy == before && (k < 2 || valueAt(k - 2, 0) != energy);
+        if (energy < before || (energy == before && !edgeSides)) {
+            refuse(k, "the energy " + formatSingle(energy) + " eV is not above " +
+                          formatSingle(before) + " eV, that of " + pointText(k - 1));
+        }
+    }
 }
 
 } // namespace vortela

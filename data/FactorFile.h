@@ -15,13 +15,28 @@ namespace vortela {
 /// numbers are updated, and range is widened over the points; later records are not looked at.
 /// Returns false when no record matches.
 ///
-/// Throws FileFormatError naming fileName when a record runs past the end of the file or a
-/// kept point holds a value that is not a finite number; slot and range are then unchanged.
+/// Throws FileFormatError naming fileName when a record runs past the end of the file or its
+/// kept points fail checkFactorPoints; slot and range are then unchanged.
 bool readFactorRecord(std::istream& in, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);
 
 /// readFactorRecord over the bytes of a whole factor file already in memory.
 bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);
+
+/// The bounds every reader of a factor file may rely on.
+inline constexpr Real LowestFactorEnergy = 1;        // eV
+inline constexpr Real HighestFactorEnergy = 1000000; // eV
+inline constexpr Real FactorMagnitudeLimit = 200;    // electrons, |f'| and f'' stay below it
+
+/// Checks the first `count` points (12 bytes each: energy, f', f'' as little-endian floats) of
+/// the record for `symbol`, the checks every reader makes on a record once it has read it:
+/// every value finite; energies within 1 eV to 1 MeV and ascending, two points sharing an
+/// energy only as the two sides of an edge (never three); |f'| below 200 e and f'' from 0 to
+/// below 200 e. Throws FileFormatError naming the file, the element and the point number
+/// ("sasaki.an: record for FE at point 6: the energy 8000 eV is not above 30000 eV, that of
+/// point 5").
+void checkFactorPoints(std::span<const unsigned char> points, std::size_t count,
+                       const std::string& fileName, const std::string& symbol);
 
 } // namespace vortela

@@ -2,6 +2,7 @@
 
 #include "data/EdgeEnergies.h"
 #include "data/Elements.h"
+#include "data/MessageText.h"
 #include "data/NumberText.h"
 #include "plan/WavelengthPlan.h"
 
@@ -65,10 +66,10 @@ std::optional<Real> readDecimalNumber(std::string_view text) {
 long long countFromText(std::string_view text, const std::string& what) {
     const auto count = readWholeNumber(text);
     if (!count && isTooLargeWholeNumber(text)) {
-        throw PlanError("The " + what + " is too large: \"" + std::string(text) + "\".");
+        throw PlanError("The " + what + " is too large: \"" + quotedInput(text) + "\".");
     }
     if (!count) {
-        throw PlanError("The " + what + " must be a whole number: \"" + std::string(text) + "\".");
+        throw PlanError("The " + what + " must be a whole number: \"" + quotedInput(text) + "\".");
     }
     return *count;
 }
@@ -76,13 +77,13 @@ long long countFromText(std::string_view text, const std::string& what) {
 Real offsetFromText(std::string_view text, const std::string& what) {
     const auto offset = readDecimalNumber(text);
     if (!offset) {
-        throw PlanError("The " + what + " must be a number of eV: \"" + std::string(text) + "\".");
+        throw PlanError("The " + what + " must be a number of eV: \"" + quotedInput(text) + "\".");
     }
     return *offset;
 }
 
 std::string compactNumber(Real value) {
-    std::string text = formatFixed(value, 0, 1);
+    std::string text = formatForMessage(value, 1);
     if (text.size() > 2 && text.ends_with(".0")) {
         text.resize(text.size() - 2);
     }

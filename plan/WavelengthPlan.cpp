@@ -147,6 +147,12 @@ std::string inseparableReason(const CurveSlot& curve, int peak, int inflection, 
     return {};
 }
 
+Real nonHydrogenAtomsOf(const PlanRequest& request) {
+    return request.sizeUnit == MoleculeSizeUnit::Residues
+               ? nonHydrogenAtomsOfResidues(static_cast<Real>(request.moleculeSize))
+               : static_cast<Real>(request.moleculeSize);
+}
+
 void checkRequest(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
                   const PlanRequest& request, const std::string& symbol) {
     if (curve.count() == 0) {
@@ -178,6 +184,12 @@ void checkRequest(const CurveSlot& curve, const std::array<Real, EdgeCount>& edg
                             ? "The number of residues must be 1 or more."
                             : "The number of non-hydrogen atoms must be 1 or more.");
     }
+    const Real atoms = nonHydrogenAtomsOf(request);
+    if (static_cast<Real>(request.anomalousSites) > atoms) {
+        throw PlanError("The " + std::to_string(request.anomalousSites) +
+                        " anomalous atoms cannot outnumber the molecule's " + compactNumber(atoms) +
+                        " non-hydrogen atoms.");
+    }
     if (!std::isfinite(request.lowRemoteOffset) || request.lowRemoteOffset >= 0) {
         throw PlanError("The low remote lies below the edge: its offset must be below 0 eV.");
     }
@@ -187,7 +199,7 @@ void checkRequest(const CurveSlot& curve, const std::array<Real, EdgeCount>& edg
     const auto checkRemote = [&](const char* name, Real offset) {
         const Real target = edgeEnergy + offset;
         if (!range.holds(target)) {
-            throw PlanError(std::string(name) + ", " + formatFixed(target, 0, 1) + " eV (edge " +
+            throw PlanError(std::string(name) + ", " + formatForMessage(target, 1) + " eV (edge " +
                             (offset < 0 ? "- " : "+ ") + compactNumber(std::abs(offset)) +
                             " eV), lies outside the table's range, " + rangeText(range) + ".");
         }
@@ -238,10 +250,7 @@ WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, Ed
     plan.edge = request.edge;
     plan.edgeEnergy = edges[static_cast<std::size_t>(request.edge)];
     plan.request = request;
-    plan.nonHydrogenAtoms =
-        request.sizeUnit == MoleculeSizeUnit::Residues
-            ? nonHydrogenAtomsOfResidues(static_cast<Real>(request.moleculeSize))
-            : static_cast<Real>(request.moleculeSize);
+    plan.nonHydrogenAtoms = nonHydrogenAtomsOf(request);
     const Real edge = plan.edgeEnergy;
     const auto f1 = [&](int k) { return curve.F1[static_cast<std::size_t>(k)]; };
     const auto f2 = [&](int k) { return curve.F2[static_cast<std::size_t>(k)]; };
@@ -266,7 +275,7 @@ WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, Ed
         row.role = static_cast<WavelengthRole>(role);
         row.point = k + 1;
         row.energy = curve.Energy[static_cast<std::size_t>(k)];
-        row.wavelength = WavelengthEnergyProduct / row.energy;
+        row.wavelength = CodataWavelengthEnergyProduct / row.energy;
         row.f1 = f1(k);
         row.f2 = f2(k);
         row.spacing = spacingAround(curve, row.energy);

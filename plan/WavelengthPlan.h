@@ -112,8 +112,9 @@ std::optional<int> preferredEdge(const CurveSlot& curve, const std::array<Real, 
 /// dispersive ratio, and a plan from a free-atom table says so in separationNote.
 ///
 /// Every input is checked before anything is computed; throws PlanError with the reason for an
-/// element with no points, an edge that is unknown or outside the table, a count below 1, an
-/// offset on the wrong side of the edge or one that leaves the table's range.
+/// element with no points, an edge that is unknown or outside the table, a count below 1, more
+/// anomalous atoms than non-hydrogen atoms, an offset on the wrong side of the edge or one that
+/// leaves the table's range.
 WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
                                const PlanRequest& request);
 

@@ -13,8 +13,8 @@ packages=(
   gemmi-dev python3-periodictable
   xvfb xauth xdotool xclip imagemagick poppler-utils xdg-utils python3
   cups cups-bsd printer-driver-cups-pdf
-  # bench/cli.sh times vortela-cli against these.
-  hyperfine gemmi python3-xraylib
+  # bench/cli.sh times vortela-cli against these; bench/table-memory.sh reads its peak memory.
+  hyperfine gemmi python3-xraylib time
   # The install tree, its icons and the Debian package, and their checks.
   librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian mount
 )

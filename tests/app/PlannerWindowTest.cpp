@@ -63,7 +63,7 @@ TEST_F(PlannerWindowTest, OpensOnSlotOneWithItsPreferredEdgeAndTheCurrentDataSet
     // Sasaki's Se K: peak and inflection on one point, 12659.2 eV.
     EXPECT_EQ(planner.planGrid.cell(1, 1), "12659.2");
     EXPECT_EQ(planner.planGrid.cell(1, 2), "12659.2");
-    EXPECT_EQ(planner.planGrid.cell(2, 1), "0.97937");
+    EXPECT_EQ(planner.planGrid.cell(2, 1), "0.97940");
     const std::vector<std::string>& notes = planner.noteMemo.lines();
     ASSERT_GE(notes.size(), 4u);
     EXPECT_EQ(notes[0], "Se K edge, 12658.0 eV (Sasaki); N_T = 780 non-hydrogen atoms.");
@@ -136,8 +136,14 @@ TEST_F(PlannerWindowTest, TypedInputsUpdateTheTableOrSayWhatIsWrong) {
          "The number of anomalous atoms is too large: \"99999999999999999999\"."},
         {"no residue", &PlannerWindow::sizeBox, "0", nullptr,
          "The number of residues must be 1 or more."},
+        {"more anomalous atoms than 100 residues hold", &PlannerWindow::sitesBox, "781", nullptr,
+         "The 781 anomalous atoms cannot outnumber the molecule's 780 non-hydrogen atoms."},
         {"remote beyond the table", &PlannerWindow::highRemoteBox, "30000", nullptr,
          "The high remote, 42658.0 eV (edge + 30000 eV), lies outside the table's range, "
+         "4290.1 to 39994.9 eV."},
+        {"remote offset of extreme size written short", &PlannerWindow::lowRemoteBox, "-1e308",
+         nullptr,
+         "The low remote, -1e+308 eV (edge - 1e+308 eV), lies outside the table's range, "
          "4290.1 to 39994.9 eV."},
     };
     openFor({Se});
@@ -175,7 +181,7 @@ TEST_F(PlannerWindowTest, CopyPutsTheTableOnTheClipboardAsTabSeparatedText) {
                           text.find('\n', text.find('\n') + 1) - text.find('\n') - 1),
               "Wavelength\tEnergy (eV)\tLambda (A)\tf'\tf''\tSpacing (eV)\tBijvoet (%)\t"
               "Dispersive vs inflection (%)");
-    EXPECT_EQ(text.substr(text.find("\nPeak"), 35), "\nPeak\t12659.2\t0.97937\t-9.793\t3.844\t");
+    EXPECT_EQ(text.substr(text.find("\nPeak"), 35), "\nPeak\t12659.2\t0.97940\t-9.793\t3.844\t");
 
     type(planner.sitesBox, "0");
     toolkit::putTextOnClipboard("old");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,15 +41,15 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
              ASSERT_EQ(r.probes.size(), 4u);
              EXPECT_EQ(r.probes[1].energy, 8000);
              EXPECT_EQ(r.probes[3].energy, 10000);
-             EXPECT_EQ(r.probes[0].wavelength, WavelengthEnergyProduct / 7112);
+             EXPECT_EQ(r.probes[0].wavelength, CodataWavelengthEnergyProduct / 7112);
              EXPECT_FALSE(r.probes[0].byWavelength);
              EXPECT_TRUE(r.interpolate);
          }},
-        {"wavelengths give energies through the window's constant",
+        {"wavelengths give energies through CODATA's hc, not the window's 12398",
          {"values", "26", "--wavelength", "1.5418"},
          [](const Request& r) {
              ASSERT_EQ(r.probes.size(), 1u);
-             EXPECT_EQ(r.probes[0].energy, WavelengthEnergyProduct / 1.5418);
+             EXPECT_EQ(r.probes[0].energy, 12398.42 / 1.5418);
              EXPECT_EQ(r.probes[0].wavelength, 1.5418);
              EXPECT_TRUE(r.probes[0].byWavelength);
              EXPECT_EQ(r.probes[0].asked, "1.5418");
@@ -104,6 +105,19 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
              EXPECT_EQ(r.pictureFormat, PictureFormat::Pdf);
              EXPECT_EQ(r.width, 640);
              EXPECT_EQ(r.height, 480);
+         }},
+        {"a wavelength too short for any energy is left to the table's range check",
+         {"values", "Fe", "--wavelength", "1e-320"},
+         [](const Request& r) {
+             ASSERT_EQ(r.probes.size(), 1u);
+             EXPECT_EQ(r.probes[0].energy, std::numeric_limits<Real>::infinity());
+         }},
+        {"an energy of many digits is kept quoted short for messages",
+         {"values", "Fe", "--energy", "3000." + std::string(131000, '0')},
+         [](const Request& r) {
+             ASSERT_EQ(r.probes.size(), 1u);
+             EXPECT_EQ(r.probes[0].energy, 3000);
+             EXPECT_EQ(r.probes[0].asked, "3000." + std::string(55, '0') + "...");
          }},
         {"help anywhere wins", {"values", "--frob", "--help"},
          [](const Request& r) { EXPECT_EQ(r.command, Command::Help); }},
@@ -191,8 +205,6 @@ TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
          "--energy: \"-5\" is not a positive energy in eV", 1},
         {"zero wavelength", {"values", "Fe", "--wavelength", "0"},
          "--wavelength: \"0\" is not a positive wavelength in \xC3\x85", 1},
-        {"wavelength with no energy", {"values", "Fe", "--wavelength", "1e-320"},
-         "--wavelength: \"1e-320\" is not a positive wavelength in \xC3\x85", 1},
         {"range without a colon", {"plot", "Fe", "--out", "a.png", "--energy-range", "7000"},
          "--energy-range: cannot read \"7000\" as LOW:HIGH in eV, e.g. 6000:9000", 1},
         {"range with a bad number", {"plot", "Fe", "--out", "a.png", "--energy-range", "7000:x"},
@@ -201,9 +213,14 @@ TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
          "--energy-range: \"9000:7000\" must go from a low energy to a higher one, e.g. "
          "6000:9000",
          1},
-        {"size too large", {"plot", "Fe", "--out", "a.png", "--size", "100000x10"},
-         "--size: cannot read \"100000x10\" as WIDTH\xC3\x97HEIGHT in pixels from 1 to 20000, "
-         "e.g. 1008\xC3\x97" "423",
+        {"size too large", {"plot", "Fe", "--out", "a.png", "--size", "20000x20000"},
+         "--size: \"20000x20000\" is larger than 8000 pixels a side", 1},
+        {"size one pixel too high", {"plot", "Fe", "--out", "a.png", "--size", "10x8001"},
+         "--size: \"10x8001\" is larger than 8000 pixels a side", 1},
+        {"size beyond any number",
+         {"plot", "Fe", "--out", "a.png", "--size", "1x99999999999999999999"},
+         "--size: cannot read \"1x99999999999999999999\" as WIDTH\xC3\x97HEIGHT in pixels from 1 "
+         "to 8000, e.g. 1008\xC3\x97" "423",
          1},
     };
     for (const RefusedCase& c : cases) {

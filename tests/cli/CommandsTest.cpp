@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vortela::cli {
@@ -109,7 +110,7 @@ TEST(CommandsTest, TableGivesEveryPointOfTheDataFilesInFullPrecision) {
             VORTELA_DATA_DIR));
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows[0],
-                  (std::vector<std::string>{"element", "energy_eV", "wavelength_A", "f1", "f2"}));
+                  (std::vector<std::string>{"element", "energy_eV", "wavelength_A", "fp", "fpp"}));
         std::size_t row = 1;
         for (const char* symbol : {"FE", "CU"}) {
             const auto points = recordPoints(bytes, symbol);
@@ -121,7 +122,7 @@ TEST(CommandsTest, TableGivesEveryPointOfTheDataFilesInFullPrecision) {
                 EXPECT_EQ(cells[0], symbol == std::string("FE") ? "Fe" : "Cu");
                 EXPECT_EQ(asFloat(cells[1]), point[0]);
                 EXPECT_EQ(asFloat(cells[2]),
-                          static_cast<float>(WavelengthEnergyProduct / point[0]));
+                          static_cast<float>(CodataWavelengthEnergyProduct / point[0]));
                 EXPECT_EQ(asFloat(cells[3]), point[1]);
                 EXPECT_EQ(asFloat(cells[4]), point[2]);
             }
@@ -188,23 +189,23 @@ TEST_F(FixtureFolderTest, EachFormatWholeForPeopleAndForPrograms) {
         {"values as text",
          {"values", "Fe", "cu", "--energy", "7050", "7150"},
          "Element  Energy (eV)  Wavelength (\xC3\x85)     f'    f''\n"
-         "Fe              7000       1.7711428   -3.5    0.5\n"
-         "Fe              7200       1.7219445  -4.25   3.75\n"
-         "Cu              7000       1.7711428  -1.25  0.125\n"
-         "Cu              7000       1.7711428  -1.25  0.125\n"},
+         "Fe              7000       1.7712028   -3.5    0.5\n"
+         "Fe              7200       1.7220027  -4.25   3.75\n"
+         "Cu              7000       1.7712028  -1.25  0.125\n"
+         "Cu              7000       1.7712028  -1.25  0.125\n"},
         {"values interpolated below an edge, as csv",
          {"values", "Fe", "--energy", "7100", "--interpolate", "--format", "csv"},
-         "element,energy_eV,wavelength_A,f1,f2\n"
-         "Fe,7100,1.7461972,-3.5,0.5\n"},
+         "element,energy_eV,wavelength_A,fp,fpp\n"
+         "Fe,7100,1.7462564,-3.5,0.5\n"},
         {"values by wavelength, as json",
-         {"values", "Cu", "--wavelength", "1.7711428", "--format", "json"},
-         "[\n  {\"element\": \"Cu\", \"energy_eV\": 7000, \"wavelength_A\": 1.7711428, "
-         "\"f1\": -1.25, \"f2\": 0.125}\n]\n"},
+         {"values", "Cu", "--wavelength", "1.7712028", "--format", "json"},
+         "[\n  {\"element\": \"Cu\", \"energy_eV\": 7000, \"wavelength_A\": 1.7712028, "
+         "\"fp\": -1.25, \"fpp\": 0.125}\n]\n"},
         {"table as csv",
          {"table", "Cu", "--format", "csv"},
-         "element,energy_eV,wavelength_A,f1,f2\n"
-         "Cu,7000,1.7711428,-1.25,0.125\n"
-         "Cu,9000.5,1.3774791,-2,4\n"},
+         "element,energy_eV,wavelength_A,fp,fpp\n"
+         "Cu,7000,1.7712028,-1.25,0.125\n"
+         "Cu,9000.5,1.3775257,-2,4\n"},
         {"edges as text",
          {"edges", "Fe", "Cu"},
          "Element  K (eV)  L1 (eV)  L2 (eV)  L3 (eV)  M1 (eV)  M2 (eV)\n"
@@ -233,7 +234,8 @@ TEST_F(FixtureFolderTest, BadDataFilesAreNamedWithWhatIsWrong) {
     const std::vector<Case> cases = {
         {"a record cut short", {"table", "Cu"},
          [&] { writeFile(sasaki, readFile(sasaki).substr(0, 40)); },
-         sasaki + ": record for CU cut short at byte 40"},
+         sasaki + ": record for CU at byte 30 cut short: its 2 points need 24 bytes, the file "
+                  "holds 4 more"},
         {"a missing factor file", {"table", "Cu"}, [&] { fs::remove(sasaki); },
          sasaki + ": No such file or directory"},
         {"an unreadable edge energy", {"edges", "Cu"},
@@ -242,7 +244,7 @@ TEST_F(FixtureFolderTest, BadDataFilesAreNamedWithWhatIsWrong) {
         {"an energy outside the table", {"values", "Fe", "--energy", "9000"}, [] {},
          "9000 eV is outside the Sasaki table of Fe, which runs from 7000 to 7200 eV"},
         {"a wavelength outside the table", {"values", "Fe", "--wavelength", "1"}, [] {},
-         "1 \xC3\x85 (12398 eV) is outside the Sasaki table of Fe, which runs from 7000 to "
+         "1 \xC3\x85 (12398.42 eV) is outside the Sasaki table of Fe, which runs from 7000 to "
          "7200 eV"},
         {"an element the file lacks", {"values", "Ni", "--energy", "8000"}, [] {},
          "Ni is not in the Sasaki table, which holds Fe and Cu"},
@@ -266,21 +268,47 @@ TEST_F(FixtureFolderTest, DataFolderOrder) {
     const std::vector<std::string> needed = {"sasaki.an"};
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    EXPECT_EQ(chooseDataFolder({fs::path("/opt/a"), fs::path("/opt/b"), elsewhere}, needed),
+    const fs::path built = folder / "build" / "data";
+    fs::create_directories(built);
+    writeFile(built / "sasaki.an", "");
+    EXPECT_EQ(chooseDataFolder({fs::path("/opt/a"), fs::path("/opt/b"), built, elsewhere}, needed),
               "/opt/a");
-    EXPECT_EQ(chooseDataFolder({std::nullopt, fs::path("/opt/b"), elsewhere}, needed), "/opt/b");
-    EXPECT_EQ(chooseDataFolder({std::nullopt, std::nullopt, elsewhere}, needed), fs::path());
+    EXPECT_EQ(chooseDataFolder({std::nullopt, fs::path("/opt/b"), built, elsewhere}, needed),
+              "/opt/b");
+    EXPECT_EQ(chooseDataFolder({std::nullopt, std::nullopt, built, elsewhere}, needed), fs::path());
     fs::current_path(elsewhere);
+    EXPECT_EQ(chooseDataFolder({std::nullopt, std::nullopt, built, folder}, needed), built);
     try {
-        chooseDataFolder({std::nullopt, std::nullopt, folder / "share" / ".." / "none"}, needed);
+        chooseDataFolder(
+            {std::nullopt, std::nullopt, std::nullopt, folder / "share" / ".." / "none"}, needed);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(e.what(), "sasaki.an: no such file in the working folder nor in " +
                                 (folder / "none").string() +
                                 "; name the data folder with --data DIR or VORTELA_DATA_DIR");
     }
-    EXPECT_EQ(chooseDataFolder({std::nullopt, std::nullopt, folder}, needed), folder);
+    try {
+        chooseDataFolder({std::nullopt, std::nullopt, folder / "none", folder / "none2"}, needed);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), "sasaki.an: no such file in the working folder, in " +
+                                (folder / "none").string() + " nor in " +
+                                (folder / "none2").string() +
+                                "; name the data folder with --data DIR or VORTELA_DATA_DIR");
+    }
+    EXPECT_EQ(chooseDataFolder({std::nullopt, std::nullopt, std::nullopt, folder}, needed), folder);
+    // A named pipe (or any other kind of file) counts as present, so that reading it says what
+    // it is rather than that it is missing.
+    fs::current_path(built);
+    fs::remove(built / "sasaki.an");
+    ASSERT_EQ(::mkfifo("sasaki.an", 0600), 0);
+    EXPECT_EQ(chooseDataFolder({std::nullopt, std::nullopt, std::nullopt, folder}, needed),
+              fs::path());
     fs::current_path(before);
+    // Only a program beside its build's CMakeCache.txt reads the build's data folder.
+    EXPECT_EQ(buildTreeDataFolder(folder / "build"), std::nullopt);
+    writeFile(folder / "build" / "CMakeCache.txt", "");
+    EXPECT_EQ(buildTreeDataFolder(folder / "build"), folder / "build" / "data");
 }
 
 } // namespace

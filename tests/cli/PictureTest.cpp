@@ -2,13 +2,24 @@
 // window's own: the PNG pixel for pixel, the SVG and PDF parsed and probed.
 #include "tests/app/AppFixture.h"
 #include "tests/cli/RunProgram.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "plot/MainDiagram.h"
 #include "plot/Palette.h"
 
 #include <QColor>
 #include <QFile>
+#include <QStringList>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 namespace vortela::test {
 namespace {
@@ -86,6 +97,130 @@ TEST_F(PictureTest, SizeAndUnwritableFiles) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind(unwritable + ": cannot be written (", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+// What a picture file holds as its parser reads it: its size in pixels, none when the file is
+// not a whole picture of its format.
+std::optional<QSize> parsedPictureSize(const fs::path& file) {
+    const std::string extension = file.extension().string();
+    if (extension == ".png") {
+        QImage image;
+        if (!image.load(QString::fromStdString(file.string()), "PNG")) {
+            return std::nullopt;
+        }
+        return image.size();
+    }
+    if (extension == ".svg") {
+        QFile svgFile(QString::fromStdString(file.string()));
+        if (!svgFile.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        QXmlStreamReader svg(&svgFile);
+        std::optional<QSize> size;
+        while (!svg.atEnd()) {
+            svg.readNext();
+            if (svg.isStartElement() && svg.name() == QLatin1String("svg")) {
+                // The view box in pixels, else the width and height when given in pixels.
+                const QStringList box = svg.attributes().value("viewBox").toString().split(' ');
+                if (box.size() == 4) {
+                    size = QSize(box[2].toInt(), box[3].toInt());
+                } else {
+                    size = QSize(svg.attributes().value("width").toString().remove("px").toInt(),
+                                 svg.attributes().value("height").toString().remove("px").toInt());
+                }
+            }
+        }
+        return svg.hasError() ? std::nullopt : size;
+    }
+    const ProgramRun info = runProgram("/usr/bin/pdfinfo", {file.string()}, file.parent_path());
+    const auto sizeAt = info.out.find("Page size:");
+    if (info.exitCode != 0 || sizeAt == std::string::npos) {
+        return std::nullopt;
+    }
+    // "Page size:      756 x 317.25 pts": points at 72 to the inch, pixels at 96.
+    std::istringstream text(info.out.substr(sizeAt + 10));
+    double width = 0;
+    double height = 0;
+    std::string times;
+    text >> width >> times >> height;
+    return QSize(static_cast<int>(std::lround(width * 96 / 72)),
+                 static_cast<int>(std::lround(height * 96 / 72)));
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A picture that cannot be written whole (here a file-size limit, as a full disk would) fails
+// with the reason and leaves the earlier picture as it was, in every format.
+TEST_F(PictureTest, AFailedWriteKeepsTheOldPicture) {
+    for (const char* name : {"old.png", "old.svg", "old.pdf"}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = dir / (std::string(name) + ".d");
+        fs::create_directories(folder);
+        writeFile(folder / name, "an earlier picture");
+        ProgramRun run;
+        {
+            const FileSizeLimit limit(4096);
+            run = runProgram(VORTELA_CLI,
+                             {"plot", "Fe", "Cu", "--out", name, "--data", VORTELA_DATA_DIR},
+                             folder);
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, std::string(name) + ": cannot be written (File too large)\n");
+        EXPECT_EQ(readFile(folder / name), "an earlier picture");
+        EXPECT_EQ(filesIn(folder), std::vector<std::string>{name});
+    }
+}
+
+// Two plots to one name at once: the file ends up as one of the two whole pictures, never a
+// mix, in every format.
+TEST_F(PictureTest, TwoPlotsToOneNameLeaveOneWholePicture) {
+    const auto start = [&](const std::string& name, const std::string& size) {
+        const std::vector<std::string> texts = {
+            VORTELA_CLI, "plot", "Fe", "--out", name, "--size", size, "--data", VORTELA_DATA_DIR};
+        std::vector<char*> argv;
+        for (const std::string& text : texts) {
+            argv.push_back(const_cast<char*>(text.c_str()));
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        pid_t child = 0;
+        EXPECT_EQ(
+            posix_spawn(&child, texts.front().c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return child;
+    };
+    const QSize first(640, 300);
+    const QSize second(1008, 423);
+    for (const char* name : {"both.png", "both.svg", "both.pdf"}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+            const pid_t one = start(name, "640x300");
+            const pid_t other = start(name, "1008x423");
+            int status = 0;
+            waitpid(one, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            waitpid(other, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            const auto size = parsedPictureSize(dir / name);
+            ASSERT_TRUE(size.has_value());
+            EXPECT_TRUE(*size == first || *size == second)
+                << size->width() << "x" << size->height();
+        }
+    }
+    for (const std::string& file : filesIn(dir)) {
+        EXPECT_EQ(file.find(".tmp"), std::string::npos) << file;
+    }
 }
 
 TEST_F(PictureTest, SvgHoldsTheTitleAndBothCurves) {

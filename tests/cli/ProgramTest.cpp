@@ -6,11 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vortela::test {
 namespace {
@@ -58,7 +65,7 @@ TEST_F(ProgramTest, AnswersOnStandardOutputOnly) {
          {"values", "Fe", "--energy", "7112", "--format", "csv"},
          folder / "empty",
          {"VORTELA_DATA_DIR=" + data.string(), "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"},
-         "element,energy_eV,wavelength_A,f1,f2",
+         "element,energy_eV,wavelength_A,fp,fpp",
          2},
         {"--data before VORTELA_DATA_DIR", {"edges", "U", "--data", data.string()},
          folder / "empty",
@@ -88,8 +95,6 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
         int exitCode;
     };
     const fs::path data = VORTELA_DATA_DIR;
-    const fs::path installed =
-        (fs::path(VORTELA_CLI).parent_path() / ".." / "share" / "vortela").lexically_normal();
     const std::vector<Case> cases = {
         {"unknown element", {"values", "Xx", "--energy", "7112"}, data, "Xx is not an element", 1},
         {"element the set lacks", {"table", "li"}, data,
@@ -101,12 +106,34 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
         {"missing data file", {"table", "Fe", "--data", (folder / "empty").string()}, data,
          (folder / "empty" / "sasaki.an").string() + ": No such file or directory", 1},
         {"damaged data file", {"table", "Fe", "--data", (folder / "damaged").string()}, data,
-         (folder / "damaged" / "sasaki.an").string() + ": record for FE cut short at byte 18", 1},
+         (folder / "damaged" / "sasaki.an").string() +
+             ": record for FE at byte 0 cut short: its 5 points need 60 bytes, the file holds "
+             "12 more",
+         1},
         {"a line feed in a folder's name", {"table", "Fe", "--data", "no\nfolder"}, data,
          "no?folder/sasaki.an: No such file or directory", 1},
-        {"no data anywhere", {"table", "Fe"}, folder / "empty",
-         "sasaki.an: no such file in the working folder nor in " + installed.string() +
-             "; name the data folder with --data DIR or VORTELA_DATA_DIR",
+        {"an energy below the table however small", {"values", "Fe", "--energy", "1e-308"}, data,
+         "1e-308 eV is outside the Sasaki table of Fe, which runs from 4290.12 to 39994.9 eV", 1},
+        {"a wavelength too short for any table", {"values", "Fe", "--wavelength", "1e-320"}, data,
+         "1e-320 \xC3\x85 is outside the Sasaki table of Fe, which runs from 4290.12 to 39994.9 eV",
+         1},
+        {"an energy typed at length is quoted short",
+         {"values", "Fe", "--energy", "3000." + std::string(131000, '0')}, data,
+         "3000." + std::string(55, '0') +
+             "... eV is outside the Sasaki table of Fe, which runs from 4290.12 to 39994.9 eV",
+         1},
+        {"a range that misses the table",
+         {"plot", "Fe", "--out", "he.png", "--energy-range", "100000:200000"}, data,
+         "--energy-range 100000:200000 eV misses the Sasaki table of Fe, which runs from 4290.12 "
+         "to 39994.9 eV",
+         1},
+        {"more anomalous atoms than the molecule holds",
+         {"plan", "Se", "--sites", "1000000000", "--residues", "1"}, data,
+         "The 1000000000 anomalous atoms cannot outnumber the molecule's 7.8 non-hydrogen atoms.",
+         1},
+        {"a remote offset written in a short form", {"plan", "Se", "--low-remote", "-1e308"}, data,
+         "The low remote, -1e+308 eV (edge - 1e+308 eV), lies outside the table's range, 4290.1 "
+         "to 39994.9 eV.",
          1},
         {"plot of an element the set lacks", {"plot", "He", "--out", "he.png"}, data,
          "He is not in the Sasaki table, which holds Be to Bi and U", 1},
@@ -146,12 +173,12 @@ TEST_F(ProgramTest, PlanGivesSeleniumsPeakInEachFormat) {
                              "free-atom table cannot separate them; a fluorescence scan on the "
                              "sample must.";
     const std::vector<Case> cases = {
-        {"text", "Peak             12659.2     0.97937  -9.793  3.844           1.3         2.91",
+        {"text", "Peak             12659.2     0.97940  -9.793  3.844           1.3         2.91",
          note},
-        {"csv", "Peak,12659.2,0.97937,-9.793,3.844,1.3,2.91,\n", ""},
+        {"csv", "Peak,12659.2,0.97940,-9.793,3.844,1.3,2.91,\n", ""},
         {"json",
-         "  {\"wavelength\": \"Peak\", \"energy_eV\": 12659.2, \"wavelength_A\": 0.9793668, "
-         "\"f1\": -9.7934, \"f2\": 3.8438,",
+         "  {\"wavelength\": \"Peak\", \"energy_eV\": 12659.2, \"wavelength_A\": 0.9793999, "
+         "\"fp\": -9.7934, \"fpp\": 3.8438,",
          "\"" + note + "\""},
     };
     for (const Case& c : cases) {
@@ -164,6 +191,177 @@ TEST_F(ProgramTest, PlanGivesSeleniumsPeakInEachFormat) {
         EXPECT_NE(result.out.find("\n" + c.peak), std::string::npos) << result.out;
         EXPECT_NE(result.out.find(c.note), std::string::npos) << result.out;
     }
+}
+
+TEST_F(ProgramTest, TheTablesOwnFirstAndLastEnergiesAreInside) {
+    // Each typed as the table prints it, or a digit further: the stored single-precision
+    // values are 4290.1201171875 and 39994.8984375.
+    const ProgramRun result =
+        run({"values", "Fe", "--energy", "4290.12", "4290.1201", "39994.9", "--format", "csv"},
+            VORTELA_DATA_DIR);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> energies = {"4290.12", "4290.12", "39994.9"};
+    std::istringstream lines(result.out);
+    std::string line;
+    std::getline(lines, line);
+    for (const std::string& energy : energies) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.rfind("Fe," + energy + ",", 0), 0u) << line;
+    }
+}
+
+// A named pipe where a data file belongs is refused at once, wherever it is found; a timeout
+// ends the program should it wait for a writer.
+TEST_F(ProgramTest, ANamedPipeIsNotADataFile) {
+    const fs::path pipes = folder / "pipes";
+    fs::create_directories(pipes);
+    ASSERT_EQ(::mkfifo((pipes / "sasaki.an").c_str(), 0600), 0);
+    std::ofstream(pipes / "wedges.txt") << "";
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        fs::path workingDirectory;
+        std::vector<std::string> environment;
+        std::string message;
+    };
+    const std::string named = (pipes / "sasaki.an").string() + ": not a regular file";
+    const std::vector<Case> cases = {
+        {"named by --data", {"table", "Fe", "--data", pipes.string()}, folder, {}, named},
+        {"named by VORTELA_DATA_DIR",
+         {"values", "Fe", "--energy", "8000"},
+         folder,
+         {"VORTELA_DATA_DIR=" + pipes.string()},
+         named},
+        {"in the working folder", {"plan", "Se"}, pipes, {}, "sasaki.an: not a regular file"},
+        {"for a plot",
+         {"plot", "Fe", "--out", "fe.png"},
+         pipes,
+         {},
+         "sasaki.an: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"20", VORTELA_CLI};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramRun result =
+            runProgram("/usr/bin/timeout", arguments, c.workingDirectory, c.environment);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.message + "\n");
+    }
+}
+
+// The command line built in a checkout answers from the build's data folder, from any working
+// folder; a copy of it outside the build tree does not look there.
+TEST_F(ProgramTest, TheBuildTreesDataFolderIsFoundFromAnywhere) {
+    ProgramRun result = run({"values", "Fe", "--energy", "8000"}, folder / "empty");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, 7), "Element");
+
+    const fs::path bin = folder / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(VORTELA_CLI, bin / "vortela-cli");
+    result = runProgram((bin / "vortela-cli").string(), {"table", "Fe"}, folder / "empty");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "sasaki.an: no such file in the working folder nor in " +
+                              (folder / "share" / "vortela").string() +
+                              "; name the data folder with --data DIR or VORTELA_DATA_DIR\n");
+}
+
+// An element named ten thousand times is read once: the memory stays that of a few elements
+// (each curve takes about 47 KB; ten thousand of them took 475 MB). The bound leaves room for
+// a sanitizer's own memory.
+TEST_F(ProgramTest, AnElementNamedManyTimesIsReadOnce) {
+    std::vector<std::string> arguments = {"values"};
+    arguments.insert(arguments.end(), 10000, "Fe");
+    arguments.insert(arguments.end(), {"--energy", "8000", "--format", "csv"});
+    const ProgramRun result = run(arguments, VORTELA_DATA_DIR);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 10001);
+    EXPECT_LT(result.peakMemoryKb, 200 * 1024);
+}
+
+// Copies of a small factor file with 1 to 16 bytes changed at random (a fixed seed). A copy
+// either gives the intact file's table, or a one-line error naming what is wrong, or, where
+// the damage left values a table could hold (a changed low digit), a table whose every point
+// still passes the reader's checks: never negative, out-of-order or unphysical values.
+TEST_F(ProgramTest, DamagedFactorFilesGiveTheIntactTableOrAClearError) {
+    std::string intact;
+    const std::vector<std::pair<std::string, float>> elements = {
+        {"FE", 7112}, {"CU", 8979}, {"SE", 12658}};
+    for (const auto& [symbol, edge] : elements) {
+        std::vector<FixturePoint> points;
+        for (int k = 0; k < 40; ++k) {
+            const float energy = 4000.0F + 250.0F * static_cast<float>(k);
+            const bool above = energy >= edge;
+            points.push_back({energy, above ? -2.5F + 0.01F * static_cast<float>(k) : -1.25F,
+                              above ? 3.5F : 0.5F + 0.01F * static_cast<float>(k)});
+        }
+        appendRecord(intact, symbol, points);
+    }
+    const fs::path copies = folder / "copies";
+    fs::create_directories(copies);
+    const std::vector<std::string> arguments = {"table",    "Fe",  "Cu",     "Se",
+                                                "--format", "csv", "--data", copies.string()};
+    std::ofstream(copies / "sasaki.an", std::ios::binary) << intact;
+    const ProgramRun reference = run(arguments, folder);
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+
+    std::mt19937 random(20261216);
+    int same = 0;
+    int refused = 0;
+    int plausible = 0;
+    for (int copy = 0; copy < 200; ++copy) {
+        std::string damaged = intact;
+        const int changes = std::uniform_int_distribution<int>(1, 16)(random);
+        for (int k = 0; k < changes; ++k) {
+            const auto at =
+                std::uniform_int_distribution<std::size_t>(0, damaged.size() - 1)(random);
+            damaged[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+        }
+        std::ofstream(copies / "sasaki.an", std::ios::binary | std::ios::trunc) << damaged;
+        const ProgramRun result = run(arguments, folder);
+        SCOPED_TRACE("copy " + std::to_string(copy) + ": " + result.err);
+        if (result.exitCode != 0) {
+            ++refused;
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+            EXPECT_TRUE(std::all_of(result.err.begin(), result.err.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 128; }));
+            continue;
+        }
+        if (result.out == reference.out) {
+            ++same;
+            continue;
+        }
+        ++plausible;
+        std::istringstream lines(result.out);
+        std::string line;
+        std::getline(lines, line);
+        std::string element;
+        double energyBefore = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream cells(line);
+            std::string symbol, energy, wavelength, fp, fpp;
+            std::getline(cells, symbol, ',');
+            std::getline(cells, energy, ',');
+            std::getline(cells, wavelength, ',');
+            std::getline(cells, fp, ',');
+            std::getline(cells, fpp, ',');
+            const double e = std::stod(energy);
+            EXPECT_TRUE(symbol != element || e >= energyBefore) << line;
+            EXPECT_TRUE(e >= 1 && e <= 1e6) << line;
+            EXPECT_LT(std::abs(std::stod(fp)), 200) << line;
+            EXPECT_TRUE(std::stod(fpp) >= 0 && std::stod(fpp) < 200) << line;
+            element = symbol;
+            energyBefore = e;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    std::cout << "damaged copies: " << same << " gave the intact table, " << refused
+              << " a clear error, " << plausible << " a table of plausible changed values\n";
 }
 
 TEST_F(ProgramTest, TheNumberCommandsDoNotLoadQt) {

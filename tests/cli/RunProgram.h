@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ struct ProgramRun {
     int exitCode = -1;
     std::string out;
     std::string err;
+    long peakMemoryKb = 0; // the largest resident set the program reached
 };
 
 inline std::string readWhole(const std::filesystem::path& path) {
@@ -91,7 +93,9 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     if (posix_spawn(&child, texts.front().c_str(), &actions, nullptr, argv.data(), envp.data()) ==
         0) {
         int status = 0;
-        waitpid(child, &status, 0);
+        struct rusage usage {};
+        wait4(child, &status, 0, &usage);
+        run.peakMemoryKb = usage.ru_maxrss;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     } else {
         ADD_FAILURE() << "cannot start " << program;

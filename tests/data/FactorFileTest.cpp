@@ -133,18 +133,33 @@ TEST(FactorFile, MalformedFilesFailNamingTheFile) {
     {
         std::string b;
         appendRecord(b, "FE", 3, {{8000, 1, 1}});
-        cases.push_back({"matching record cut short", b, "sasaki.an: record for FE cut short"});
+        cases.push_back({"matching record cut short", b,
+                         "sasaki.an: record for FE at byte 0 cut short: its 3 points need 36 "
+                         "bytes, the file holds 12 more"});
     }
     {
         std::string b;
         appendRecord(b, "CU", std::numeric_limits<std::int32_t>::max(), {{8000, 1, 1}});
-        cases.push_back({"huge count of another record", b, "sasaki.an: record for CU cut short"});
+        cases.push_back({"huge count of another record", b,
+                         "sasaki.an: record for CU at byte 0 cut short: its 2147483647 points "
+                         "need 25769803764 bytes, the file holds 12 more"});
     }
     {
         std::string b;
         appendRecord(b, "CU", {{8000, 1, 1}});
         b.append("FE\x01");
-        cases.push_back({"header cut short", b, "sasaki.an: record header cut short"});
+        cases.push_back({"header cut short", b,
+                         "sasaki.an: record header at byte 18 cut short: the file ends 3 bytes "
+                         "into it"});
+    }
+    {
+        // The damaged header is named by where it starts, its bytes escaped.
+        std::string b;
+        appendRecord(b, "CU", {{8000, 1, 1}});
+        appendRecord(b, "\x7F\xC3", 9, {});
+        cases.push_back({"damaged symbol", b,
+                         "sasaki.an: record for \\x7F\\xC3 at byte 18 cut short: its 9 points "
+                         "need 108 bytes, the file holds 0 more"});
     }
     {
         std::string b;
@@ -168,6 +183,61 @@ TEST(FactorFile, MalformedFilesFailNamingTheFile) {
         }
         EXPECT_EQ(target.slot.PointCount, 0);
         EXPECT_EQ(target.range.EnergyMin, 100000);
+    }
+}
+
+// Values no tabulation holds are refused with the element and the point, whatever reads the
+// file: energies that do not ascend, or beyond 1 eV to 1 MeV, and f' or f'' beyond what an
+// atom scatters.
+TEST(FactorFile, ImpossibleValuesAreRefusedWithTheirPoint) {
+    struct Case {
+        const char* name;
+        std::vector<FixturePoint> points;
+        const char* expected; // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"ascending", {{7000, -1, 0.5f}, {8000, -2, 3}, {9000, -1, 3}}, ""},
+        {"the two sides of an edge share an energy",
+         {{7000, -1, 0.5f}, {7112, -8, 0.5f}, {7112, -8, 3.9f}, {8000, -2, 3}},
+         ""},
+        {"f'' of zero and the bounds' insides", {{1, -199.9f, 0}, {1e6f, 199.9f, 199.9f}}, ""},
+        {"an energy set far up",
+         {{7000, -1, 0.5f}, {30000, -2, 3}, {9000, -1, 3}},
+         "sasaki.an: record for FE at point 3: the energy 9000 eV is not above 30000 eV, that "
+         "of point 2"},
+        {"three points at one energy",
+         {{7112, -8, 0.5f}, {7112, -8, 3.9f}, {7112, -8, 3.9f}},
+         "sasaki.an: record for FE at point 3: the energy 7112 eV is not above 7112 eV, that "
+         "of point 2"},
+        {"a negative energy",
+         {{-7000, -1, 0.5f}},
+         "sasaki.an: record for FE at point 1: the energy -7000 eV lies outside 1 eV to 1 MeV"},
+        {"an energy beyond a MeV",
+         {{7000, -1, 0.5f}, {2e6f, -1, 0.5f}},
+         "sasaki.an: record for FE at point 2: the energy 2e+06 eV lies outside 1 eV to 1 MeV"},
+        {"f' beyond any atom",
+         {{7000, -250, 0.5f}},
+         "sasaki.an: record for FE at point 1: f' = -250 e lies outside -200 to 200 e"},
+        {"a negative f''",
+         {{7000, -1, -0.5f}},
+         "sasaki.an: record for FE at point 1: f'' = -0.5 e lies outside 0 to 200 e"},
+        {"f'' beyond any atom",
+         {{7000, -1, 200}},
+         "sasaki.an: record for FE at point 1: f'' = 200 e lies outside 0 to 200 e"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        appendRecord(bytes, "FE", c.points);
+        Target target;
+        try {
+            EXPECT_TRUE(scan(bytes, "FE", target));
+            EXPECT_STREQ("", c.expected);
+            EXPECT_EQ(target.slot.PointCount, static_cast<std::int32_t>(c.points.size()));
+        } catch (const FileFormatError& error) {
+            EXPECT_STREQ(error.what(), c.expected);
+            EXPECT_EQ(target.slot.PointCount, 0);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "data/Loader.h"
+#include "data/FileError.h"
 #include "tests/support/FactorFileFixture.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,23 @@ TEST_F(LoaderTest, FilesThatAreNotRegularAreRefused) {
             EXPECT_EQ(std::string(error.what()), std::string(c.name) + ": not a regular file");
         }
     }
+}
+
+// The window's load refuses values no table holds, through the reader the command line uses,
+// and leaves the store as it was.
+TEST_F(LoaderTest, ImpossibleValuesAreRefusedWithElementAndPoint) {
+    std::string bytes;
+    appendRecord(bytes, "FE", {{6000, -2, 1}, {30000, -5, 0.5F}, {8000, -1, 3.5F}});
+    write("sasaki.an", bytes);
+    select({26});
+    try {
+        load();
+        ADD_FAILURE() << "no error";
+    } catch (const FileFormatError& error) {
+        EXPECT_STREQ(error.what(), "sasaki.an: record for FE at point 3: the energy 8000 eV is "
+                                   "not above 30000 eV, that of point 2");
+    }
+    EXPECT_EQ(state_.Curves.slot(1).PointCount, 0);
 }
 
 // The real file made from the public Sasaki table, checked against the table itself.

@@ -1,17 +1,16 @@
 #include "output/ImageSave.h"
+#include "tests/support/FileSizeLimit.h"
 #include "toolkit/controls/ImageControl.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include <sys/resource.h>
 
 namespace vortela {
 namespace {
@@ -112,20 +111,15 @@ TEST_F(ImageSaveTest, PngIsOfferedLastAndInAll) {
 TEST_F(ImageSaveTest, AFailedWriteKeepsTheOldFileAndGivesTheReason) {
     const fs::path old = dir / "old.bmp";
     { std::ofstream(old, std::ios::binary) << "an earlier picture"; }
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string reason;
-    try {
-        savePicture(image, old.string());
-    } catch (const std::system_error& error) {
-        reason = error.what();
+    {
+        const test::FileSizeLimit limit(4096);
+        try {
+            savePicture(image, old.string());
+        } catch (const std::system_error& error) {
+            reason = error.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(reason, old.string() + ": File too large");
     EXPECT_EQ(readFile(old), "an earlier picture");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"old.bmp"});

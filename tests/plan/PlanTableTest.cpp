@@ -14,10 +14,10 @@ namespace {
 const char* const ExpectedTabSeparated =
     "Wavelength\tEnergy (eV)\tLambda (A)\tf'\tf''\tSpacing (eV)\tBijvoet (%)\t"
     "Dispersive vs inflection (%)\n"
-    "Peak\t10010.0\t1.23856\t-5.000\t4.000\t10.0\t3.02\t\n"
-    "Inflection\t10000.0\t1.23980\t-8.000\t0.500\t10.0\t0.38\t\n"
-    "Low remote\t9800.0\t1.26510\t-2.286\t0.500\t10.0\t0.38\t2.16\n"
-    "High remote\t10500.0\t1.18076\t-2.118\t3.510\t10.0\t2.65\t2.22\n";
+    "Peak\t10010.0\t1.23860\t-5.000\t4.000\t10.0\t3.02\t\n"
+    "Inflection\t10000.0\t1.23984\t-8.000\t0.500\t10.0\t0.38\t\n"
+    "Low remote\t9800.0\t1.26514\t-2.286\t0.500\t10.0\t0.38\t2.16\n"
+    "High remote\t10500.0\t1.18080\t-2.118\t3.510\t10.0\t2.65\t2.22\n";
 
 // The fixture's peak and inflection are neighbouring points on the two sides of its jump: neither
 // has a dispersive ratio against the inflection.
@@ -78,6 +78,10 @@ TEST(PlanInput, TypedCountsAndOffsetsThatAreNotNumbersAreNamed) {
               "The number of residues must be a whole number: \"9223372036854775808.5\".");
     EXPECT_EQ(message([] { offsetFromText("abc", "low remote's offset"); }),
               "The low remote's offset must be a number of eV: \"abc\".");
+    // A long typed text is quoted short.
+    EXPECT_EQ(message([] { countFromText(std::string(5000, '9') + "x", "number of residues"); }),
+              "The number of residues must be a whole number: \"" + std::string(60, '9') +
+                  "...\".");
 }
 
 TEST(PlanInput, CompactNumbersAndEdgeNames) {
@@ -85,6 +89,8 @@ TEST(PlanInput, CompactNumbersAndEdgeNames) {
     EXPECT_EQ(compactNumber(1.2999755859375), "1.3");
     EXPECT_EQ(compactNumber(-200), "-200");
     EXPECT_EQ(compactNumber(-0.04), "0");
+    EXPECT_EQ(compactNumber(7.8e9), "7.8e+09");
+    EXPECT_EQ(compactNumber(-1e308), "-1e+308");
     EXPECT_EQ(edgeOfName("K"), 0);
     EXPECT_EQ(edgeOfName("l3"), 3);
     EXPECT_EQ(edgeOfName("M2"), 5);

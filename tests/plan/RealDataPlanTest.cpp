@@ -180,7 +180,7 @@ TEST_P(RealDataPlan, AgreesWithAnIndependentScanOfTheFiles) {
         EXPECT_EQ(planned.energy, point.energy);
         EXPECT_EQ(planned.f1, point.f1);
         EXPECT_EQ(planned.f2, point.f2);
-        EXPECT_DOUBLE_EQ(planned.wavelength, 12398.0 / point.energy);
+        EXPECT_DOUBLE_EQ(planned.wavelength, 12398.42 / point.energy);
     }
     EXPECT_EQ(plan.peakAndInflectionInseparable, c.inseparable);
     EXPECT_EQ(plan.separationNote.empty(), !c.inseparable);

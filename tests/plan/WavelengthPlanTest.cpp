@@ -245,6 +245,19 @@ TEST(WavelengthPlan, RefusesBadInputWithAClearMessage) {
              r.moleculeSize = -780;
          },
          "The number of non-hydrogen atoms must be 1 or more."},
+        {"more anomalous atoms than residues hold",
+         [](auto& r, auto&, auto&) {
+             r.anomalousSites = 1000000000;
+             r.moleculeSize = 1;
+         },
+         "The 1000000000 anomalous atoms cannot outnumber the molecule's 7.8 non-hydrogen atoms."},
+        {"one anomalous atom more than the atoms",
+         [](auto& r, auto&, auto&) {
+             r.anomalousSites = 781;
+             r.sizeUnit = MoleculeSizeUnit::Atoms;
+             r.moleculeSize = 780;
+         },
+         "The 781 anomalous atoms cannot outnumber the molecule's 780 non-hydrogen atoms."},
         {"low remote above the edge", [](auto& r, auto&, auto&) { r.lowRemoteOffset = 100; },
          "The low remote lies below the edge: its offset must be below 0 eV."},
         {"low remote on the edge", [](auto& r, auto&, auto&) { r.lowRemoteOffset = 0; },
@@ -254,6 +267,10 @@ TEST(WavelengthPlan, RefusesBadInputWithAClearMessage) {
         {"low remote below the table", [](auto& r, auto&, auto&) { r.lowRemoteOffset = -1001; },
          "The low remote, 8999.0 eV (edge - 1001 eV), lies outside the table's range, 9000.0 to "
          "11000.0 eV."},
+        {"low remote beyond any number's fixed form",
+         [](auto& r, auto&, auto&) { r.lowRemoteOffset = -1e308; },
+         "The low remote, -1e+308 eV (edge - 1e+308 eV), lies outside the table's range, 9000.0 "
+         "to 11000.0 eV."},
         {"high remote above the table", [](auto& r, auto&, auto&) { r.highRemoteOffset = 1000.5; },
          "The high remote, 11000.5 eV (edge + 1000.5 eV), lies outside the table's range, 9000.0 "
          "to 11000.0 eV."},
