@@ -1,6 +1,7 @@
 #include "cli/PictureDrawing.h"
 
 #include "cli/DataSetNames.h"
+#include "cli/SvgPicture.h"
 #include "data/Loader.h"
 #include "plot/DiagramState.h"
 #include "plot/MainDiagram.h"
@@ -13,10 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRect>
-#include <QSize>
 #include <QSizeF>
-#include <QSvgGenerator>
 
 #include <optional>
 #include <stdexcept>
@@ -62,13 +60,11 @@ void finish(QFile& file, const Request& request) {
 void writeSvg(const Request& request, const ProgramState& state) {
     QFile file(outName(request));
     openForWriting(file, request);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setSize(QSize(request.width, request.height));
-    svg.setViewBox(QRect(0, 0, request.width, request.height));
-    svg.setResolution(static_cast<int>(toolkit::ScreenDotsPerInch));
-    svg.setTitle(QString::fromStdString(diagramTitle(state)));
-    paintDiagram(svg, request, state);
+    const std::string svg = svgPicture(request, state);
+    if (file.write(svg.data(), static_cast<qint64>(svg.size())) !=
+        static_cast<qint64>(svg.size())) {
+        throw unwritable(request, file.errorString());
+    }
     finish(file, request);
 }
 

@@ -2,6 +2,7 @@
 // window's own: the PNG pixel for pixel, the SVG and PDF parsed and probed.
 #include "tests/app/AppFixture.h"
 #include "tests/cli/RunProgram.h"
+#include "tests/support/RasterComparison.h"
 
 #include "plot/MainDiagram.h"
 #include "plot/Palette.h"
@@ -9,6 +10,11 @@
 #include <QColor>
 #include <QFile>
 #include <QXmlStreamReader>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 namespace vortela::test {
 namespace {
@@ -30,9 +36,15 @@ struct WindowCase {
 TEST_F(PictureTest, PngIsTheWindowsPicturePixelForPixel) {
     const std::vector<WindowCase> cases = {
         {"two elements, Sasaki", {"Fe", "Cu"}, SasakiItem, {Fe, Cu}, std::nullopt},
-        {"one element, Brennan and Cowan", {"zn", "--data-set", "brennan-cowan"},
-         BrennanCowanItem, {Zn}, std::nullopt},
-        {"an energy range", {"Ni", "29", "--energy-range", "8000:9500"}, SasakiItem, {Ni, Cu},
+        {"one element, Brennan and Cowan",
+         {"zn", "--data-set", "brennan-cowan"},
+         BrennanCowanItem,
+         {Zn},
+         std::nullopt},
+        {"an energy range",
+         {"Ni", "29", "--energy-range", "8000:9500"},
+         SasakiItem,
+         {Ni, Cu},
          std::pair<Real, Real>{8000, 9500}},
     };
     for (const WindowCase& c : cases) {
@@ -61,10 +73,10 @@ TEST_F(PictureTest, PngIsTheWindowsPicturePixelForPixel) {
             state().Plot.EnergyMax = c.range->second;
             mainWindow().drawDiagram();
         }
-        const QImage window = mainWindow().diagramImage.picture().convertToFormat(QImage::Format_RGB32);
-        const QImage picture =
-            QImage(QString::fromStdString((dir / "picture.png").string()))
-                .convertToFormat(QImage::Format_RGB32);
+        const QImage window =
+            mainWindow().diagramImage.picture().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = QImage(QString::fromStdString((dir / "picture.png").string()))
+                                   .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(picture.size(), QSize(1008, 423));
         ASSERT_EQ(window.size(), picture.size());
         EXPECT_TRUE(window == picture);
@@ -77,8 +89,7 @@ TEST_F(PictureTest, SizeAndUnwritableFiles) {
     ProgramRun run =
         runProgram(VORTELA_CLI, {"plot", "Fe", "--out", "small.png", "--size", "500x300"}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(QImage(QString::fromStdString((dir / "small.png").string())).size(),
-              QSize(500, 300));
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "small.png").string())).size(), QSize(500, 300));
 
     const std::string unwritable = (dir / "no-such-folder" / "a.png").string();
     run = runProgram(VORTELA_CLI, {"plot", "Fe", "--out", unwritable}, dir);
@@ -98,6 +109,9 @@ TEST_F(PictureTest, SvgHoldsTheTitleAndBothCurves) {
     bool titleElement = false;
     bool titleText = false;
     std::map<QString, int> strokes; // drawing elements by stroke colour, inherited from groups
+    std::map<QString, int> markers; // placed ellipses by stroke colour
+    std::set<QString> placedMarkers;
+    bool markerTwice = false;
     std::vector<QString> groupStroke{QString()};
     while (!svg.atEnd()) {
         svg.readNext();
@@ -111,9 +125,14 @@ TEST_F(PictureTest, SvgHoldsTheTitleAndBothCurves) {
             } else if (svg.name() == QLatin1String("text")) {
                 titleText = titleText || svg.readElementText().contains(title);
             } else if (svg.name() == QLatin1String("polyline") ||
-                       svg.name() == QLatin1String("path") ||
-                       svg.name() == QLatin1String("line")) {
+                       svg.name() == QLatin1String("path") || svg.name() == QLatin1String("line")) {
                 ++strokes[inherited.toLower()];
+            } else if (svg.name() == QLatin1String("use")) {
+                ++markers[inherited.toLower()];
+                const QXmlStreamAttributes a = svg.attributes();
+                const QString place = inherited + " " + a.value("xlink:href").toString() + " " +
+                                      a.value("x").toString() + " " + a.value("y").toString();
+                markerTwice = markerTwice || !placedMarkers.insert(place).second;
             }
         } else if (svg.isEndElement() && svg.name() == QLatin1String("g")) {
             groupStroke.pop_back();
@@ -124,15 +143,52 @@ TEST_F(PictureTest, SvgHoldsTheTitleAndBothCurves) {
     EXPECT_TRUE(titleText);
     EXPECT_GT(strokes[colourName(palette::Slot1Curve)], 100);
     EXPECT_GT(strokes[colourName(palette::Slot2Curve)], 100);
+    EXPECT_GT(markers[colourName(palette::Slot1Curve)], 100);
+    EXPECT_GT(markers[colourName(palette::Slot2Curve)], 100);
+    EXPECT_FALSE(markerTwice) << "a marker is drawn twice at one place";
+}
+
+TEST_F(PictureTest, SvgIsCompactAndRasterisesToThePng) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::uintmax_t mostBytes;
+    };
+    const std::vector<Case> cases = {
+        {"two elements, Sasaki", {"Fe", "Cu"}, 150 * 1024},
+        {"two long computed curves", {"U", "Au", "--data-set", "cromer-liberman"}, 400 * 1024},
+        {"an energy range", {"Ni", "29", "--energy-range", "8000:9500"}, 150 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* out : {"picture.png", "picture.svg"}) {
+            std::vector<std::string> arguments = {"plot"};
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            arguments.insert(arguments.end(), {"--out", out});
+            const ProgramRun run = runProgram(VORTELA_CLI, arguments, dir);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+        }
+        const std::filesystem::path svgPath = dir / "picture.svg";
+        const std::uintmax_t bytes = std::filesystem::file_size(svgPath);
+        EXPECT_LE(bytes, c.mostBytes);
+        std::ostringstream svg;
+        svg << std::ifstream(svgPath, std::ios::binary).rdbuf();
+        const QImage png(QString::fromStdString((dir / "picture.png").string()));
+        const QImage raster = test::rasteriseSvg(svg.str());
+        ASSERT_EQ(raster.size(), png.size());
+        const test::RasterDifference difference = test::compareRasters(png, raster);
+        EXPECT_GT(difference.inked, 1000);
+        // Text is smoothed by the renderer and hinted its own way; everything else lies on
+        // the bitmap's pixels.
+        EXPECT_LE(difference.strayed, difference.inked / 25);
+    }
 }
 
 TEST_F(PictureTest, PdfRasterisesToTheDiagram) {
-    const ProgramRun run =
-        runProgram(VORTELA_CLI, {"plot", "Fe", "Cu", "--out", "fecu.pdf"}, dir);
+    const ProgramRun run = runProgram(VORTELA_CLI, {"plot", "Fe", "Cu", "--out", "fecu.pdf"}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const ProgramRun raster = runProgram("/usr/bin/pdftoppm",
-                                         {"-r", "96", "-png", "-singlefile", "fecu.pdf", "fecu"},
-                                         dir);
+    const ProgramRun raster = runProgram(
+        "/usr/bin/pdftoppm", {"-r", "96", "-png", "-singlefile", "fecu.pdf", "fecu"}, dir);
     ASSERT_EQ(raster.exitCode, 0) << raster.err;
     const QImage page = QImage(QString::fromStdString((dir / "fecu.png").string()))
                             .convertToFormat(QImage::Format_RGB32);
