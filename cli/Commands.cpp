@@ -12,8 +12,8 @@
 #include "plan/WavelengthPlan.h"
 
 #include <array>
-#include <fstream>
 #include <memory>
+#include <string_view>
 
 namespace vortela::cli {
 
@@ -53,12 +53,12 @@ std::vector<std::unique_ptr<CurveSlot>> readCurves(const Request& request,
 std::vector<std::array<Real, EdgeCount>> readEdges(const Request& request,
                                                    const std::filesystem::path& folder) {
     const std::string path = dataFilePath(folder, EdgeTableFileName);
-    std::istringstream in = openForReading(path, path);
+    const MappedFile file(path);
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes().data()),
+                                file.bytes().size());
     std::vector<std::array<Real, EdgeCount>> edges;
     for (int z : request.elements) {
-        in.clear();
-        in.seekg(0);
-        edges.push_back(readEdgeEnergies(in, path, elementSymbol(z)));
+        edges.push_back(readEdgeEnergies(text, path, elementSymbol(z)));
     }
     return edges;
 }

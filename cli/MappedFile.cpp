@@ -1,5 +1,7 @@
 #include "cli/MappedFile.h"
 
+#include "data/FileError.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -19,7 +21,8 @@ namespace {
 } // namespace
 
 MappedFile::MappedFile(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a named pipe for reading would otherwise wait for a writer.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         fail(errno, path);
     }
@@ -32,6 +35,10 @@ MappedFile::MappedFile(const std::string& path) {
     if (S_ISDIR(status.st_mode)) {
         ::close(descriptor);
         fail(EISDIR, path);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw FileFormatError(path + ": not a regular file");
     }
     size_ = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
     if (size_ > 0) {

@@ -6,12 +6,14 @@
 
 namespace vortela::cli {
 
-/// A whole file mapped read-only into memory: the factor file is searched in place, without
-/// a copy, each element's record found by passing over the others' headers.
+/// A whole file mapped read-only into memory: the factor file and the edge table are searched
+/// in place, without a copy.
 class MappedFile {
 public:
     /// Maps the file at path. Throws std::system_error carrying the platform's text prefixed
-    /// by the path ("data/sasaki.an: No such file or directory"), also for a folder.
+    /// by the path ("data/sasaki.an: No such file or directory"), also for a folder, and
+    /// FileFormatError "PATH: not a regular file" for a pipe, device or socket, without
+    /// waiting for a pipe's writer.
     explicit MappedFile(const std::string& path);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;

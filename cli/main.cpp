@@ -52,7 +52,11 @@ int main(int argc, char** argv) {
         if (const char* variable = std::getenv("VORTELA_DATA_DIR"); variable && *variable) {
             places.variable = variable;
         }
-        places.installed = vortela::installedDataFolder();
+        // Where the program lies is only asked when neither the user nor the environment
+        // named the folder.
+        if (!places.option && !places.variable) {
+            places.installed = vortela::installedDataFolder();
+        }
         const auto folder = chooseDataFolder(places, neededDataFiles(request));
         if (request.command != Command::Plot) {
             return print(runNumberCommand(request, folder));
@@ -60,8 +64,9 @@ int main(int argc, char** argv) {
         checkPlotRequest(request, folder);
         const auto program = findPictureProgram(vortela::runningProgramFolder());
         if (!program) {
-            return fail(std::string(PictureProgramName) + " was not found beside vortela-cli "
-                        "nor in ../libexec/vortela; it draws the pictures of plot",
+            return fail(std::string(PictureProgramName) +
+                            " was not found beside vortela-cli "
+                            "nor in ../libexec/vortela; it draws the pictures of plot",
                         ExitBadInput);
         }
         return runPictureProgram(*program, arguments, folder);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace vortela::test {
 namespace {
 
@@ -29,6 +31,14 @@ protected:
         std::string bytes;
         appendRecord(bytes, "FE", 5, {{7000, -3.5f, 0.5f}});
         std::ofstream(folder / "damaged" / "sasaki.an", std::ios::binary) << bytes;
+        // Named pipes where data files belong: one in place of the factor file, one in place
+        // of the edge table beside a sound factor file.
+        fs::create_directories(folder / "pipes");
+        ::mkfifo((folder / "pipes" / "sasaki.an").c_str(), 0600);
+        fs::create_directories(folder / "edge-pipe");
+        fs::create_symlink(fs::path(VORTELA_DATA_DIR) / "sasaki.an",
+                           folder / "edge-pipe" / "sasaki.an");
+        ::mkfifo((folder / "edge-pipe" / "wedges.txt").c_str(), 0600);
     }
     ~ProgramTest() override { fs::remove_all(folder); }
 
@@ -52,15 +62,20 @@ TEST_F(ProgramTest, AnswersOnStandardOutputOnly) {
     const fs::path data = VORTELA_DATA_DIR;
     const std::vector<Case> cases = {
         {"help", {"--help"}, folder, {}, "Usage: vortela-cli COMMAND [options]", 0},
-        {"data from the working folder", {"values", "Fe", "Cu", "--energy", "7112"}, data, {},
-         "Element  Energy (eV)  Wavelength (\xC3\x85)       f'     f''", 3},
+        {"data from the working folder",
+         {"values", "Fe", "Cu", "--energy", "7112"},
+         data,
+         {},
+         "Element  Energy (eV)  Wavelength (\xC3\x85)       f'     f''",
+         3},
         {"data from VORTELA_DATA_DIR, whatever the locale",
          {"values", "Fe", "--energy", "7112", "--format", "csv"},
          folder / "empty",
          {"VORTELA_DATA_DIR=" + data.string(), "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"},
          "element,energy_eV,wavelength_A,f1,f2",
          2},
-        {"--data before VORTELA_DATA_DIR", {"edges", "U", "--data", data.string()},
+        {"--data before VORTELA_DATA_DIR",
+         {"edges", "U", "--data", data.string()},
          folder / "empty",
          {"VORTELA_DATA_DIR=" + (folder / "empty").string()},
          "Element  K (eV)  L1 (eV)  L2 (eV)  L3 (eV)  M1 (eV)  M2 (eV)",
@@ -73,8 +88,9 @@ TEST_F(ProgramTest, AnswersOnStandardOutputOnly) {
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out.substr(0, result.out.find('\n')), c.firstLine);
         if (c.lines > 0) {
-            EXPECT_EQ(static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n')),
-                      c.lines);
+            EXPECT_EQ(
+                static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n')),
+                c.lines);
         }
     }
 }
@@ -92,37 +108,88 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
         (fs::path(VORTELA_CLI).parent_path() / ".." / "share" / "vortela").lexically_normal();
     const std::vector<Case> cases = {
         {"unknown element", {"values", "Xx", "--energy", "7112"}, data, "Xx is not an element", 1},
-        {"element the set lacks", {"table", "li"}, data,
-         "Li is not in the Sasaki table, which holds Be to Bi and U", 1},
-        {"energy outside the table", {"values", "Fe", "--energy", "3000"}, data,
-         "3000 eV is outside the Sasaki table of Fe, which runs from 4290.12 to 39994.9 eV", 1},
-        {"unreadable number", {"values", "Fe", "--wavelength", "1,5"}, data,
-         "--wavelength: cannot read \"1,5\" as a number", 1},
-        {"missing data file", {"table", "Fe", "--data", (folder / "empty").string()}, data,
-         (folder / "empty" / "sasaki.an").string() + ": No such file or directory", 1},
-        {"damaged data file", {"table", "Fe", "--data", (folder / "damaged").string()}, data,
-         (folder / "damaged" / "sasaki.an").string() + ": record for FE cut short at byte 18", 1},
-        {"a line feed in a folder's name", {"table", "Fe", "--data", "no\nfolder"}, data,
-         "no?folder/sasaki.an: No such file or directory", 1},
-        {"no data anywhere", {"table", "Fe"}, folder / "empty",
+        {"element the set lacks",
+         {"table", "li"},
+         data,
+         "Li is not in the Sasaki table, which holds Be to Bi and U",
+         1},
+        {"energy outside the table",
+         {"values", "Fe", "--energy", "3000"},
+         data,
+         "3000 eV is outside the Sasaki table of Fe, which runs from 4290.12 to 39994.9 eV",
+         1},
+        {"unreadable number",
+         {"values", "Fe", "--wavelength", "1,5"},
+         data,
+         "--wavelength: cannot read \"1,5\" as a number",
+         1},
+        {"missing data file",
+         {"table", "Fe", "--data", (folder / "empty").string()},
+         data,
+         (folder / "empty" / "sasaki.an").string() + ": No such file or directory",
+         1},
+        {"damaged data file",
+         {"table", "Fe", "--data", (folder / "damaged").string()},
+         data,
+         (folder / "damaged" / "sasaki.an").string() + ": record for FE cut short at byte 18",
+         1},
+        {"a pipe for the factor file",
+         {"table", "Fe", "--data", (folder / "pipes").string()},
+         data,
+         (folder / "pipes" / "sasaki.an").string() + ": not a regular file",
+         1},
+        {"a pipe for the edge table",
+         {"values", "Fe", "--energy", "7112", "--interpolate", "--data",
+          (folder / "edge-pipe").string()},
+         data,
+         (folder / "edge-pipe" / "wedges.txt").string() + ": not a regular file",
+         1},
+        {"a line feed in a folder's name",
+         {"table", "Fe", "--data", "no\nfolder"},
+         data,
+         "no?folder/sasaki.an: No such file or directory",
+         1},
+        {"no data anywhere",
+         {"table", "Fe"},
+         folder / "empty",
          "sasaki.an: no such file in the working folder nor in " + installed.string() +
              "; name the data folder with --data DIR or VORTELA_DATA_DIR",
          1},
-        {"plot of an element the set lacks", {"plot", "He", "--out", "he.png"}, data,
-         "He is not in the Sasaki table, which holds Be to Bi and U", 1},
-        {"plan with no atom", {"plan", "Se", "--sites", "0"}, data,
-         "The number of anomalous atoms must be 1 or more.", 1},
-        {"plan for an element without an edge in range", {"plan", "Na", "--data-set", "henke"},
-         data, "Na has no absorption edge within the table's range, 4037.4 to 30000.0 eV.", 1},
-        {"plan at an edge out of range", {"plan", "Se", "--edge", "L3"}, data,
+        {"plot of an element the set lacks",
+         {"plot", "He", "--out", "he.png"},
+         data,
+         "He is not in the Sasaki table, which holds Be to Bi and U",
+         1},
+        {"plan with no atom",
+         {"plan", "Se", "--sites", "0"},
+         data,
+         "The number of anomalous atoms must be 1 or more.",
+         1},
+        {"plan for an element without an edge in range",
+         {"plan", "Na", "--data-set", "henke"},
+         data,
+         "Na has no absorption edge within the table's range, 4037.4 to 30000.0 eV.",
+         1},
+        {"plan at an edge out of range",
+         {"plan", "Se", "--edge", "L3"},
+         data,
          "The L3 edge of Se, 1433.9 eV, lies outside the table's range, 4290.1 to 39994.9 eV.",
          1},
-        {"plan with an unknown edge", {"plan", "Se", "--edge", "N1"}, data,
-         "--edge: \"N1\" is not an edge: use K, L1, L2 or L3", 1},
-        {"bad usage", {"values", "Fe", "--energy", "7112", "--out", "x.png"}, data,
-         "--out is not an option of values; see vortela-cli --help", 2},
-        {"no command", {}, data,
-         "no command given: use values, table, edges, plot or plan; see vortela-cli --help", 2},
+        {"plan with an unknown edge",
+         {"plan", "Se", "--edge", "N1"},
+         data,
+         "--edge: \"N1\" is not an edge: use K, L1, L2 or L3",
+         1},
+        {"bad usage",
+         {"values", "Fe", "--energy", "7112", "--out", "x.png"},
+         data,
+         "--out is not an option of values; see vortela-cli --help",
+         2},
+        {"no command",
+         {},
+         data,
+         "no command given: use values, table, edges, plot or plan; see vortela-cli --help",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,9 +220,9 @@ TEST_F(ProgramTest, PlanGivesSeleniumsPeakInEachFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        const ProgramRun result = run(
-            {"plan", "se", "--edge", "k", "--residues", "100", "--format", c.format},
-            VORTELA_DATA_DIR);
+        const ProgramRun result =
+            run({"plan", "se", "--edge", "k", "--residues", "100", "--format", c.format},
+                VORTELA_DATA_DIR);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_NE(result.out.find("\n" + c.peak), std::string::npos) << result.out;
