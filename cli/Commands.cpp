@@ -77,25 +77,45 @@ std::string askedText(const Probe& probe) {
                               : probe.asked + " eV";
 }
 
+// Reads element z's curve into a slot that may hold another's, leaving it as a new slot would
+// be after the read: the reader widens the slot's extremes, so they start again from zero.
+void readCurveInto(const MappedFile& file, const std::string& path, DataSet dataSet, int z,
+                   CurveSlot& slot) {
+    slot.F1Min = slot.F1Max = slot.F2Min = slot.F2Max = 0;
+    slot.F1MinIndex = slot.F1MaxIndex = slot.F2MinIndex = slot.F2MaxIndex = 0;
+    readElementCurve(file.bytes(), path, dataSet, z, slot);
+}
+
 std::string runValues(const Request& request, const std::filesystem::path& folder) {
-    const auto curves = readCurves(request, folder);
+    // The values need one curve at a time, so one slot serves every element: a slot is 48 KB
+    // that would otherwise be zeroed and faulted in once per element, most of the program's
+    // own work. Every element is read once before any value is worked out, so a missing
+    // element or a damaged record is still reported ahead of an energy outside a table.
+    const std::string path = dataFilePath(folder, factorFileName(request.dataSet));
+    const MappedFile file(path);
+    const auto slot = std::make_unique<CurveSlot>();
+    for (int z : request.elements) {
+        readCurveInto(file, path, request.dataSet, z, *slot);
+    }
     std::vector<std::array<Real, EdgeCount>> edges;
     if (request.interpolate) {
         edges = readEdges(request, folder);
     }
     std::vector<std::string> cells;
-    cells.reserve(curves.size() * request.probes.size() * PointColumns.size());
-    for (std::size_t k = 0; k < curves.size(); ++k) {
-        const CurveSlot& slot = *curves[k];
+    cells.reserve(request.elements.size() * request.probes.size() * PointColumns.size());
+    for (std::size_t k = 0; k < request.elements.size(); ++k) {
+        if (request.elements.size() > 1) {
+            readCurveInto(file, path, request.dataSet, request.elements[k], *slot);
+        }
         for (const Probe& probe : request.probes) {
-            checkEnergyInTable(slot, probe.energy, askedText(probe), request.dataSet);
+            checkEnergyInTable(*slot, probe.energy, askedText(probe), request.dataSet);
             if (request.interpolate) {
-                const FactorValues values = interpolatedValues(slot, edges[k], probe.energy);
-                appendPoint(cells, slot.Symbol, values.energy, probe.wavelength, values.f1,
+                const FactorValues values = interpolatedValues(*slot, edges[k], probe.energy);
+                appendPoint(cells, slot->Symbol, values.energy, probe.wavelength, values.f1,
                             values.f2);
             } else {
-                const FactorValues values = nearestValues(slot, probe.energy);
-                appendPoint(cells, slot.Symbol, values.energy,
+                const FactorValues values = nearestValues(*slot, probe.energy);
+                appendPoint(cells, slot->Symbol, values.energy,
                             WavelengthEnergyProduct / values.energy, values.f1, values.f2);
             }
         }
