@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
         checkPlotRequest(request, folder);
         const auto program = findPictureProgram(vortela::runningProgramFolder());
         if (!program) {
-            return fail(std::string(PictureProgramName) +
-                            " was not found beside vortela-cli "
-                            "nor in ../libexec/vortela; it draws the pictures of plot",
+            return fail(std::string(PictureProgramName) + " was not found beside vortela-cli "
+                        "nor in ../libexec/vortela; it draws the pictures of plot",
                         ExitBadInput);
         }
         return runPictureProgram(*program, arguments, folder);

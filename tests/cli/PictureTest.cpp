@@ -36,15 +36,9 @@ struct WindowCase {
 TEST_F(PictureTest, PngIsTheWindowsPicturePixelForPixel) {
     const std::vector<WindowCase> cases = {
         {"two elements, Sasaki", {"Fe", "Cu"}, SasakiItem, {Fe, Cu}, std::nullopt},
-        {"one element, Brennan and Cowan",
-         {"zn", "--data-set", "brennan-cowan"},
-         BrennanCowanItem,
-         {Zn},
-         std::nullopt},
-        {"an energy range",
-         {"Ni", "29", "--energy-range", "8000:9500"},
-         SasakiItem,
-         {Ni, Cu},
+        {"one element, Brennan and Cowan", {"zn", "--data-set", "brennan-cowan"},
+         BrennanCowanItem, {Zn}, std::nullopt},
+        {"an energy range", {"Ni", "29", "--energy-range", "8000:9500"}, SasakiItem, {Ni, Cu},
          std::pair<Real, Real>{8000, 9500}},
     };
     for (const WindowCase& c : cases) {
@@ -73,10 +67,10 @@ TEST_F(PictureTest, PngIsTheWindowsPicturePixelForPixel) {
             state().Plot.EnergyMax = c.range->second;
             mainWindow().drawDiagram();
         }
-        const QImage window =
-            mainWindow().diagramImage.picture().convertToFormat(QImage::Format_RGB32);
-        const QImage picture = QImage(QString::fromStdString((dir / "picture.png").string()))
-                                   .convertToFormat(QImage::Format_RGB32);
+        const QImage window = mainWindow().diagramImage.picture().convertToFormat(QImage::Format_RGB32);
+        const QImage picture =
+            QImage(QString::fromStdString((dir / "picture.png").string()))
+                .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(picture.size(), QSize(1008, 423));
         ASSERT_EQ(window.size(), picture.size());
         EXPECT_TRUE(window == picture);
@@ -89,7 +83,8 @@ TEST_F(PictureTest, SizeAndUnwritableFiles) {
     ProgramRun run =
         runProgram(VORTELA_CLI, {"plot", "Fe", "--out", "small.png", "--size", "500x300"}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(QImage(QString::fromStdString((dir / "small.png").string())).size(), QSize(500, 300));
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "small.png").string())).size(),
+              QSize(500, 300));
 
     const std::string unwritable = (dir / "no-such-folder" / "a.png").string();
     run = runProgram(VORTELA_CLI, {"plot", "Fe", "--out", unwritable}, dir);
@@ -125,7 +120,8 @@ TEST_F(PictureTest, SvgHoldsTheTitleAndBothCurves) {
             } else if (svg.name() == QLatin1String("text")) {
                 titleText = titleText || svg.readElementText().contains(title);
             } else if (svg.name() == QLatin1String("polyline") ||
-                       svg.name() == QLatin1String("path") || svg.name() == QLatin1String("line")) {
+                       svg.name() == QLatin1String("path") ||
+                       svg.name() == QLatin1String("line")) {
                 ++strokes[inherited.toLower()];
             } else if (svg.name() == QLatin1String("use")) {
                 ++markers[inherited.toLower()];
@@ -184,11 +180,14 @@ TEST_F(PictureTest, SvgIsCompactAndRasterisesToThePng) {
     }
 }
 
+
 TEST_F(PictureTest, PdfRasterisesToTheDiagram) {
-    const ProgramRun run = runProgram(VORTELA_CLI, {"plot", "Fe", "Cu", "--out", "fecu.pdf"}, dir);
+    const ProgramRun run =
+        runProgram(VORTELA_CLI, {"plot", "Fe", "Cu", "--out", "fecu.pdf"}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const ProgramRun raster = runProgram(
-        "/usr/bin/pdftoppm", {"-r", "96", "-png", "-singlefile", "fecu.pdf", "fecu"}, dir);
+    const ProgramRun raster = runProgram("/usr/bin/pdftoppm",
+                                         {"-r", "96", "-png", "-singlefile", "fecu.pdf", "fecu"},
+                                         dir);
     ASSERT_EQ(raster.exitCode, 0) << raster.err;
     const QImage page = QImage(QString::fromStdString((dir / "fecu.png").string()))
                             .convertToFormat(QImage::Format_RGB32);

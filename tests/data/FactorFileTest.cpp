@@ -123,15 +123,34 @@ TEST(FactorFile, LongRecordKeepsFirstPointsAndTheFileStaysReadable) {
     EXPECT_TRUE(scan(bytes, "CU", copper));
 }
 
+// A file the reader must refuse when asked for FE, with a message holding `expected`.
+struct RefusedFile {
+    const char* name;
+    std::string bytes;
+    const char* expected;
+};
+
+// Each file is refused with its message, and the slot and the range are left as they were.
+void expectEachRefused(const std::vector<RefusedFile>& files) {
+    for (const RefusedFile& c : files) {
+        SCOPED_TRACE(c.name);
+        Target target;
+        try {
+            scan(c.bytes, "FE", target);
+            ADD_FAILURE() << "no error";
+        } catch (const FileFormatError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(target.slot.PointCount, 0);
+        EXPECT_EQ(target.range.EnergyMin, 100000);
+    }
+}
+
 TEST(FactorFile, MalformedFilesFailNamingTheFile) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* expected;
-    };
-    std::vector<Case> cases;
+    std::vector<RefusedFile> cases;
     {
         std::string b;
         appendRecord(b, "FE", 3, {{8000, 1, 1}});
@@ -158,19 +177,7 @@ TEST(FactorFile, MalformedFilesFailNamingTheFile) {
         appendRecord(b, "FE", {{inf, 1, 1}});
         cases.push_back({"infinity", b, "not a finite number at point 1"});
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Target target;
-        try {
-            scan(c.bytes, "FE", target);
-            ADD_FAILURE() << "no error";
-        } catch (const FileFormatError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
-                << error.what();
-        }
-        EXPECT_EQ(target.slot.PointCount, 0);
-        EXPECT_EQ(target.range.EnergyMin, 100000);
-    }
+    expectEachRefused(cases);
 }
 
 // Bytes of an index of n entries, where the first record then starts.
@@ -217,12 +224,7 @@ TEST(FactorFile, ElementIndexThatDoesNotFitItsRecordsIsRefused) {
     const auto file = [&](std::uint32_t feOffset, std::int32_t feCount) {
         return elementIndex({{"CU", start, 1}, {"FE", feOffset, feCount}}) + records;
     };
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
+    expectEachRefused({
         {"index cut short", elementIndex({{"CU", 18, 1}}).substr(0, 12),
          "sasaki.an: element index cut short at byte 12"},
         {"negative number of entries", std::string("##\xff\xff\xff\xff", 6),
@@ -236,19 +238,7 @@ TEST(FactorFile, ElementIndexThatDoesNotFitItsRecordsIsRefused) {
         {"count unlike the record's", file(start + feAt, 1), "points FE to byte 48, where"},
         {"record cut short", file(start + feAt, 2).substr(0, start + feAt + 6 + 12 + 4),
          "sasaki.an: record for FE cut short at byte 70"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Target target;
-        try {
-            scan(c.bytes, "FE", target);
-            ADD_FAILURE() << "no error";
-        } catch (const FileFormatError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
-                << error.what();
-        }
-        EXPECT_EQ(target.slot.PointCount, 0);
-    }
+    });
 }
 
 } // namespace
