@@ -180,7 +180,6 @@ TEST_F(PictureTest, SvgIsCompactAndRasterisesToThePng) {
     }
 }
 
-
 TEST_F(PictureTest, PdfRasterisesToTheDiagram) {
     const ProgramRun run =
         runProgram(VORTELA_CLI, {"plot", "Fe", "Cu", "--out", "fecu.pdf"}, dir);
