@@ -21,7 +21,12 @@ echo "== unit suite, sanitizers"
 ctest --test-dir "$root/build-asan" --output-on-failure -j 2
 
 echo "== fuzzers"
-fuzz_seconds="${VORTELA_FUZZ_SECONDS:-20}"
+# Each fuzzer's time reaches the plateau of its coverage, measured from an empty corpus with
+# its dictionary on a loaded two-core machine: the typed numbers stop finding new edges within
+# 30 s, the edge table within 60 s, the argument vectors at about 150 s and the factor file at
+# about 210 s. Together 8.5 minutes. VORTELA_FUZZ_SECONDS sets one time for all.
+declare -A fuzz_time=([fuzz_number_reading]=30 [fuzz_edge_table]=60 [fuzz_cli_arguments]=180
+  [fuzz_factor_file]=240)
 # Inputs as long as a factor record of more than 2000 points (12 bytes each), which the
 # default of 4096 bytes never reaches.
 declare -A max_len=([fuzz_factor_file]=65536)
@@ -32,12 +37,17 @@ for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   options=()
   [[ -n "${max_len[$name]:-}" ]] && options+=(-max_len="${max_len[$name]}")
+  # The tokens of the fuzzer's format, so that it builds whole keywords, symbols and special
+  # values rather than waiting to hit them byte by byte.
+  dictionary="$root/fuzz/dictionaries/$name.dict"
+  [[ -f "$dictionary" ]] && options+=(-dict="$dictionary")
   # New inputs go to the first folder; the small valid files kept in fuzz/corpus and the
   # hand-written inputs of fuzz/seeds, where a fuzzer has them, seed it.
   seeds=()
   for folder in "$root/fuzz/corpus/$name" "$root/fuzz/seeds/$name"; do
     [[ -d "$folder" ]] && seeds+=("$folder")
   done
+  fuzz_seconds="${VORTELA_FUZZ_SECONDS:-${fuzz_time[$name]:-60}}"
   "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -print_final_stats=0 "${options[@]}" \
     "$corpus" "${seeds[@]}" >"$root/build-fuzz/$name.log" 2>&1 ||
     { tail -n 40 "$root/build-fuzz/$name.log"; exit 1; }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Whole-process times of vortela-cli against the tools people use from a shell, with hyperfine:
-#   vortela-cli values Fe Cu --energy 7112     vs  gemmi fprime -e 7112 Fe Cu
+#   vortela-cli values Fe Cu --energy 7112 (nearest point, interpolated, in the computed
+#     Cromer-Liberman set, and U, the last and longest record of that set)
+#                                               vs  gemmi fprime -e 7112 with the same elements
 #   vortela-cli table Fe Cu --format csv        vs  an xraylib script (555 energies, Fe and Cu)
 # Each pair is timed in ROUNDS alternating rounds (one hyperfine call per round holding both
 # commands), so a change in the machine's load falls on both; the ratio of the medians of the
-# per-round means is printed with its budget.
+# per-round means is printed with its budget (the most our wall time may be, as a fraction of
+# theirs).
 #
 #   bench/cli.sh [BUILD_DIR] [ROUNDS]     (defaults: build, 5)
 set -euo pipefail
@@ -50,9 +53,9 @@ print(statistics.median(r["mean"] for r in results),
 PY
 }
 
-# compare NAME BUDGET_DIVISOR VORTELA_COMMAND OTHER_COMMAND
+# compare NAME BUDGET VORTELA_COMMAND OTHER_COMMAND
 compare() {
-  local name="$1" divisor="$2" ours="$3" theirs="$4"
+  local name="$1" budget="$2" ours="$3" theirs="$4"
   mkdir -p "$work/$name"
   for ((round = 1; round <= rounds; ++round)); do
     if ! hyperfine --warmup 5 --min-runs 30 --shell=none --style none \
@@ -65,20 +68,26 @@ compare() {
   local ours_s theirs_s
   ours_s="$(medians_of "$work/$name" 0)"
   theirs_s="$(medians_of "$work/$name" 1)"
-  "$python" - "$name" "$divisor" "$ours" "$theirs" $ours_s $theirs_s <<'PY'
+  "$python" - "$name" "$budget" "$ours" "$theirs" $ours_s $theirs_s <<'PY'
 import sys
-name, divisor, ours_command, theirs_command = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+name, budget, ours_command, theirs_command = sys.argv[1], float(sys.argv[2]), sys.argv[3], sys.argv[4]
 ours_wall, ours_cpu, theirs_wall, theirs_cpu = map(float, sys.argv[5:9])
 ratio = ours_wall / theirs_wall
-verdict = "within budget" if ratio <= 1 / divisor else "OVER BUDGET"
+verdict = "within budget" if ratio <= budget else "OVER BUDGET"
 print(f"{name}:                                                          wall        CPU")
 print(f"  {ours_command:<60} {ours_wall * 1000:8.2f} ms {ours_cpu * 1000:8.2f} ms")
 print(f"  {theirs_command:<60} {theirs_wall * 1000:8.2f} ms {theirs_cpu * 1000:8.2f} ms")
-print(f"  wall-time ratio {ratio:.3f} (budget at most 1/{divisor} = {1 / divisor:.3f}): {verdict};"
+print(f"  wall-time ratio {ratio:.3f} (budget at most {budget:.3f}): {verdict};"
       f" CPU-time ratio {ours_cpu / theirs_cpu:.3f}")
 PY
 }
 
 echo "medians of $rounds alternating rounds"
-compare values 2 "$cli values Fe Cu --energy 7112" "gemmi fprime -e 7112 Fe Cu"
-compare table 20 "$cli table Fe Cu --format csv" "$python $root/bench/xraylib_factors.py"
+compare values 0.4 "$cli values Fe Cu --energy 7112" "gemmi fprime -e 7112 Fe Cu"
+compare values-interpolated 0.4 "$cli values Fe Cu --energy 7112 --interpolate" \
+  "gemmi fprime -e 7112 Fe Cu"
+compare values-computed 0.4 "$cli values Fe Cu --energy 7112 --data-set cromer-liberman" \
+  "gemmi fprime -e 7112 Fe Cu"
+compare values-computed-U 0.4 "$cli values U --energy 7112 --data-set cromer-liberman" \
+  "gemmi fprime -e 7112 U"
+compare table 0.05 "$cli table Fe Cu --format csv" "$python $root/bench/xraylib_factors.py"

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace vortela::cli {
 
@@ -62,13 +63,13 @@ std::map<int, std::unique_ptr<CurveSlot>> readCurves(const Request& request,
 std::map<int, EdgeEnergyRow> readEdges(const Request& request,
                                        const std::filesystem::path& folder) {
     const std::string path = dataFilePath(folder, EdgeTableFileName);
-    std::istringstream in = openForReading(path, path);
+    const MappedFile file(path);
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes().data()),
+                                file.bytes().size());
     std::map<int, EdgeEnergyRow> edges;
     for (int z : request.elements) {
         if (!edges.contains(z)) {
-            in.clear();
-            in.seekg(0);
-            edges[z] = readEdgeEnergies(in, path, elementSymbol(z));
+            edges[z] = readEdgeEnergies(text, path, elementSymbol(z));
         }
     }
     return edges;

@@ -6,8 +6,8 @@
 
 namespace vortela::cli {
 
-/// A whole file mapped read-only into memory: the factor file is searched in place, without
-/// a copy, each element's record found by passing over the others' headers.
+/// A whole file mapped read-only into memory: the factor file and the edge table are searched
+/// in place, without a copy.
 class MappedFile {
 public:
     /// Maps the file at path. Throws std::system_error carrying the platform's text prefixed

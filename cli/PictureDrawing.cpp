@@ -1,6 +1,7 @@
 #include "cli/PictureDrawing.h"
 
 #include "cli/DataSetNames.h"
+#include "cli/SvgPicture.h"
 #include "data/FileReplace.h"
 #include "data/Loader.h"
 #include "plot/DiagramState.h"
@@ -15,10 +16,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRect>
-#include <QSize>
 #include <QSizeF>
-#include <QSvgGenerator>
 
 #include <functional>
 #include <optional>
@@ -47,13 +45,8 @@ void paintDiagram(QPaintDevice& device, const Request& request, const ProgramSta
 }
 
 void writeSvg(QIODevice& device, const Request& request, const ProgramState& state) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&device);
-    svg.setSize(QSize(request.width, request.height));
-    svg.setViewBox(QRect(0, 0, request.width, request.height));
-    svg.setResolution(static_cast<int>(toolkit::ScreenDotsPerInch));
-    svg.setTitle(QString::fromStdString(diagramTitle(state)));
-    paintDiagram(svg, request, state);
+    const std::string svg = svgPicture(request, state);
+    device.write(svg.data(), static_cast<qint64>(svg.size()));
 }
 
 void writePdf(QIODevice& device, const Request& request, const ProgramState& state) {

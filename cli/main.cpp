@@ -53,8 +53,12 @@ int main(int argc, char** argv) {
         if (const char* variable = std::getenv("VORTELA_DATA_DIR"); variable && *variable) {
             places.variable = variable;
         }
-        places.built = buildTreeDataFolder(vortela::runningProgramFolder());
-        places.installed = vortela::installedDataFolder();
+        // Where the program lies is only asked when neither the user nor the environment
+        // named the folder.
+        if (!places.option && !places.variable) {
+            places.built = buildTreeDataFolder(vortela::runningProgramFolder());
+            places.installed = vortela::installedDataFolder();
+        }
         const auto folder = chooseDataFolder(places, neededDataFiles(request));
         if (request.command != Command::Plot) {
             // Rows go out as they are made; a failed write shows in the stream's state.

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 
 namespace vortela {
 
@@ -19,10 +20,8 @@ constexpr std::size_t RealTextLimit = 64;
 // alike as one line end.
 class EdgeTableReader {
 public:
-    // The table is small; reading it whole spares a stream call per character.
-    EdgeTableReader(std::istream& in, std::string fileName)
-        : text_(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-          fileName_(std::move(fileName)) {}
+    EdgeTableReader(std::string_view text, std::string fileName)
+        : text_(text), fileName_(std::move(fileName)) {}
 
     bool atEnd() { return peek() == std::char_traits<char>::eof(); }
 
@@ -40,7 +39,7 @@ public:
     }
 
     Real readInteger() {
-        const std::string text = token(IntegerTextLimit);
+        const std::string_view text = token(IntegerTextLimit);
         if (text.empty()) {
             return 0;
         }
@@ -54,7 +53,7 @@ public:
     }
 
     Real readReal() {
-        const std::string text = token(RealTextLimit);
+        const std::string_view text = token(RealTextLimit);
         if (text.empty()) {
             return 0;
         }
@@ -107,7 +106,7 @@ private:
 
     // Passes over characters 0 to 32, line ends included, then takes the following run of
     // characters above 32, at most limit of them. Empty at the end of the data.
-    std::string token(std::size_t limit) {
+    std::string_view token(std::size_t limit) {
         while (!atEnd() && static_cast<unsigned char>(peek()) <= 32) {
             if (atLineEnd()) {
                 consumeLineEnd();
@@ -115,15 +114,15 @@ private:
                 get();
             }
         }
-        std::string text;
-        while (text.size() < limit && !atEnd() && static_cast<unsigned char>(peek()) > 32) {
-            text.push_back(static_cast<char>(get()));
+        const std::size_t start = next_;
+        while (next_ - start < limit && !atEnd() && static_cast<unsigned char>(peek()) > 32) {
+            get();
         }
-        return text;
+        return text_.substr(start, next_ - start);
     }
 
     // from_chars also takes "inf", "nan" and hexadecimal forms; the table holds decimals only.
-    static bool isPlainNumber(const std::string& text) {
+    static bool isPlainNumber(std::string_view text) {
         for (char c : text) {
             const bool allowed =
                 (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
@@ -134,12 +133,12 @@ private:
         return true;
     }
 
-    FileFormatError unreadable(const std::string& text) const {
+    FileFormatError unreadable(std::string_view text) const {
         return FileFormatError(fileName_ + ": line " + std::to_string(line_) + ": cannot read \"" +
-                               text + "\" as a number");
+                               std::string(text) + "\" as a number");
     }
 
-    std::string text_;
+    std::string_view text_;
     std::size_t next_ = 0;
     std::string fileName_;
     int line_ = 1;
@@ -149,8 +148,15 @@ private:
 
 std::array<Real, EdgeCount> readEdgeEnergies(std::istream& in, const std::string& fileName,
                                              const std::string& symbol) {
+    // The table is small; reading it whole spares a stream call per character.
+    const std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    return readEdgeEnergies(std::string_view(text), fileName, symbol);
+}
+
+std::array<Real, EdgeCount> readEdgeEnergies(std::string_view text, const std::string& fileName,
+                                             const std::string& symbol) {
     std::array<Real, EdgeCount> energies{};
-    EdgeTableReader reader(in, fileName);
+    EdgeTableReader reader(text, fileName);
     while (!reader.atEnd()) {
         const std::string field = reader.symbolField();
         reader.readInteger(); // the atomic number, not used

@@ -5,6 +5,7 @@
 #include <array>
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace vortela {
 
@@ -19,6 +20,10 @@ inline constexpr const char* EdgeTableFileName = "wedges.txt";
 ///
 /// Throws FileFormatError naming fileName, the line and the text when a number cannot be read.
 std::array<Real, EdgeCount> readEdgeEnergies(std::istream& in, const std::string& fileName,
+                                             const std::string& symbol);
+
+/// readEdgeEnergies over the text of a whole edge table already in memory.
+std::array<Real, EdgeCount> readEdgeEnergies(std::string_view text, const std::string& fileName,
                                              const std::string& symbol);
 
 } // namespace vortela

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace vortela {
@@ -64,6 +65,15 @@ std::string recordOf(const std::string& fileName, const std::string& symbol) {
     return fileName + ": record for " + printableSymbol(symbol);
 }
 
+// A record whose points run past the end of the file.
+FileFormatError cutShortRecord(const std::string& fileName, const std::string& symbol,
+                               std::int64_t headerAt, std::int64_t count, std::int64_t available) {
+    return FileFormatError(recordOf(fileName, symbol) + " at byte " + std::to_string(headerAt) +
+                           " cut short: its " + std::to_string(count) + " points need " +
+                           std::to_string(count * PointRecordSize) + " bytes, the file holds " +
+                           std::to_string(available) + " more");
+}
+
 std::string pointText(std::size_t index) {
     return "point " + std::to_string(index + 1);
 }
@@ -86,8 +96,13 @@ bool readFactorRecord(std::istream& in, const std::string& fileName,
     return findFactorRecord(file, fileName, searchSymbol, slot, range);
 }
 
-bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
-                      const std::string& searchSymbol, CurveSlot& slot, PlotRange& range) {
+namespace {
+
+// The offset of the first record whose symbol is searchSymbol, found by passing over the
+// records from the start of the file; nothing when no record holds it.
+std::optional<std::int64_t> scanForRecord(std::span<const unsigned char> file,
+                                          const std::string& fileName,
+                                          const std::string& searchSymbol) {
     const auto fileSize = static_cast<std::int64_t>(file.size());
     std::int64_t position = 0;
     while (position < fileSize) {
@@ -98,21 +113,86 @@ bool findFactorRecord(std::span<const unsigned char> file, const std::string& fi
                                   std::to_string(fileSize - headerAt) + " bytes into it");
         }
         const unsigned char* header = file.data() + position;
-        position += RecordHeaderSize;
         const std::string symbol = recordSymbol(header);
         const std::int64_t count = littleEndianInt32(header + 2);
         const std::int64_t pointBytes = count > 0 ? count * PointRecordSize : 0;
-        if (fileSize - position < pointBytes) {
-            throw FileFormatError(recordOf(fileName, symbol) + " at byte " +
-                                  std::to_string(headerAt) + " cut short: its " +
-                                  std::to_string(count) + " points need " +
-                                  std::to_string(pointBytes) + " bytes, the file holds " +
-                                  std::to_string(fileSize - position) + " more");
+        if (fileSize - position - RecordHeaderSize < pointBytes) {
+            throw cutShortRecord(fileName, symbol, headerAt, count,
+                                 fileSize - position - RecordHeaderSize);
         }
-        if (symbol != searchSymbol) {
-            position += pointBytes;
+        if (symbol == searchSymbol) {
+            return position;
+        }
+        position += RecordHeaderSize + pointBytes;
+    }
+    return std::nullopt;
+}
+
+// The offset of searchSymbol's record as the index at the head of the file gives it. Only the
+// index and the one record it names are read, so a lookup costs the same for every element.
+std::optional<std::int64_t> indexedRecord(std::span<const unsigned char> file,
+                                          const std::string& fileName,
+                                          const std::string& searchSymbol) {
+    const auto fileSize = static_cast<std::int64_t>(file.size());
+    const std::int64_t entryCount = littleEndianInt32(file.data() + 2);
+    if (entryCount < 0) {
+        throw FileFormatError(fileName + ": element index with a negative number of entries");
+    }
+    if ((fileSize - RecordHeaderSize) / FactorIndexEntrySize < entryCount) {
+        throw FileFormatError(fileName + ": element index cut short at byte " +
+                              std::to_string(fileSize));
+    }
+    const std::int64_t firstRecord = RecordHeaderSize + entryCount * FactorIndexEntrySize;
+    for (std::int64_t k = 0; k < entryCount; ++k) {
+        const unsigned char* entry = file.data() + RecordHeaderSize + k * FactorIndexEntrySize;
+        if (recordSymbol(entry) != searchSymbol) {
             continue;
         }
+        const std::int64_t offset =
+            static_cast<std::uint32_t>(littleEndianInt32(entry + FactorIndexOffsetAt));
+        const std::int64_t count = littleEndianInt32(entry + FactorIndexCountAt);
+        // The entry must lead to a header of the same element and length; anything else means
+        // the records were changed without the index.
+        if (offset < firstRecord || fileSize - offset < RecordHeaderSize ||
+            recordSymbol(file.data() + offset) != searchSymbol ||
+            littleEndianInt32(file.data() + offset + 2) != count) {
+            throw FileFormatError(fileName + ": the element index points " + searchSymbol +
+                                  " to byte " + std::to_string(offset) +
+                                  ", where its record does not start");
+        }
+        const std::int64_t pointBytes = count > 0 ? count * PointRecordSize : 0;
+        if (fileSize - offset - RecordHeaderSize < pointBytes) {
+            throw cutShortRecord(fileName, searchSymbol, offset, count,
+                                 fileSize - offset - RecordHeaderSize);
+        }
+        return offset;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::int64_t> findRecordOffset(std::span<const unsigned char> file,
+                                             const std::string& fileName,
+                                             const std::string& searchSymbol) {
+    if (file.size() >= static_cast<std::size_t>(RecordHeaderSize) &&
+        recordSymbol(file.data()) == FactorIndexSymbol) {
+        return indexedRecord(file, fileName, searchSymbol);
+    }
+    return scanForRecord(file, fileName, searchSymbol);
+}
+
+bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
+                      const std::string& searchSymbol, CurveSlot& slot, PlotRange& range) {
+    const std::optional<std::int64_t> offset = findRecordOffset(file, fileName, searchSymbol);
+    if (!offset) {
+        return false;
+    }
+    {
+        const std::int64_t position = *offset + RecordHeaderSize;
+        const unsigned char* header = file.data() + *offset;
+        const std::string symbol = recordSymbol(header);
+        const std::int64_t count = littleEndianInt32(header + 2);
 
         // Check the kept points before touching the store, so a refused record leaves the
         // slot and the range as they were.
@@ -169,9 +249,8 @@ bool findFactorRecord(std::span<const unsigned char> file, const std::string& fi
                 slot.F2MinIndex = number;
             }
         }
-        return true;
     }
-    return false;
+    return true;
 }
 
 void checkFactorPoints(std::span<const unsigned char> points, std::size_t count,

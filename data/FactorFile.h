@@ -3,11 +3,28 @@
 #include "data/CurveStore.h"
 #include "data/PlotRange.h"
 
+#include <cstdint>
 #include <istream>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace vortela {
+
+// A factor file is a run of records: a 2-byte symbol, a little-endian 32-bit point count, then
+// per point energy, f', f'' as little-endian single-precision values. Files made by
+// vortela-data open with an element index, itself shaped as a record that no element's
+// symbol matches, so a reader that only passes over records still reads them: its symbol is
+// "##", its count the number of entries, and each 12-byte entry holds a record's symbol field
+// (then 2 bytes of zero), the offset of the record's header from the start of the file and
+// the record's point count. Files without the index are searched record by record.
+
+/// The symbol of the element index's header.
+inline constexpr const char* FactorIndexSymbol = "##";
+/// Bytes of one index entry, and where its offset and point count sit in it.
+inline constexpr std::int64_t FactorIndexEntrySize = 12;
+inline constexpr std::int64_t FactorIndexOffsetAt = 4;
+inline constexpr std::int64_t FactorIndexCountAt = 8;
 
 /// Scans a factor file from its start for the first record whose symbol, trimmed of bytes 0 to
 /// 32 and upper-cased, equals searchSymbol. On a match the record's points go into slot (at
@@ -19,6 +36,15 @@ namespace vortela {
 /// kept points fail checkFactorPoints; slot and range are then unchanged.
 bool readFactorRecord(std::istream& in, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);
+
+/// The offset of the header of the first record whose symbol is searchSymbol, through the
+/// element index when the file has one, else by passing over the records from the start;
+/// nothing when the file holds no such record. Throws FileFormatError naming fileName when a
+/// record passed over or the one found runs past the end of the file, or when the index is cut
+/// short or leads to anything but a header of that element with the entry's point count.
+std::optional<std::int64_t> findRecordOffset(std::span<const unsigned char> file,
+                                             const std::string& fileName,
+                                             const std::string& searchSymbol);
 
 /// readFactorRecord over the bytes of a whole factor file already in memory.
 bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,

@@ -4,9 +4,12 @@
 #include "tools/InputError.h"
 #include "tools/TableText.h"
 
+#include "data/FactorFile.h"
+
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 namespace vortela::tools {
 
@@ -67,7 +70,28 @@ void appendLittleEndian(std::string& bytes, std::uint32_t value) {
 
 std::string encodeFactorFile(const std::vector<FactorRecord>& records) {
     static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
+    constexpr std::size_t HeaderSize = 6;
+    constexpr std::size_t PointSize = 12;
+    std::size_t fileSize = HeaderSize + records.size() * FactorIndexEntrySize;
+    for (const FactorRecord& record : records) {
+        fileSize += HeaderSize + record.points.size() * PointSize;
+    }
+    if (fileSize > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a factor file of " + std::to_string(fileSize) +
+                                " bytes is beyond the reach of its element index");
+    }
     std::string bytes;
+    bytes.reserve(fileSize);
+    bytes += FactorIndexSymbol;
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(records.size()));
+    std::size_t offset = HeaderSize + records.size() * FactorIndexEntrySize;
+    for (const FactorRecord& record : records) {
+        bytes += symbolField(record.atomicNumber);
+        bytes += std::string(2, '\0');
+        appendLittleEndian(bytes, static_cast<std::uint32_t>(offset));
+        appendLittleEndian(bytes, static_cast<std::uint32_t>(record.points.size()));
+        offset += HeaderSize + record.points.size() * PointSize;
+    }
     for (const FactorRecord& record : records) {
         bytes += symbolField(record.atomicNumber);
         const auto count = static_cast<std::int32_t>(record.points.size());

@@ -3,6 +3,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/cli/RunProgram.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/RasterComparison.h"
 
 #include "plot/MainDiagram.h"
 #include "plot/Palette.h"
@@ -14,7 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include <fcntl.h>
@@ -233,6 +237,9 @@ TEST_F(PictureTest, SvgHoldsTheTitleAndBothCurves) {
     bool titleElement = false;
     bool titleText = false;
     std::map<QString, int> strokes; // drawing elements by stroke colour, inherited from groups
+    std::map<QString, int> markers; // placed ellipses by stroke colour
+    std::set<QString> placedMarkers;
+    bool markerTwice = false;
     std::vector<QString> groupStroke{QString()};
     while (!svg.atEnd()) {
         svg.readNext();
@@ -249,6 +256,12 @@ TEST_F(PictureTest, SvgHoldsTheTitleAndBothCurves) {
                        svg.name() == QLatin1String("path") ||
                        svg.name() == QLatin1String("line")) {
                 ++strokes[inherited.toLower()];
+            } else if (svg.name() == QLatin1String("use")) {
+                ++markers[inherited.toLower()];
+                const QXmlStreamAttributes a = svg.attributes();
+                const QString place = inherited + " " + a.value("xlink:href").toString() + " " +
+                                      a.value("x").toString() + " " + a.value("y").toString();
+                markerTwice = markerTwice || !placedMarkers.insert(place).second;
             }
         } else if (svg.isEndElement() && svg.name() == QLatin1String("g")) {
             groupStroke.pop_back();
@@ -259,6 +272,45 @@ TEST_F(PictureTest, SvgHoldsTheTitleAndBothCurves) {
     EXPECT_TRUE(titleText);
     EXPECT_GT(strokes[colourName(palette::Slot1Curve)], 100);
     EXPECT_GT(strokes[colourName(palette::Slot2Curve)], 100);
+    EXPECT_GT(markers[colourName(palette::Slot1Curve)], 100);
+    EXPECT_GT(markers[colourName(palette::Slot2Curve)], 100);
+    EXPECT_FALSE(markerTwice) << "a marker is drawn twice at one place";
+}
+
+TEST_F(PictureTest, SvgIsCompactAndRasterisesToThePng) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::uintmax_t mostBytes;
+    };
+    const std::vector<Case> cases = {
+        {"two elements, Sasaki", {"Fe", "Cu"}, 150 * 1024},
+        {"two long computed curves", {"U", "Au", "--data-set", "cromer-liberman"}, 400 * 1024},
+        {"an energy range", {"Ni", "29", "--energy-range", "8000:9500"}, 150 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* out : {"picture.png", "picture.svg"}) {
+            std::vector<std::string> arguments = {"plot"};
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            arguments.insert(arguments.end(), {"--out", out});
+            const ProgramRun run = runProgram(VORTELA_CLI, arguments, dir);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+        }
+        const std::filesystem::path svgPath = dir / "picture.svg";
+        const std::uintmax_t bytes = std::filesystem::file_size(svgPath);
+        EXPECT_LE(bytes, c.mostBytes);
+        std::ostringstream svg;
+        svg << std::ifstream(svgPath, std::ios::binary).rdbuf();
+        const QImage png(QString::fromStdString((dir / "picture.png").string()));
+        const QImage raster = test::rasteriseSvg(svg.str());
+        ASSERT_EQ(raster.size(), png.size());
+        const test::RasterDifference difference = test::compareRasters(png, raster);
+        EXPECT_GT(difference.inked, 1000);
+        // Text is smoothed by the renderer and hinted its own way; everything else lies on
+        // the bitmap's pixels.
+        EXPECT_LE(difference.strayed, difference.inked / 25);
+    }
 }
 
 TEST_F(PictureTest, PdfRasterisesToTheDiagram) {

@@ -36,6 +36,11 @@ protected:
         std::string bytes;
         appendRecord(bytes, "FE", 5, {{7000, -3.5f, 0.5f}});
         std::ofstream(folder / "damaged" / "sasaki.an", std::ios::binary) << bytes;
+        // A named pipe in place of the edge table beside a sound factor file.
+        fs::create_directories(folder / "edge-pipe");
+        fs::create_symlink(fs::path(VORTELA_DATA_DIR) / "sasaki.an",
+                           folder / "edge-pipe" / "sasaki.an");
+        ::mkfifo((folder / "edge-pipe" / "wedges.txt").c_str(), 0600);
     }
     ~ProgramTest() override { fs::remove_all(folder); }
 
@@ -110,6 +115,10 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
              ": record for FE at byte 0 cut short: its 5 points need 60 bytes, the file holds "
              "12 more",
          1},
+        {"a pipe for the edge table",
+         {"values", "Fe", "--energy", "7112", "--interpolate", "--data",
+          (folder / "edge-pipe").string()},
+         data, (folder / "edge-pipe" / "wedges.txt").string() + ": not a regular file", 1},
         {"a line feed in a folder's name", {"table", "Fe", "--data", "no\nfolder"}, data,
          "no?folder/sasaki.an: No such file or directory", 1},
         {"an energy below the table however small", {"values", "Fe", "--energy", "1e-308"}, data,

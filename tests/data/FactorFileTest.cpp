@@ -11,6 +11,8 @@ namespace vortela {
 namespace {
 
 using test::appendRecord;
+using test::elementIndex;
+using test::FixtureIndexEntry;
 using test::FixturePoint;
 
 // A slot and range with the load's start values.
@@ -121,15 +123,34 @@ TEST(FactorFile, LongRecordKeepsFirstPointsAndTheFileStaysReadable) {
     EXPECT_TRUE(scan(bytes, "CU", copper));
 }
 
+// A file the reader must refuse when asked for FE, with a message holding `expected`.
+struct RefusedFile {
+    const char* name;
+    std::string bytes;
+    const char* expected;
+};
+
+// Each file is refused with its message, and the slot and the range are left as they were.
+void expectEachRefused(const std::vector<RefusedFile>& files) {
+    for (const RefusedFile& c : files) {
+        SCOPED_TRACE(c.name);
+        Target target;
+        try {
+            scan(c.bytes, "FE", target);
+            ADD_FAILURE() << "no error";
+        } catch (const FileFormatError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(target.slot.PointCount, 0);
+        EXPECT_EQ(target.range.EnergyMin, 100000);
+    }
+}
+
 TEST(FactorFile, MalformedFilesFailNamingTheFile) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* expected;
-    };
-    std::vector<Case> cases;
+    std::vector<RefusedFile> cases;
     {
         std::string b;
         appendRecord(b, "FE", 3, {{8000, 1, 1}});
@@ -171,19 +192,68 @@ TEST(FactorFile, MalformedFilesFailNamingTheFile) {
         appendRecord(b, "FE", {{inf, 1, 1}});
         cases.push_back({"infinity", b, "not a finite number at point 1"});
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Target target;
-        try {
-            scan(c.bytes, "FE", target);
-            ADD_FAILURE() << "no error";
-        } catch (const FileFormatError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
-                << error.what();
-        }
-        EXPECT_EQ(target.slot.PointCount, 0);
-        EXPECT_EQ(target.range.EnergyMin, 100000);
-    }
+    expectEachRefused(cases);
+}
+
+// Bytes of an index of n entries, where the first record then starts.
+std::uint32_t recordsStart(std::size_t n) {
+    return static_cast<std::uint32_t>(6 + 12 * n);
+}
+
+TEST(FactorFile, ElementIndexLeadsStraightToTheRecord) {
+    // Between the index and the records lies a record whose count runs past the end of the
+    // file: a search from the start would stop there, the index passes it by.
+    std::string records;
+    appendRecord(records, "XX", 1000000, {});
+    const auto cuAt = static_cast<std::uint32_t>(records.size());
+    appendRecord(records, "Cu", {{8000, -1, 2}, {9000, -2, 3}});
+    const auto feAt = static_cast<std::uint32_t>(records.size());
+    appendRecord(records, "FE", {{7000, -5, 4}});
+    const std::uint32_t start = recordsStart(2);
+    const std::string bytes =
+        elementIndex({{"Cu", start + cuAt, 2}, {"Fe", start + feAt, 1}}) + records;
+
+    Target copper;
+    ASSERT_TRUE(scan(bytes, "CU", copper));
+    EXPECT_EQ(copper.slot.PointCount, 2);
+    EXPECT_EQ(copper.slot.Energy[1], 9000);
+    EXPECT_EQ(copper.range, (PlotRange{8000, 9000, -2, -1, 2, 3}));
+    Target iron;
+    ASSERT_TRUE(scan(bytes, "FE", iron));
+    EXPECT_EQ(iron.slot.F1[0], -5);
+    Target zinc;
+    EXPECT_FALSE(scan(bytes, "ZN", zinc));
+    EXPECT_EQ(zinc.slot.PointCount, 0);
+    // The same bytes through the reader of a mapped file.
+    const std::span<const unsigned char> file(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              bytes.size());
+    EXPECT_EQ(findRecordOffset(file, "sasaki.an", "FE"), start + feAt);
+}
+
+TEST(FactorFile, ElementIndexThatDoesNotFitItsRecordsIsRefused) {
+    std::string records;
+    appendRecord(records, "CU", {{8000, -1, 2}});
+    const auto feAt = static_cast<std::uint32_t>(records.size());
+    appendRecord(records, "FE", {{7000, -5, 4}, {7100, -5, 4}});
+    const std::uint32_t start = recordsStart(2);
+    const auto file = [&](std::uint32_t feOffset, std::int32_t feCount) {
+        return elementIndex({{"CU", start, 1}, {"FE", feOffset, feCount}}) + records;
+    };
+    expectEachRefused({
+        {"index cut short", elementIndex({{"CU", 18, 1}}).substr(0, 12),
+         "sasaki.an: element index cut short at byte 12"},
+        {"negative number of entries", std::string("##\xff\xff\xff\xff", 6),
+         "sasaki.an: element index with a negative number of entries"},
+        {"offset past the end", file(4000000000u, 2),
+         "sasaki.an: the element index points FE to byte 4000000000, where its record does "
+         "not start"},
+        {"offset inside the index", file(6, 2), "points FE to byte 6, where"},
+        {"offset at another element's record", file(start, 2), "points FE to byte 30, where"},
+        {"offset in the middle of a record", file(start + feAt + 1, 2), "points FE to byte"},
+        {"count unlike the record's", file(start + feAt, 1), "points FE to byte 48, where"},
+        {"record cut short", file(start + feAt, 2).substr(0, start + feAt + 6 + 12 + 4),
+         "sasaki.an: record for FE cut short at byte 70"},
+    });
 }
 
 // Values no tabulation holds are refused with the element and the point, whatever reads the

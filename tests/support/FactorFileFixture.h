@@ -35,4 +35,30 @@ inline void appendRecord(std::string& bytes, const std::string& symbolField,
     appendRecord(bytes, symbolField, static_cast<std::int32_t>(points.size()), points);
 }
 
+/// One entry of a fixture's element index: the symbol field, the header's offset and the
+/// point count it claims.
+struct FixtureIndexEntry {
+    std::string symbolField;
+    std::uint32_t offset;
+    std::int32_t count;
+};
+
+/// The element index that opens a factor file made by vortela-data, with the given entries.
+inline std::string elementIndex(const std::vector<FixtureIndexEntry>& entries) {
+    std::string bytes;
+    appendRecord(bytes, "##", static_cast<std::int32_t>(entries.size()), {});
+    const auto appendWord = [&](std::uint32_t word) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<char>((word >> shift) & 0xFF));
+        }
+    };
+    for (const FixtureIndexEntry& entry : entries) {
+        bytes.append(entry.symbolField.substr(0, 2));
+        bytes.append(2, '\0');
+        appendWord(entry.offset);
+        appendWord(static_cast<std::uint32_t>(entry.count));
+    }
+    return bytes;
+}
+
 } // namespace vortela::test

@@ -150,10 +150,11 @@ TEST_F(DataFilesTool, WritesTheSixFilesAndNothingElse) {
     EXPECT_EQ(errors, "");
     EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "chantler.an", "crolib.an",
                                                     "henke.an", "sasaki.an", "wedges.txt"}));
-    EXPECT_EQ(readFile(out() / "henke.an").size(), 92 * (6 + 12u));
-    EXPECT_EQ(readFile(out() / "chantler.an").size(), 92 * (6 + 12u));
-    EXPECT_EQ(readFile(out() / "brcow.an").size(), 2 * 6 + 2 * 12u);
-    EXPECT_EQ(readFile(out() / "sasaki.an").size(), 2 * 6 + 3 * 12u);
+    // Each file opens with its element index: a header and 12 bytes per record.
+    EXPECT_EQ(readFile(out() / "henke.an").size(), 6 + 92 * 12 + 92 * (6 + 12u));
+    EXPECT_EQ(readFile(out() / "chantler.an").size(), 6 + 92 * 12 + 92 * (6 + 12u));
+    EXPECT_EQ(readFile(out() / "brcow.an").size(), 6 + 2 * 12 + 2 * 6 + 2 * 12u);
+    EXPECT_EQ(readFile(out() / "sasaki.an").size(), 6 + 2 * 12 + 2 * 6 + 3 * 12u);
     const std::string edges = readFile(out() / "wedges.txt");
     EXPECT_EQ(edges.substr(0, edges.find('\n') + 1), "H  1 2.25 1001.0 11.5 0.0 0.0 0.0 0.0\r\n");
 }
@@ -219,18 +220,34 @@ TEST_F(DataFilesTool, LeavesNoTemporaryWhenAnOutputCannotBeWritten) {
     EXPECT_TRUE(fs::is_directory(out() / "sasaki.an"));
 }
 
+std::uint32_t littleEndianWord(const std::string& bytes, std::size_t at) {
+    std::uint32_t word = 0;
+    for (int i = 3; i >= 0; --i) {
+        word = (word << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return word;
+}
+
+/// The point counts of the records of a factor file, after checking that its element index
+/// gives every record's symbol, offset and count, in order.
 std::vector<std::int32_t> recordCounts(const std::string& bytes) {
+    EXPECT_EQ(bytes.substr(0, 2), "##") << "no element index";
+    const std::size_t entries = bytes.size() >= 6 ? littleEndianWord(bytes, 2) : 0;
     std::vector<std::int32_t> counts;
-    std::size_t position = 0;
+    std::size_t position = 6 + 12 * entries;
     while (position + 6 <= bytes.size()) {
-        std::uint32_t count = 0;
-        for (int i = 3; i >= 0; --i) {
-            count = (count << 8) | static_cast<unsigned char>(bytes[position + 2 + i]);
+        const std::uint32_t count = littleEndianWord(bytes, position + 2);
+        const std::size_t entry = 6 + 12 * counts.size();
+        if (counts.size() < entries) {
+            EXPECT_EQ(bytes.substr(entry, 4), bytes.substr(position, 2) + std::string(2, '\0'));
+            EXPECT_EQ(littleEndianWord(bytes, entry + 4), position);
+            EXPECT_EQ(littleEndianWord(bytes, entry + 8), count);
         }
         counts.push_back(static_cast<std::int32_t>(count));
         position += 6 + 12 * std::size_t{count};
     }
     EXPECT_EQ(position, bytes.size()) << "records do not end with the file";
+    EXPECT_EQ(counts.size(), entries) << "an index entry for each record";
     return counts;
 }
 

@@ -46,7 +46,11 @@ TEST(FactorTable, TurnsBlocksIntoRecordsOfTheEnergyWindow) {
                              "1.0E+04  0.1  0.2\n"
                              "0.5E+05  0.1  0.2\n");
     const std::string expected =
-        hex("4c49 02000000"                // "LI", 2 points
+        hex("2323 03000000"                // the element index, 3 entries
+            "4c49 0000 2a000000 02000000"  // "LI" at byte 42, 2 points
+            "5520 0000 48000000 02000000"  // "U " at byte 72, 2 points
+            "4f20 0000 66000000 01000000"  // "O " at byte 102, 1 point
+            "4c49 02000000"                // "LI", 2 points
             "00007a45 eae74d3d 3fa80b3d"   // 4000, 0.05027, 0.034096
             "00e44046 86388ebf 0000c03f"   // 12345, -1.1111, 1.5
             "5520 02000000"                // "U ", 2 points
