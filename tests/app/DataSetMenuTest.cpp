@@ -147,7 +147,7 @@ TEST_F(DataSetMenuTest, ASetWhoseFileIsMissingLeavesTheWindowOnTheDrawnSet) {
     EXPECT_NE(messages.errors[0].find("henke.an"), std::string::npos) << messages.errors[0];
 
     EXPECT_EQ(state().DataSetItem, SasakiItem);
-    EXPECT_EQ(menuChecks(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(menuChecks(), (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(mainWindow().dataSetChoice.itemIndex(), SasakiItem);
     EXPECT_EQ(diagramTitle(state()), "Element :Fe (Sasaki)");
     EXPECT_EQ(mainWindow().diagramImage.picture(), drawn);
@@ -162,7 +162,7 @@ TEST_F(DataSetMenuTest, ASetWhoseFileIsMissingLeavesTheWindowOnTheDrawnSet) {
     chooseDataSet(BrennanCowanItem);
     EXPECT_EQ(messages.errors.size(), 2u);
     EXPECT_EQ(mainWindow().dataSetChoice.itemIndex(), SasakiItem);
-    EXPECT_EQ(menuChecks(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(menuChecks(), (std::vector<bool>{false, true, false, false, false}));
 }
 
 // In a comparison the labels of the value grids are longer than a symbol: their column

@@ -252,7 +252,8 @@ TEST(FactorFile, ElementIndexThatDoesNotFitItsRecordsIsRefused) {
         {"offset in the middle of a record", file(start + feAt + 1, 2), "points FE to byte"},
         {"count unlike the record's", file(start + feAt, 1), "points FE to byte 48, where"},
         {"record cut short", file(start + feAt, 2).substr(0, start + feAt + 6 + 12 + 4),
-         "sasaki.an: record for FE cut short at byte 70"},
+         "sasaki.an: record for FE at byte 48 cut short: its 2 points need 24 bytes, the file "
+         "holds 16 more"},
     });
 }
 
