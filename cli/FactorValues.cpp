@@ -20,7 +20,9 @@ FactorValues pointValues(const CurveSlot& slot, int index) {
     return {slot.Energy[at], slot.F1[at], slot.F2[at]};
 }
 
-int usableCount(const CurveSlot& slot) { return std::min(slot.count(), MaxPoints); }
+int usableCount(const CurveSlot& slot) {
+    return std::min(slot.count(), MaxPoints);
+}
 
 } // namespace
 
@@ -29,9 +31,8 @@ void readElementCurve(std::span<const unsigned char> file, const std::string& fi
     PlotRange range;
     slot.PointCount = 0;
     if (!findFactorRecord(file, fileName, elementSymbol(z), slot, range) || slot.count() == 0) {
-        throw InputError(spellSymbol(elementSymbol(z)) + " is not in the " +
-                         tableNameOf(dataSet) + " table, which holds " +
-                         heldElementsText(file, fileName));
+        throw InputError(spellSymbol(elementSymbol(z)) + " is not in the " + tableNameOf(dataSet) +
+                         " table, which holds " + heldElementsText(file, fileName));
     }
     slot.Symbol = spellSymbol(elementSymbol(z));
 }
@@ -88,17 +89,23 @@ void checkEnergyInTable(const CurveSlot& slot, Real energy, const std::string& a
 }
 
 FactorValues nearestValues(const CurveSlot& slot, Real energy) {
-    const auto point = nearestPointNumber(slot, energy);
+    return nearestValuesFrom(slot, energy, firstPointAtOrAbove(slot, energy));
+}
+
+FactorValues nearestValuesFrom(const CurveSlot& slot, Real energy, int firstAtOrAbove) {
+    const auto point = nearestPointNumberFrom(slot, energy, firstAtOrAbove);
     return pointValues(slot, point ? *point - 1 : usableCount(slot) - 1);
 }
 
 FactorValues interpolatedValues(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
                                 Real energy) {
-    const int count = usableCount(slot);
-    int upper = 0; // the first point at or above the energy
-    while (upper < count - 1 && slot.Energy[static_cast<std::size_t>(upper)] < energy) {
-        ++upper;
-    }
+    return interpolatedValuesFrom(slot, edges, energy, firstPointAtOrAbove(slot, energy));
+}
+
+FactorValues interpolatedValuesFrom(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
+                                    Real energy, int firstAtOrAbove) {
+    // The first point at or above the energy, or the last point when none is.
+    const int upper = std::max(0, std::min(firstAtOrAbove, usableCount(slot) - 1));
     const FactorValues high = pointValues(slot, upper);
     if (upper == 0 || high.energy <= energy) {
         return {energy, high.f1, high.f2};

@@ -46,11 +46,20 @@ void checkEnergyInTable(const CurveSlot& slot, Real energy, const std::string& a
 /// energy must lie within the slot's points (checkEnergyInTable).
 FactorValues nearestValues(const CurveSlot& slot, Real energy);
 
+/// nearestValues when the index (from 0) of the first point at or above the energy is known,
+/// as firstPointAtOrAbove gives it or a faster search over points in ascending order.
+FactorValues nearestValuesFrom(const CurveSlot& slot, Real energy, int firstAtOrAbove);
+
 /// Linear interpolation in energy between the two tabulated points around the energy, never
 /// across an absorption edge: when an edge lies between them, the values of the point on the
 /// asked energy's side of it are given (an edge energy itself counts as above the edge). The
 /// energy must lie within the slot's points.
 FactorValues interpolatedValues(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
                                 Real energy);
+
+/// interpolatedValues when the index (from 0) of the first point at or above the energy is
+/// known, as for nearestValuesFrom.
+FactorValues interpolatedValuesFrom(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
+                                    Real energy, int firstAtOrAbove);
 
 } // namespace vortela::cli

@@ -1,0 +1,169 @@
+#include "python/ModuleAnswers.h"
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/DataFolder.h"
+#include "cli/DataSetNames.h"
+#include "cli/FactorValues.h"
+#include "cli/MappedFile.h"
+#include "cli/NumberFormat.h"
+#include "data/EdgeTable.h"
+#include "data/Elements.h"
+#include "data/FileError.h"
+#include "plan/PlanInput.h"
+#include "query/NearestPoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace vortela::python {
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    return "\"" + cli::quotedArgument(text) + "\"";
+}
+
+} // namespace
+
+std::filesystem::path chooseModuleDataFolder(const std::optional<std::string>& dataDir,
+                                             const std::filesystem::path& installedFolder,
+                                             DataSet dataSet, Reading reading) {
+    cli::DataFolderPlaces places;
+    if (dataDir) {
+        if (dataDir->empty()) {
+            throw ArgumentError("data_dir needs the name of the folder holding the data files");
+        }
+        places.option = *dataDir;
+    }
+    if (const char* variable = std::getenv("VORTELA_DATA_DIR"); variable && *variable) {
+        places.variable = variable;
+    }
+    places.installed = installedFolder;
+    cli::Request request;
+    request.command = reading == Reading::Edges ? cli::Command::Edges : cli::Command::Values;
+    request.dataSet = dataSet;
+    request.interpolate = reading == Reading::FactorsAndEdges;
+    try {
+        return cli::chooseDataFolder(places, cli::neededDataFiles(request));
+    } catch (const std::runtime_error& e) {
+        throw MissingDataError(e.what());
+    }
+}
+
+DataSet dataSetOfName(const std::string& name) {
+    const auto dataSet = cli::dataSetNamed(name);
+    if (!dataSet) {
+        throw ArgumentError("data_set: " + quoted(name) + " is not a data set: use " +
+                            cli::dataSetChoices());
+    }
+    return *dataSet;
+}
+
+int elementOfText(const std::string& text) {
+    const auto z = cli::elementNamed(text);
+    if (!z) {
+        throw ArgumentError(cli::quotedArgument(text) + " is not an element");
+    }
+    return *z;
+}
+
+int elementOfNumber(long long z, const std::string& text) {
+    if (z < 1 || z > ElementCount) {
+        throw ArgumentError(cli::quotedArgument(text) + " is not an element");
+    }
+    return static_cast<int>(z);
+}
+
+int ElementCurve::count() const {
+    return std::min(slot->count(), MaxPoints);
+}
+
+int ElementCurve::firstAtOrAbove(Real energy) const {
+    if (!ascending) {
+        return firstPointAtOrAbove(*slot, energy);
+    }
+    const auto first = slot->Energy.begin();
+    return static_cast<int>(std::lower_bound(first, first + count(), energy) - first);
+}
+
+ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataSet, int z,
+                              bool withEdges) {
+    ElementCurve curve;
+    curve.dataSet = dataSet;
+    const std::string path = cli::dataFilePath(folder, factorFileName(dataSet));
+    {
+        const cli::MappedFile file(path);
+        try {
+            cli::readElementCurve(file.bytes(), path, dataSet, z, *curve.slot);
+        } catch (const cli::InputError& e) {
+            throw NotHeldError(e.what());
+        }
+    }
+    const auto first = curve.slot->Energy.begin();
+    curve.ascending = std::is_sorted(first, first + curve.count());
+    if (withEdges) {
+        curve.edges = readElementEdges(folder, z);
+    }
+    return curve;
+}
+
+std::array<Real, EdgeCount> readElementEdges(const std::filesystem::path& folder, int z) {
+    const std::string path = cli::dataFilePath(folder, EdgeTableFileName);
+    std::istringstream in = openForReading(path, path);
+    return readEdgeEnergies(in, path, elementSymbol(z));
+}
+
+void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool interpolate,
+               std::span<double> fp, std::span<double> fpp) {
+    const CurveSlot& slot = *curve.slot;
+    const Real first = slot.Energy[0];
+    const Real last = slot.Energy[static_cast<std::size_t>(curve.count() - 1)];
+    for (std::size_t k = 0; k < energies.size(); ++k) {
+        const Real energy = energies[k];
+        if (!(energy >= first && energy <= last)) {
+            const std::string asked = cli::formatNumber(energy);
+            if (!(energy > 0) || !std::isfinite(energy) ||
+                !std::isfinite(WavelengthEnergyProduct / energy)) {
+                throw ArgumentError("energies: " + asked + " is not a positive energy in eV");
+            }
+            try {
+                cli::checkEnergyInTable(slot, energy, asked + " eV", curve.dataSet);
+            } catch (const cli::InputError& e) {
+                throw ArgumentError(e.what());
+            }
+        }
+        const int above = curve.firstAtOrAbove(energy);
+        const cli::FactorValues values =
+            interpolate ? cli::interpolatedValuesFrom(slot, curve.edges, energy, above)
+                        : cli::nearestValuesFrom(slot, energy, above);
+        fp[k] = values.f1;
+        fpp[k] = values.f2;
+    }
+}
+
+int planEdgeOfName(const std::string& name) {
+    const auto edge = edgeOfName(name);
+    if (!edge || *edge > 3) {
+        throw ArgumentError("edge: " + quoted(name) + " is not an edge: use K, L1, L2 or L3");
+    }
+    return *edge;
+}
+
+WavelengthPlan planAt(const ElementCurve& curve, std::optional<int> edge, PlanRequest request) {
+    request.edge = edge.value_or(preferredEdge(*curve.slot, curve.edges).value_or(0));
+    const std::vector<int> held = edgesInRange(*curve.slot, curve.edges);
+    const bool edgeHeld = std::find(held.begin(), held.end(), request.edge) != held.end();
+    try {
+        return planWavelengths(*curve.slot, curve.edges, request);
+    } catch (const PlanError& e) {
+        if (!edgeHeld) {
+            throw NotHeldError(e.what());
+        }
+        throw ArgumentError(e.what());
+    }
+}
+
+} // namespace vortela::python
