@@ -92,11 +92,6 @@ FactorValues nearestValues(const CurveSlot& slot, Real energy) {
     return nearestValuesFrom(slot, energy, firstPointAtOrAbove(slot, energy));
 }
 
-FactorValues nearestValuesFrom(const CurveSlot& slot, Real energy, int firstAtOrAbove) {
-    const auto point = nearestPointNumberFrom(slot, energy, firstAtOrAbove);
-    return pointValues(slot, point ? *point - 1 : usableCount(slot) - 1);
-}
-
 FactorValues interpolatedValues(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
                                 Real energy) {
     return interpolatedValuesFrom(slot, edges, energy, firstPointAtOrAbove(slot, energy));

@@ -40,7 +40,7 @@ const int ModuleMarker = 0;
 
 // The data folder installed with the module: VORTELA_PYTHON_DATA_FOLDER is where the install
 // puts the data files, relative to where it puts the module, so any prefix works.
-std::filesystem::path installedDataFolderOfModule() {
+std::filesystem::path findInstalledDataFolder() {
     Dl_info info{};
     if (dladdr(&ModuleMarker, &info) == 0 || info.dli_fname == nullptr) {
         return {};
@@ -48,6 +48,18 @@ std::filesystem::path installedDataFolderOfModule() {
     std::error_code ignored;
     const std::filesystem::path module = std::filesystem::weakly_canonical(info.dli_fname, ignored);
     return (module.parent_path() / VORTELA_PYTHON_DATA_FOLDER).lexically_normal();
+}
+
+// The module's file does not move while it is loaded.
+const std::filesystem::path& installedDataFolderOfModule() {
+    static const std::filesystem::path folder = findInstalledDataFolder();
+    return folder;
+}
+
+// The curves the module's calls have read, kept while their files are unchanged.
+CurveCache& moduleCurves() {
+    static CurveCache cache;
+    return cache;
 }
 
 std::string typeName(py::handle value) {
@@ -95,19 +107,19 @@ std::optional<std::string> dataDirOf(py::handle dataDir) {
 }
 
 // The element's curve from the data set named, read from the folder the call's data are in.
-ElementCurve curveFor(py::handle element, const std::string& dataSetName, py::handle dataDir,
-                      bool withEdges) {
+std::shared_ptr<const ElementCurve> curveFor(py::handle element, const std::string& dataSetName,
+                                             py::handle dataDir, bool withEdges) {
     const int z = elementOf(element);
     const DataSet dataSet = dataSetOfName(dataSetName);
     const auto folder =
         chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(), dataSet,
                                withEdges ? Reading::FactorsAndEdges : Reading::Factors);
-    return loadElementCurve(folder, dataSet, z, withEdges);
+    return moduleCurves().curve(folder, dataSet, z, withEdges);
 }
 
 py::object factors(py::handle element, py::handle energies, const std::string& dataSet,
                    bool interpolate, py::handle dataDir) {
-    const ElementCurve curve = curveFor(element, dataSet, dataDir, interpolate);
+    const auto curve = curveFor(element, dataSet, dataDir, interpolate);
     const py::array_t<double, py::array::c_style | py::array::forcecast> asked(
         py::reinterpret_borrow<py::object>(energies));
     const std::vector<py::ssize_t> shape(asked.shape(), asked.shape() + asked.ndim());
@@ -116,7 +128,7 @@ py::object factors(py::handle element, py::handle energies, const std::string& d
     const auto size = static_cast<std::size_t>(asked.size());
     {
         py::gil_scoped_release unlocked;
-        factorsAt(curve, {asked.data(), size}, interpolate, {fp.mutable_data(), size},
+        factorsAt(*curve, {asked.data(), size}, interpolate, {fp.mutable_data(), size},
                   {fpp.mutable_data(), size});
     }
     if (asked.ndim() == 0) {
@@ -126,11 +138,11 @@ py::object factors(py::handle element, py::handle energies, const std::string& d
 }
 
 py::array table(py::handle element, const std::string& dataSet, py::handle dataDir) {
-    const ElementCurve curve = curveFor(element, dataSet, dataDir, false);
-    const CurveSlot& slot = *curve.slot;
-    py::array_t<TableRow> rows(curve.count());
+    const auto curve = curveFor(element, dataSet, dataDir, false);
+    const CurveSlot& slot = *curve->slot;
+    py::array_t<TableRow> rows(curve->count());
     TableRow* row = rows.mutable_data();
-    for (int k = 0; k < curve.count(); ++k, ++row) {
+    for (int k = 0; k < curve->count(); ++k, ++row) {
         const auto at = static_cast<std::size_t>(k);
         *row = {slot.Energy[at], WavelengthEnergyProduct / slot.Energy[at], slot.F1[at],
                 slot.F2[at]};
@@ -196,8 +208,8 @@ py::list plan(py::handle element, py::handle edge, const std::string& dataSet, p
     request.lowRemoteOffset = offsetOf("low_remote", lowRemote);
     request.highRemoteOffset = offsetOf("high_remote", highRemote);
 
-    const ElementCurve curve = curveFor(element, dataSet, dataDir, true);
-    const WavelengthPlan planned = planAt(curve, edgeIndex, request);
+    const auto curve = curveFor(element, dataSet, dataDir, true);
+    const WavelengthPlan planned = planAt(*curve, edgeIndex, request);
     const py::object planType = py::module_::import("vortela").attr("Plan");
     py::list rows = planType();
     for (const PlannedWavelength& w : planned.wavelengths) {
@@ -216,7 +228,7 @@ py::list plan(py::handle element, py::handle edge, const std::string& dataSet, p
     rows.attr("element") = planned.symbol;
     rows.attr("edge") = EdgeNames[static_cast<std::size_t>(planned.edge)];
     rows.attr("edge_eV") = planned.edgeEnergy;
-    rows.attr("data_set") = std::string(dataSetEntry(curve.dataSet).name);
+    rows.attr("data_set") = std::string(dataSetEntry(curve->dataSet).name);
     py::list notes;
     for (const std::string& note :
          {planned.coarseNote, planned.sadNote, std::string(FreeAtomNote)}) {

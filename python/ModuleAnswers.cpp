@@ -13,8 +13,11 @@
 #include "plan/PlanInput.h"
 #include "query/NearestPoint.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -85,8 +88,40 @@ int ElementCurve::firstAtOrAbove(Real energy) const {
     if (!ascending) {
         return firstPointAtOrAbove(*slot, energy);
     }
+    // The slice only says where to start: the walk that follows finds the first point at or
+    // above the energy whatever the rounding of the slice's number.
+    const Real position = (energy - slot->Energy[0]) * slicesPerEV;
+    const auto slices = static_cast<Real>(sliceStart.size());
+    const auto slice =
+        static_cast<std::size_t>(position > 0 ? std::min(position, slices - 1) : Real{0});
+    int k = sliceStart[slice];
+    const int points = count();
+    while (k > 0 && slot->Energy[static_cast<std::size_t>(k - 1)] >= energy) {
+        --k;
+    }
+    while (k < points && slot->Energy[static_cast<std::size_t>(k)] < energy) {
+        ++k;
+    }
+    return k;
+}
+
+void ElementCurve::indexPoints() {
     const auto first = slot->Energy.begin();
-    return static_cast<int>(std::lower_bound(first, first + count(), energy) - first);
+    const int points = count();
+    ascending = std::is_sorted(first, first + points);
+    sliceStart.clear();
+    if (!ascending) {
+        return;
+    }
+    // About four slices a point, so that a search rarely steps more than once.
+    const std::size_t slices = static_cast<std::size_t>(points) * 4 + 1;
+    const Real span = slot->Energy[static_cast<std::size_t>(points - 1)] - slot->Energy[0];
+    slicesPerEV = span > 0 ? static_cast<Real>(slices) / span : 0;
+    sliceStart.resize(slices);
+    for (std::size_t s = 0; s < slices; ++s) {
+        const Real low = slot->Energy[0] + static_cast<Real>(s) / static_cast<Real>(slices) * span;
+        sliceStart[s] = static_cast<int>(std::lower_bound(first, first + points, low) - first);
+    }
 }
 
 ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataSet, int z,
@@ -102,10 +137,56 @@ ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataS
             throw NotHeldError(e.what());
         }
     }
-    const auto first = curve.slot->Energy.begin();
-    curve.ascending = std::is_sorted(first, first + curve.count());
+    curve.indexPoints();
     if (withEdges) {
         curve.edges = readElementEdges(folder, z);
+    }
+    return curve;
+}
+
+namespace {
+
+using FileStamp = CurveCache::FileStamp;
+
+FileStamp stampOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    return {status.st_dev, status.st_ino, static_cast<std::int64_t>(status.st_size),
+            std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+// Enough for every element a script compares in every data set, yet a bounded memory.
+constexpr std::size_t CachedCurves = 64;
+
+} // namespace
+
+std::shared_ptr<const ElementCurve> CurveCache::curve(const std::filesystem::path& folder,
+                                                      DataSet dataSet, int z, bool withEdges) {
+    const std::string factorPath = cli::dataFilePath(folder, factorFileName(dataSet));
+    const FileStamp factorStamp = stampOf(factorPath);
+    const FileStamp edgeStamp =
+        withEdges ? stampOf(cli::dataFilePath(folder, EdgeTableFileName)) : FileStamp{};
+    const std::lock_guard lock(mutex_);
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return entry.factorPath == factorPath && entry.z == z && entry.withEdges == withEdges;
+    });
+    const bool readable = factorStamp != FileStamp{} && (!withEdges || edgeStamp != FileStamp{});
+    if (found != entries_.end() && readable && found->factorStamp == factorStamp &&
+        found->edgeStamp == edgeStamp) {
+        return found->curve;
+    }
+    if (found != entries_.end()) {
+        entries_.erase(found);
+    }
+    auto curve =
+        std::make_shared<const ElementCurve>(loadElementCurve(folder, dataSet, z, withEdges));
+    if (readable) {
+        if (entries_.size() >= CachedCurves) {
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({factorPath, z, withEdges, factorStamp, edgeStamp, curve});
     }
     return curve;
 }
@@ -127,7 +208,7 @@ void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool
             const std::string asked = cli::formatNumber(energy);
             if (!(energy > 0) || !std::isfinite(energy) ||
                 !std::isfinite(WavelengthEnergyProduct / energy)) {
-                throw ArgumentError("energies: " + asked + " is not a positive energy in eV");
+                throw ArgumentError("energies: \"" + asked + "\" is not a positive energy in eV");
             }
             try {
                 cli::checkEnergyInTable(slot, energy, asked + " eV", curve.dataSet);

@@ -7,12 +7,15 @@
 #include "plan/WavelengthPlan.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The answers of the Python module, in plain C++: the same readers, rules and messages as the
 // command line, with the errors sorted by the Python exception they become.
@@ -66,11 +69,17 @@ struct ElementCurve {
     DataSet dataSet = DataSet::Sasaki;
     std::array<Real, EdgeCount> edges{};
     bool ascending = false; // the usable points' energies never decrease
+    // For ascending points: the first point at or above the low end of each of equal slices of
+    // the table's range, where the search for an energy in that slice starts.
+    std::vector<int> sliceStart;
+    Real slicesPerEV = 0;
 
     /// The usable points, as the command line counts them.
     int count() const;
     /// The index (from 0) of the first point at or above the energy; count() when none is.
     int firstAtOrAbove(Real energy) const;
+    /// Finds whether the points ascend and, if so, where each slice's search starts.
+    void indexPoints();
 };
 
 /// Reads element z from the data set's factor file in `folder` (and its edges from the edge
@@ -79,6 +88,37 @@ struct ElementCurve {
 /// cannot be read.
 ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataSet, int z,
                               bool withEdges);
+
+/// The curves read so far, each kept with the size, time and identity of the files it was read
+/// from and given again while they are unchanged, so a script's calls read each file once.
+class CurveCache {
+public:
+    /// loadElementCurve's answer, read again only when a file it came from has changed.
+    std::shared_ptr<const ElementCurve> curve(const std::filesystem::path& folder, DataSet dataSet,
+                                              int z, bool withEdges);
+
+    /// What tells a file apart from the one read before: its identity, size and modification
+    /// time; all zero when it cannot be read, so that reading it again reports why.
+    struct FileStamp {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modified = 0; // ns
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+
+private:
+    struct Entry {
+        std::string factorPath;
+        int z = 0;
+        bool withEdges = false;
+        FileStamp factorStamp;
+        FileStamp edgeStamp;
+        std::shared_ptr<const ElementCurve> curve;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
 
 /// The K, L1, L2, L3, M1 and M2 energies (eV; 0 where none is known) of element z.
 std::array<Real, EdgeCount> readElementEdges(const std::filesystem::path& folder, int z);

@@ -3,6 +3,7 @@
 #include "data/CurveStore.h"
 #include "data/Real.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace vortela {
@@ -17,7 +18,21 @@ int firstPointAtOrAbove(const CurveSlot& slot, Real energy);
 std::optional<int> nearestPointNumber(const CurveSlot& slot, Real energy);
 
 /// nearestPointNumber when the index of the first point at or above the energy is already
-/// known (from firstPointAtOrAbove, or a faster search over points in ascending order).
-std::optional<int> nearestPointNumberFrom(const CurveSlot& slot, Real energy, int firstAtOrAbove);
+/// known (from firstPointAtOrAbove, or a faster search over points in ascending order). Defined
+/// here so that a loop over many energies can inline it.
+inline std::optional<int> nearestPointNumberFrom(const CurveSlot& slot, Real energy,
+                                                 int firstAtOrAbove) {
+    const int count = slot.count() < MaxPoints ? slot.count() : MaxPoints;
+    if (firstAtOrAbove < 0 || firstAtOrAbove >= count) {
+        return std::nullopt;
+    }
+    const int j = firstAtOrAbove + 1;
+    if (j == 1) {
+        return j;
+    }
+    const Real down = energy - slot.Energy[static_cast<std::size_t>(j - 2)];
+    const Real up = slot.Energy[static_cast<std::size_t>(j - 1)] - energy;
+    return down >= up ? j : j - 1;
+}
 
 } // namespace vortela
