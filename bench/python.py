@@ -5,8 +5,9 @@ per energy, as a script does with them.
 
     PYTHONPATH=build/python VORTELA_DATA_DIR=build/data bench/python.py [RUNS]
 
-Every figure is the median wall time of RUNS runs (default 7); the load average is printed
-before and after, since the machine may be shared. Not run by the tests."""
+Every figure is the median wall time of RUNS runs (default 7), with the median CPU time of the
+process beside it; the load average is printed before and after, since the machine may be
+shared. Not run by the tests."""
 
 import os
 import statistics
@@ -32,12 +33,14 @@ LOW_EV, HIGH_EV = 5000.0, 30000.0
 
 
 def median_seconds(work, runs):
-    times = []
+    """(wall, CPU) seconds of one run of work, each the median of runs."""
+    walls, cpus = [], []
     for _ in range(runs):
-        start = time.perf_counter()
+        wall, cpu = time.perf_counter(), time.process_time()
         work()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+        walls.append(time.perf_counter() - wall)
+        cpus.append(time.process_time() - cpu)
+    return statistics.median(walls), statistics.median(cpus)
 
 
 def xraylib_per_energy(energies):
@@ -51,6 +54,10 @@ def gemmi_per_energy(energies):
     cromer_liberman = gemmi.cromer_liberman
     for ev in energies:
         cromer_liberman(z=Z, energy=ev)
+
+
+def ratios(mine, theirs):
+    return mine[0] / theirs[0], mine[1] / theirs[1]
 
 
 def main():
@@ -75,18 +82,20 @@ def main():
     rows.append(("vortela.factors, 10^4 energies, interpolated", mine_interpolated, None))
     if xraylib:
         theirs = median_seconds(lambda: xraylib_per_energy(ten_thousand), runs)
-        rows.append(("xraylib.Fi + Fii per energy, 10^4 energies", theirs, mine / theirs))
+        rows.append(("xraylib.Fi + Fii per energy, 10^4 energies", theirs, ratios(mine, theirs)))
     else:
         print("xraylib is not installed (Debian package python3-xraylib)")
     if gemmi:
         theirs = median_seconds(lambda: gemmi_per_energy(ten_thousand), max(3, runs // 2))
-        rows.append(("gemmi.cromer_liberman per energy, 10^4 energies", theirs, mine / theirs))
+        rows.append(("gemmi.cromer_liberman per energy, 10^4 energies", theirs,
+                     ratios(mine, theirs)))
     else:
         print("gemmi is not installed (Debian package python3-gemmi)")
 
-    for name, seconds, ratio in rows:
-        against = f"   vortela nearest / this = {ratio:.4f} (1/{1 / ratio:.0f})" if ratio else ""
-        print(f"{name:52s} {seconds * 1000:10.3f} ms{against}")
+    for name, (wall, cpu), ratio in rows:
+        against = (f"   vortela nearest / this: wall 1/{1 / ratio[0]:.0f}, CPU 1/{1 / ratio[1]:.0f}"
+                   if ratio else "")
+        print(f"{name:50s} {wall * 1000:9.3f} ms (CPU {cpu * 1000:9.3f} ms){against}")
     print(f"load average after: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
 
 

@@ -84,17 +84,21 @@ int ElementCurve::count() const {
     return std::min(slot->count(), MaxPoints);
 }
 
+namespace {
+
+// How far beyond its own bounds, in slices, a slice's single answer is checked to hold, so that
+// an energy the rounding of sliceOf puts in the next slice is still covered.
+constexpr Real SliceMargin = 1.0 / 1024;
+
+} // namespace
+
 int ElementCurve::firstAtOrAbove(Real energy) const {
     if (!ascending) {
         return firstPointAtOrAbove(*slot, energy);
     }
     // The slice only says where to start: the walk that follows finds the first point at or
     // above the energy whatever the rounding of the slice's number.
-    const Real position = (energy - slot->Energy[0]) * slicesPerEV;
-    const auto slices = static_cast<Real>(sliceStart.size());
-    const auto slice =
-        static_cast<std::size_t>(position > 0 ? std::min(position, slices - 1) : Real{0});
-    int k = sliceStart[slice];
+    int k = sliceStart[sliceOf(energy, slot->Energy[0], slicesPerEV, sliceStart.size())];
     const int points = count();
     while (k > 0 && slot->Energy[static_cast<std::size_t>(k - 1)] >= energy) {
         --k;
@@ -105,6 +109,8 @@ int ElementCurve::firstAtOrAbove(Real energy) const {
     return k;
 }
 
+static_assert(MaxPoints <= INT16_MAX, "a point's number must fit ElementCurve::sliceNearest");
+
 void ElementCurve::indexPoints() {
     const auto first = slot->Energy.begin();
     const int points = count();
@@ -113,14 +119,41 @@ void ElementCurve::indexPoints() {
     if (!ascending) {
         return;
     }
-    // About four slices a point, so that a search rarely steps more than once.
-    const std::size_t slices = static_cast<std::size_t>(points) * 4 + 1;
+    // 32 slices a point: a search rarely steps more than once, and nearly all slices lie
+    // between two midpoints of neighbouring points, where one point answers.
+    const std::size_t slices = static_cast<std::size_t>(points) * 32 + 1;
     const Real span = slot->Energy[static_cast<std::size_t>(points - 1)] - slot->Energy[0];
     slicesPerEV = span > 0 ? static_cast<Real>(slices) / span : 0;
     sliceStart.resize(slices);
     for (std::size_t s = 0; s < slices; ++s) {
         const Real low = slot->Energy[0] + static_cast<Real>(s) / static_cast<Real>(slices) * span;
         sliceStart[s] = static_cast<int>(std::lower_bound(first, first + points, low) - first);
+    }
+    if (!(slicesPerEV > 0)) {
+        return;
+    }
+    // The rule's choice never goes down as the energy rises over ascending points, so when the
+    // two ends of a slice (widened by the margin, within the table) get the same point, every
+    // energy between them does.
+    const Real lowest = slot->Energy[0];
+    const Real highest = slot->Energy[static_cast<std::size_t>(points - 1)];
+    const auto nearestAt = [&](Real energy) {
+        const auto point = nearestPointNumberFrom(*slot, energy, firstAtOrAbove(energy));
+        return point ? *point - 1 : -1;
+    };
+    sliceNearest.resize(slices);
+    for (std::size_t s = 0; s < slices; ++s) {
+        const Real low =
+            std::max(lowest, lowest + (static_cast<Real>(s) - SliceMargin) / slicesPerEV);
+        const Real high =
+            std::min(highest, lowest + (static_cast<Real>(s) + 1 + SliceMargin) / slicesPerEV);
+        const int atLow = nearestAt(low);
+        sliceNearest[s] =
+            static_cast<std::int16_t>(atLow >= 0 && atLow == nearestAt(high) ? atLow : -1);
+    }
+    pointFactors.resize(static_cast<std::size_t>(points));
+    for (std::size_t k = 0; k < pointFactors.size(); ++k) {
+        pointFactors[k] = {slot->F1[k], slot->F2[k]};
     }
 }
 
@@ -157,8 +190,9 @@ FileStamp stampOf(const std::string& path) {
             std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
 }
 
-// Enough for every element a script compares in every data set, yet a bounded memory.
-constexpr std::size_t CachedCurves = 64;
+// Enough for the elements a script compares in every data set, in a bounded memory (a curve
+// and its slices take up to about 0.5 MB).
+constexpr std::size_t CachedCurves = 32;
 
 } // namespace
 
@@ -214,6 +248,14 @@ void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool
                 cli::checkEnergyInTable(slot, energy, asked + " eV", curve.dataSet);
             } catch (const cli::InputError& e) {
                 throw ArgumentError(e.what());
+            }
+        }
+        if (!interpolate) {
+            if (const int point = curve.nearestInSlice(energy); point >= 0) {
+                const auto& [f1, f2] = curve.pointFactors[static_cast<std::size_t>(point)];
+                fp[k] = f1;
+                fpp[k] = f2;
+                continue;
             }
         }
         const int above = curve.firstAtOrAbove(energy);

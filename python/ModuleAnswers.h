@@ -7,6 +7,7 @@
 #include "plan/WavelengthPlan.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -72,12 +73,33 @@ struct ElementCurve {
     // For ascending points: the first point at or above the low end of each of equal slices of
     // the table's range, where the search for an energy in that slice starts.
     std::vector<int> sliceStart;
+    // For each slice, the point (from 0) the window's rule chooses for every energy in it, or
+    // -1 where the choice changes within the slice.
+    // (MaxPoints fits 16 bits; the smaller table stays in the processor's nearest cache.)
+    std::vector<std::int16_t> sliceNearest;
+    // f' and f'' of each point side by side, so that a point's two values are read together.
+    std::vector<std::array<Real, 2>> pointFactors;
     Real slicesPerEV = 0;
 
     /// The usable points, as the command line counts them.
     int count() const;
     /// The index (from 0) of the first point at or above the energy; count() when none is.
     int firstAtOrAbove(Real energy) const;
+    /// The point (from 0) nearest an energy within the table, by the window's rule, when one
+    /// point answers for the energy's whole slice; -1 otherwise. Defined here, as it is asked
+    /// once for every energy of a call.
+    int nearestInSlice(Real energy) const {
+        return sliceNearest.empty() ? -1
+                                    : sliceNearest[sliceOf(energy, slot->Energy[0], slicesPerEV,
+                                                           sliceNearest.size())];
+    }
+    /// The slice an energy falls in, from 0 to `slices` - 1.
+    static std::size_t sliceOf(Real energy, Real first, Real slicesPerEV, std::size_t slices) {
+        const Real position = (energy - first) * slicesPerEV;
+        const auto last = static_cast<Real>(slices - 1);
+        return static_cast<std::size_t>(position > 0 ? (position < last ? position : last)
+                                                     : Real{0});
+    }
     /// Finds whether the points ascend and, if so, where each slice's search starts.
     void indexPoints();
 };

@@ -13,8 +13,10 @@ packages=(
   gemmi-dev python3-periodictable
   xvfb xauth xdotool xclip imagemagick poppler-utils xdg-utils python3
   cups cups-bsd printer-driver-cups-pdf
-  # bench/cli.sh times vortela-cli against these.
-  hyperfine gemmi python3-xraylib
+  # bench/cli.sh times vortela-cli against these, bench/python.py the Python module.
+  hyperfine gemmi python3-xraylib python3-gemmi
+  # The Python module, its tests and the picture of the README's example.
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
   # The install tree, its icons and the Debian package, and their checks.
   librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian mount
 )
