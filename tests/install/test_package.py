@@ -60,6 +60,10 @@ class DebianPackageTest(unittest.TestCase):
                      "fonts-liberation"):
             self.assertRegex(depends, rf"(^|, ){re.escape(name)}\b", depends)
         self.assertEqual(field("Section"), "science")
+        if (harness.BUILD_DIR / "python").is_dir():
+            # The Python module's interpreter and numpy, which the window does not need.
+            self.assertRegex(field("Recommends"), r"python3 \(>= 3\.\d+\), python3 \(<< 3\.\d+\)")
+            self.assertIn("python3-numpy", field("Recommends"))
 
     def test_the_unpacked_tree(self):
         root = workdir / "unpacked"
