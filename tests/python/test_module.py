@@ -94,16 +94,27 @@ def test_energies_in_any_container(case):
     assert [(a, b) for a, b in zip(fp.ravel(), fpp.ravel())] == expected
 
 
-def test_points_out_of_order_and_repeated_follow_the_command_line(data_folder):
-    # A repeated energy is how a table steps across an edge; points out of order are
-    # searched as the window searches them, in file order.
-    records = [("FE", [(5000, -1, 1), (6000, -2, 2), (6000, -9, 9), (7000, -3, 3),
-                       (6500, -4, 4), (8000, -5, 5), (9000, -6, 6)])]
+# Small tables the data files do not show. A repeated energy is how a table steps across an
+# edge; points out of order are searched as the window searches them, in file order.
+ODD_TABLES = {
+    "ascending with a repeated energy and close points": [
+        (5000, -1, 1), (6000, -2, 2), (6000, -9, 9), (6001, -3, 3), (6002, -4, 4),
+        (6002.5, -5, 5), (7000, -6, 6), (9000, -7, 7)],
+    "out of order": [(5000, -1, 1), (6000, -2, 2), (6000, -9, 9), (7000, -3, 3),
+                     (6500, -4, 4), (8000, -5, 5), (9000, -6, 6)],
+}
+
+
+@pytest.mark.parametrize("case", ODD_TABLES)
+def test_small_tables_follow_the_command_line(case, data_folder):
     (data_folder / "sasaki.an").unlink()
-    (data_folder / "sasaki.an").write_bytes(factor_file(records))
-    energies = [5000, 5499, 5500, 5999, 6000, 6001, 6250, 6500, 6600, 7500, 8999, 9000]
+    (data_folder / "sasaki.an").write_bytes(factor_file([("FE", ODD_TABLES[case])]))
+    # Every point, every midpoint (a tie) and the energies a hair either side of them.
+    energies = np.unique(np.concatenate([np.linspace(5000, 9000, 8001),
+                                         np.nextafter(6000.5, [0, 1e9]),
+                                         np.nextafter(6002.25, [0, 1e9])]))
     for interpolate in (False, True):
-        rows = cli_rows("values", "Fe", "--energy", *energies,
+        rows = cli_rows("values", "Fe", "--energy", *map(repr, energies.tolist()),
                         *(["--interpolate"] if interpolate else []), data=data_folder)
         fp, fpp = vortela.factors("Fe", energies, interpolate=interpolate, data_dir=data_folder)
         assert same_float32(fp, [row[3] for row in rows]), interpolate
