@@ -231,30 +231,47 @@ std::array<Real, EdgeCount> readElementEdges(const std::filesystem::path& folder
     return readEdgeEnergies(in, path, elementSymbol(z));
 }
 
+namespace {
+
+// Refuses an energy outside the table, or no positive number at all, in the command line's
+// words. Kept out of the loop of factorsAt, which calls it only for such an energy.
+[[noreturn]] void refuseEnergy(const ElementCurve& curve, Real energy) {
+    const std::string asked = cli::formatNumber(energy);
+    if (!(energy > 0) || !std::isfinite(energy) ||
+        !std::isfinite(WavelengthEnergyProduct / energy)) {
+        throw ArgumentError("energies: \"" + asked + "\" is not a positive energy in eV");
+    }
+    try {
+        cli::checkEnergyInTable(*curve.slot, energy, asked + " eV", curve.dataSet);
+    } catch (const cli::InputError& e) {
+        throw ArgumentError(e.what());
+    }
+    throw ArgumentError(asked + " eV is outside the table");
+}
+
+} // namespace
+
 void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool interpolate,
                std::span<double> fp, std::span<double> fpp) {
     const CurveSlot& slot = *curve.slot;
     const Real first = slot.Energy[0];
     const Real last = slot.Energy[static_cast<std::size_t>(curve.count() - 1)];
+    // Taken once: the stores into fp and fpp could otherwise be read as changing them.
+    const Real slicesPerEV = curve.slicesPerEV;
+    const std::size_t slices = interpolate ? 0 : curve.sliceNearest.size();
+    const std::int16_t* sliceNearest = curve.sliceNearest.data();
+    const std::array<Real, 2>* pointFactors = curve.pointFactors.data();
     for (std::size_t k = 0; k < energies.size(); ++k) {
         const Real energy = energies[k];
         if (!(energy >= first && energy <= last)) {
-            const std::string asked = cli::formatNumber(energy);
-            if (!(energy > 0) || !std::isfinite(energy) ||
-                !std::isfinite(WavelengthEnergyProduct / energy)) {
-                throw ArgumentError("energies: \"" + asked + "\" is not a positive energy in eV");
-            }
-            try {
-                cli::checkEnergyInTable(slot, energy, asked + " eV", curve.dataSet);
-            } catch (const cli::InputError& e) {
-                throw ArgumentError(e.what());
-            }
+            refuseEnergy(curve, energy);
         }
-        if (!interpolate) {
-            if (const int point = curve.nearestInSlice(energy); point >= 0) {
-                const auto& [f1, f2] = curve.pointFactors[static_cast<std::size_t>(point)];
-                fp[k] = f1;
-                fpp[k] = f2;
+        if (slices > 0) {
+            const int point =
+                sliceNearest[ElementCurve::sliceOf(energy, first, slicesPerEV, slices)];
+            if (point >= 0) {
+                fp[k] = pointFactors[point][0];
+                fpp[k] = pointFactors[point][1];
                 continue;
             }
         }

@@ -85,14 +85,6 @@ struct ElementCurve {
     int count() const;
     /// The index (from 0) of the first point at or above the energy; count() when none is.
     int firstAtOrAbove(Real energy) const;
-    /// The point (from 0) nearest an energy within the table, by the window's rule, when one
-    /// point answers for the energy's whole slice; -1 otherwise. Defined here, as it is asked
-    /// once for every energy of a call.
-    int nearestInSlice(Real energy) const {
-        return sliceNearest.empty() ? -1
-                                    : sliceNearest[sliceOf(energy, slot->Energy[0], slicesPerEV,
-                                                           sliceNearest.size())];
-    }
     /// The slice an energy falls in, from 0 to `slices` - 1.
     static std::size_t sliceOf(Real energy, Real first, Real slicesPerEV, std::size_t slices) {
         const Real position = (energy - first) * slicesPerEV;
