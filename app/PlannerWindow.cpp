@@ -368,8 +368,8 @@ void PlannerWindow::showPlan() {
                     " edge, " + formatFixed(plan_->edgeEnergy, 0, 1) + " eV" +
                     (dataSet ? dataSetLabel(*dataSet) : std::string()) +
                     "; N_T = " + compactNumber(plan_->nonHydrogenAtoms) + " non-hydrogen atoms.");
-    if (!plan_->coarseNote.empty()) {
-        appendWrapped(lines, plan_->coarseNote);
+    if (!plan_->separationNote.empty()) {
+        appendWrapped(lines, plan_->separationNote);
     }
     appendWrapped(lines, plan_->sadNote);
     appendWrapped(lines, FreeAtomNote);

@@ -144,8 +144,8 @@ std::string planAsText(const WavelengthPlan& plan, DataSet dataSet) {
     std::string text = plan.symbol + " " + EdgeNames[static_cast<std::size_t>(plan.edge)] +
                        " edge at " + formatNumber(plan.edgeEnergy) + " eV" + dataSetLabel(dataSet) +
                        "\n\n" + renderTable(columns, cells, OutputFormat::Text) + "\n";
-    if (!plan.coarseNote.empty()) {
-        text += plan.coarseNote + "\n";
+    if (!plan.separationNote.empty()) {
+        text += plan.separationNote + "\n";
     }
     return text + plan.sadNote + "\n" + FreeAtomNote + "\n";
 }
@@ -176,7 +176,7 @@ std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
     }
     out += "],\n \"notes\": [";
     bool first = true;
-    for (const std::string& note : {plan.coarseNote, plan.sadNote, std::string(FreeAtomNote)}) {
+    for (const std::string& note : {plan.separationNote, plan.sadNote, std::string(FreeAtomNote)}) {
         if (!note.empty()) {
             out += first ? "" : ", ";
             appendJsonString(out, note);

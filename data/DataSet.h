@@ -10,7 +10,7 @@ namespace vortela {
 
 /// The tabulation in use. Its number is the data set's index in DataSetTable; the first two
 /// are also the item indices of the window's radio group.
-enum class DataSet { BrennanCowan = 0, Sasaki = 1, Henke = 2, CromerLiberman = 3 };
+enum class DataSet { BrennanCowan = 0, Sasaki = 1, Henke = 2, CromerLiberman = 3, Chantler = 4 };
 
 /// Everything the program knows of one data set.
 struct DataSetEntry {
@@ -23,13 +23,14 @@ struct DataSetEntry {
 };
 
 /// All data sets, in the order of their numbers.
-inline constexpr std::array<DataSetEntry, 4> DataSetTable = {{
+inline constexpr std::array<DataSetEntry, 5> DataSetTable = {{
     {DataSet::BrennanCowan, "brcow.an", " (Brenann and Cowan)", "Brennan and Cowan",
      "brennan-cowan", 2},
     {DataSet::Sasaki, "sasaki.an", " (Sasaki)", "Sasaki", "sasaki", 11},
     {DataSet::Henke, "henke.an", " (Henke)", "Henke", "henke", 0},
     {DataSet::CromerLiberman, "crolib.an", " (Cromer-Liberman)", "Cromer-Liberman",
      "cromer-liberman", 2},
+    {DataSet::Chantler, "chantler.an", " (Chantler)", "Chantler", "chantler", 0},
 }};
 
 /// The table entry of a data set.

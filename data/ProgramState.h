@@ -21,7 +21,7 @@ struct ProgramState {
     std::string SearchSymbol;
 
     /// Number of the chosen data set (DataSetTable): 0 Brennan and Cowan and 1 Sasaki, the
-    /// radio group's items; 2 Henke, 3 Cromer-Liberman; -1 none.
+    /// radio group's items; 2 Henke, 3 Cromer-Liberman, 4 Chantler; -1 none.
     int DataSetItem = 1;
     /// While one element is compared across data sets: the number of the data set slot 2 is
     /// loaded from (slot 1 follows DataSetItem); -1 otherwise.

@@ -19,7 +19,8 @@ using PlanTableRow = std::array<std::string, PlanTableColumnCount>;
 
 /// The table as texts: the header row, then peak, inflection, low and high remote, with the
 /// energy to 1 decimal, the wavelength to 5, f' and f'' to 3, the spacing to 1 and the ratios in
-/// per cent to 2; the inflection's dispersive cell is empty.
+/// per cent to 2; the inflection's dispersive cell is empty, and so is the peak's when it is no
+/// wavelength apart from the inflection.
 std::vector<PlanTableRow> planTableRows(const WavelengthPlan& plan);
 
 /// The table as tab-separated lines, each ending in a line feed, for the clipboard.

@@ -17,8 +17,6 @@ namespace {
 constexpr Real PeakBelowEdge = 50;
 constexpr Real PeakAboveEdge = 100;
 constexpr Real InflectionAroundEdge = 50;
-// Fewer points than this within InflectionAroundEdge cannot show a dip and a jump apart.
-constexpr int PointsToSeparatePeakAndInflection = 3;
 
 struct EnergyRange {
     Real low = 0;
@@ -71,16 +69,6 @@ Real spacingAround(const CurveSlot& curve, Real energy) {
     return above >= 0 ? at(above) - energy : 0;
 }
 
-// The distance between the tabulated points that enclose the edge.
-Real spacingAcrossEdge(const CurveSlot& curve, Real edgeEnergy) {
-    const auto [below, above] = neighboursOf(curve, edgeEnergy);
-    const auto at = [&](int k) { return curve.Energy[static_cast<std::size_t>(k)]; };
-    if (below >= 0 && above >= 0) {
-        return at(above) - at(below);
-    }
-    return spacingAround(curve, edgeEnergy);
-}
-
 // The first point of [low, high] for which better() holds against every other; when the window
 // holds no point, the better of the two points either side of the edge.
 int bestPointNear(const CurveSlot& curve, Real edgeEnergy, EnergyRange window,
@@ -113,18 +101,50 @@ int nearestPoint(const CurveSlot& curve, Real energy) {
     return nearest;
 }
 
-int pointsWithin(const CurveSlot& curve, Real energy, Real distance) {
-    int count = 0;
+// True when no tabulated point lies strictly between the energies of points a and b.
+bool neighbouringPoints(const CurveSlot& curve, int a, int b) {
+    const Real low = std::min(curve.Energy[static_cast<std::size_t>(a)],
+                              curve.Energy[static_cast<std::size_t>(b)]);
+    const Real high = std::max(curve.Energy[static_cast<std::size_t>(a)],
+                               curve.Energy[static_cast<std::size_t>(b)]);
     for (int k = 0; k < curve.count(); ++k) {
-        if (std::abs(curve.Energy[static_cast<std::size_t>(k)] - energy) <= distance) {
-            ++count;
+        const Real e = curve.Energy[static_cast<std::size_t>(k)];
+        if (e > low && e < high) {
+            return false;
         }
     }
-    return count;
+    return true;
 }
 
 std::string percentText(Real ratio) {
     return formatFixed(ratio * 100, 0, 2) + " %";
+}
+
+std::string energyText(Real energy) {
+    return formatFixed(energy, 0, 1) + " eV";
+}
+
+// Why peak and inflection are one wavelength, or empty when they are two.
+std::string inseparableReason(const CurveSlot& curve, int peak, int inflection, Real edge) {
+    const Real peakEnergy = curve.Energy[static_cast<std::size_t>(peak)];
+    const Real inflectionEnergy = curve.Energy[static_cast<std::size_t>(inflection)];
+    const Real bandwidth = MonochromatorBandwidth * edge;
+    const Real apart = std::abs(peakEnergy - inflectionEnergy);
+    const std::string both = "Peak (" + energyText(peakEnergy) + ") and inflection (" +
+                             energyText(inflectionEnergy) + ")";
+    if (peak == inflection) {
+        return "Peak and inflection fall on the same tabulated point (" + energyText(peakEnergy) +
+               ")";
+    }
+    if (apart < bandwidth) {
+        return both + " lie " + compactNumber(apart) +
+               " eV apart, closer than the monochromator's bandwidth (" +
+               formatFixed(bandwidth, 0, 1) + " eV, Si(111))";
+    }
+    if (neighbouringPoints(curve, peak, inflection)) {
+        return both + " lie on the two sides of one jump, with no tabulated point between them";
+    }
+    return {};
 }
 
 void checkRequest(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
@@ -236,7 +256,10 @@ WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, Ed
     };
 
     const auto sites = static_cast<Real>(request.anomalousSites);
+    const int peak = points[static_cast<std::size_t>(WavelengthRole::Peak)];
     const int inflection = points[static_cast<std::size_t>(WavelengthRole::Inflection)];
+    const std::string inseparable = inseparableReason(curve, peak, inflection, edge);
+    plan.peakAndInflectionInseparable = !inseparable.empty();
     for (int role = 0; role < WavelengthRoleCount; ++role) {
         const int k = points[static_cast<std::size_t>(role)];
         PlannedWavelength& row = plan.wavelengths[static_cast<std::size_t>(role)];
@@ -248,18 +271,20 @@ WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, Ed
         row.f2 = f2(k);
         row.spacing = spacingAround(curve, row.energy);
         row.bijvoetRatio = bijvoetRatio(sites, plan.nonHydrogenAtoms, row.f2);
-        if (row.role != WavelengthRole::Inflection) {
+        const bool separateWavelength =
+            row.role != WavelengthRole::Inflection &&
+            !(row.role == WavelengthRole::Peak && plan.peakAndInflectionInseparable);
+        if (separateWavelength) {
             row.dispersiveRatio =
                 dispersiveRatio(sites, plan.nonHydrogenAtoms, f1(inflection), row.f1);
         }
     }
 
-    const bool samePoint = points[static_cast<std::size_t>(WavelengthRole::Peak)] == inflection;
-    if (samePoint ||
-        pointsWithin(curve, edge, InflectionAroundEdge) < PointsToSeparatePeakAndInflection) {
-        plan.coarseSpacing = spacingAcrossEdge(curve, edge);
-        plan.coarseNote = "the table's points are " + compactNumber(*plan.coarseSpacing) +
-                          " eV apart here: it cannot place peak and inflection apart";
+    // A measured scan shows the near-edge structure itself; only a free-atom table needs one.
+    if (plan.peakAndInflectionInseparable && request.curveSource == CurveSource::FreeAtomTable) {
+        plan.separationNote =
+            inseparable + ": a free-atom table cannot separate them; a fluorescence scan on the "
+                          "sample must.";
     }
     plan.sadNote = "SAD: collect at the peak, Bijvoet ratio " +
                    percentText(plan.at(WavelengthRole::Peak).bijvoetRatio) + " (high remote: " +

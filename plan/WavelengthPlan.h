@@ -21,6 +21,16 @@ public:
 inline constexpr Real DefaultLowRemoteOffset = -200;
 inline constexpr Real DefaultHighRemoteOffset = 500;
 
+/// Where the points a plan is made from come from.
+enum class CurveSource {
+    FreeAtomTable, // a tabulation of the free atom: it places no near-edge structure
+    MeasuredScan,  // a fluorescence scan on the sample, scaled to a table
+};
+
+/// Relative energy bandwidth ΔE/E of a Si(111) double-crystal monochromator: two wavelengths
+/// closer than this are one wavelength on the beamline.
+inline constexpr Real MonochromatorBandwidth = 1.4e-4;
+
 /// How the size of the molecule is counted.
 enum class MoleculeSizeUnit { Residues, Atoms };
 
@@ -32,6 +42,7 @@ struct PlanRequest {
     long long anomalousSites = 1;                    // N_A
     MoleculeSizeUnit sizeUnit = MoleculeSizeUnit::Residues;
     long long moleculeSize = 100; // residues, or non-hydrogen atoms N_T
+    CurveSource curveSource = CurveSource::FreeAtomTable;
 };
 
 /// The four wavelengths of a MAD experiment, in the order the table lists them.
@@ -48,9 +59,11 @@ struct PlannedWavelength {
     Real wavelength = 0; // Å
     Real f1 = 0;
     Real f2 = 0;
-    Real spacing = 0;                    // eV between the tabulated points around this one
-    Real bijvoetRatio = 0;               // fraction, not per cent
-    std::optional<Real> dispersiveRatio; // against the inflection; none on the inflection itself
+    Real spacing = 0;      // eV between the tabulated points around this one
+    Real bijvoetRatio = 0; // fraction, not per cent
+    /// Against the inflection; none on the inflection itself, nor on a peak that is no
+    /// wavelength of its own (see WavelengthPlan::peakAndInflectionInseparable).
+    std::optional<Real> dispersiveRatio;
 };
 
 /// Everything the planner says about one element, edge and data set.
@@ -61,9 +74,12 @@ struct WavelengthPlan {
     PlanRequest request;
     Real nonHydrogenAtoms = 0; // N_T
     std::array<PlannedWavelength, WavelengthRoleCount> wavelengths;
-    /// Set when the table cannot tell peak and inflection apart; then coarseNote says so.
-    std::optional<Real> coarseSpacing;
-    std::string coarseNote;
+    /// True when peak and inflection are not two wavelengths: the same point, the two sides of
+    /// one jump (no tabulated point between them), or closer than the monochromator's bandwidth.
+    bool peakAndInflectionInseparable = false;
+    /// For a plan from a free-atom table whose peak and inflection are inseparable: why, and
+    /// that a scan must separate them; empty otherwise.
+    std::string separationNote;
     std::string sadNote;
 
     const PlannedWavelength& at(WavelengthRole role) const {
@@ -92,7 +108,8 @@ std::optional<int> preferredEdge(const CurveSlot& curve, const std::array<Real, 
 /// - low and high remote: the points nearest to the edge plus each offset;
 /// with the expected Bijvoet and dispersive ratios (Hendrickson & Ogata). Where a window holds
 /// no point, the two points either side of the edge stand in for it. Equal values keep the
-/// first point in file order.
+/// first point in file order. When peak and inflection are inseparable the peak has no
+/// dispersive ratio, and a plan from a free-atom table says so in separationNote.
 ///
 /// Every input is checked before anything is computed; throws PlanError with the reason for an
 /// element with no points, an edge that is unknown or outside the table, a count below 1, an

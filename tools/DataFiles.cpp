@@ -1,5 +1,6 @@
 #include "tools/DataFiles.h"
 
+#include "tools/ChantlerTable.h"
 #include "tools/CromerLiberman.h"
 #include "tools/EdgeTable.h"
 #include "tools/ElementSymbols.h"
@@ -52,24 +53,40 @@ std::string convertEdgeTables(const std::filesystem::path& dabaxDir) {
     return formatEdgeTable(edges, masses, atomicNumbers, edgeTable.source, massTable.source);
 }
 
-std::string convertHenkeTables(const std::filesystem::path& henkeDir) {
+/// Reads one table per element, 1..92, named by tableName in dir, and encodes the records.
+std::string convertElementTables(const std::filesystem::path& dir, std::string (*tableName)(int),
+                                 FactorRecord (*readTable)(std::istream&, const std::string&,
+                                                           int)) {
     std::vector<FactorRecord> records;
     for (int z = 1; z <= LastAtomicNumber; ++z) {
-        Table table = openTable(henkeDir, henkeTableName(z));
-        records.push_back(readHenkeTable(table.stream, table.source, z));
+        Table table = openTable(dir, tableName(z));
+        records.push_back(readTable(table.stream, table.source, z));
     }
     return encodeFactorFile(records);
 }
 
 } // namespace
 
-void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& henkeDir,
-                   const std::filesystem::path& outDir) {
+std::vector<std::string> makeDataFiles(const std::filesystem::path& dabaxDir,
+                                       const std::filesystem::path& henkeDir,
+                                       const std::filesystem::path& chantlerDir,
+                                       const std::filesystem::path& outDir) {
     const std::string brennanCowan = convertFactorTable(dabaxDir, BrennanCowanTable);
     const std::string sasaki = convertFactorTable(dabaxDir, SasakiTable);
     const std::string edges = convertEdgeTables(dabaxDir);
-    const std::string henke = convertHenkeTables(henkeDir);
-    const std::string cromerLiberman = encodeFactorFile(computeCromerLibermanSet());
+    const std::string henke = convertElementTables(henkeDir, henkeTableName, readHenkeTable);
+    const std::string chantler =
+        convertElementTables(chantlerDir, chantlerTableName, readChantlerTable);
+    std::vector<FactorRecord> computedRecords;
+    std::vector<std::string> droppedPoints;
+    for (ComputedRecord& computed : computeCromerLibermanSet()) {
+        computedRecords.push_back(std::move(computed.record));
+        for (const DroppedPoint& dropped : computed.dropped) {
+            droppedPoints.push_back(std::string(CromerLibermanFile) + ": left out " +
+                                    droppedPointText(dropped));
+        }
+    }
+    const std::string cromerLiberman = encodeFactorFile(computedRecords);
 
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
@@ -81,7 +98,9 @@ void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem:
     writeFileAtomically(outDir / SasakiFile, sasaki);
     writeFileAtomically(outDir / EdgeFile, edges);
     writeFileAtomically(outDir / HenkeFile, henke);
+    writeFileAtomically(outDir / ChantlerFile, chantler);
     writeFileAtomically(outDir / CromerLibermanFile, cromerLiberman);
+    return droppedPoints;
 }
 
 } // namespace vortela::tools

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace vortela::tools {
 
@@ -14,14 +16,19 @@ inline constexpr const char* SasakiFile = "sasaki.an";
 inline constexpr const char* EdgeFile = "wedges.txt";
 inline constexpr const char* HenkeFile = "henke.an";
 inline constexpr const char* CromerLibermanFile = "crolib.an";
+inline constexpr const char* ChantlerFile = "chantler.an";
 
-/// Reads the four DABAX tables in dabaxDir and the Henke tables (h.nff .. u.nff) in henkeDir,
-/// computes the Cromer-Liberman set, and writes brcow.an, sasaki.an, wedges.txt (elements
-/// 1..92), henke.an and crolib.an into outDir, creating it when needed. All tables are
-/// converted before anything is written, so bad input changes no output file. Throws InputError for
-/// a missing, unreadable or faulty table and std::runtime_error when an output cannot be written;
-/// no partial or temporary file is left behind either way.
-void makeDataFiles(const std::filesystem::path& dabaxDir, const std::filesystem::path& henkeDir,
-                   const std::filesystem::path& outDir);
+/// Reads the four DABAX tables in dabaxDir, the Henke tables (h.nff .. u.nff) in henkeDir and
+/// Chantler's fine tables (01.dat .. 92.dat) in chantlerDir, computes the Cromer-Liberman set,
+/// and writes brcow.an, sasaki.an, wedges.txt (elements 1..92), henke.an, chantler.an and
+/// crolib.an into outDir, creating it when needed. All tables are converted before anything is
+/// written, so bad input changes no output file. Throws InputError for a missing, unreadable or
+/// faulty table and std::runtime_error when an output cannot be written; no partial or temporary
+/// file is left behind either way. Returns one line per point left out of the computed set
+/// (see dropSpikes), for the user.
+std::vector<std::string> makeDataFiles(const std::filesystem::path& dabaxDir,
+                                       const std::filesystem::path& henkeDir,
+                                       const std::filesystem::path& chantlerDir,
+                                       const std::filesystem::path& outDir);
 
 } // namespace vortela::tools

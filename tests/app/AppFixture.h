@@ -98,8 +98,8 @@ inline bool allWhite(const QImage& image) {
 }
 
 /// The data files the build makes, which every test's working directory holds.
-inline constexpr std::array<const char*, 5> DataFiles = {"brcow.an", "sasaki.an", "wedges.txt",
-                                                         "henke.an", "crolib.an"};
+inline constexpr std::array<const char*, 6> DataFiles = {"brcow.an", "sasaki.an", "wedges.txt",
+                                                         "henke.an", "crolib.an", "chantler.an"};
 
 /// A fresh working directory with copies of the built data files, and the program started
 /// on it. Messages are captured for the whole life of the program, so no modal box opens.

@@ -1,9 +1,11 @@
 #include "tests/app/AppFixture.h"
 
+#include "data/NumberText.h"
 #include "output/DifferenceGrid.h"
 #include "output/DifferencesDrawing.h"
 #include "plot/MainDiagram.h"
 #include "plot/Palette.h"
+#include "plot/Readout.h"
 #include "toolkit/canvas/RecordingCanvas.h"
 
 #include <algorithm>
@@ -17,9 +19,11 @@ using Op = RecordingCanvas::Op;
 const std::string DataSetMenu = "&Data set";
 const std::string CompareWith = "Compare &with";
 const std::vector<std::string> DataSetEntries = {"&Brennan and Cowan", "&Sasaki", "&Henke",
-                                                 "&Cromer-Liberman"};
+                                                 "&Cromer-Liberman", "&Chantler"};
 constexpr int HenkeNumber = 2;
 constexpr int CromerLibermanNumber = 3;
+constexpr int ChantlerNumber = 4;
+constexpr int Se = 34;
 
 class DataSetMenuTest : public AppTest {
 protected:
@@ -43,7 +47,7 @@ protected:
 
 TEST_F(DataSetMenuTest, TheMenuMovesTheRadioGroupsCheckAndTheRadioGroupMovesTheMenus) {
     startShown();
-    EXPECT_EQ(menuChecks(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(menuChecks(), (std::vector<bool>{false, true, false, false, false}));
 
     struct Step {
         const char* name;
@@ -53,13 +57,14 @@ TEST_F(DataSetMenuTest, TheMenuMovesTheRadioGroupsCheckAndTheRadioGroupMovesTheM
         std::vector<bool> checks;
     };
     const Step steps[] = {
-        {"menu: Brennan and Cowan", 0, 0, 2, {true, false, false, false}},
-        {"menu: Henke", HenkeNumber, -1, 0, {false, false, true, false}},
-        {"menu: Cromer-Liberman", CromerLibermanNumber, -1, 2, {false, false, false, true}},
-        {"radio: Sasaki", -1, 1, 11, {false, true, false, false}},
-        {"menu: Henke again", HenkeNumber, -1, 0, {false, false, true, false}},
-        {"radio: Brennan and Cowan", -1, 0, 2, {true, false, false, false}},
-        {"menu: Sasaki", 1, 1, 11, {false, true, false, false}},
+        {"menu: Brennan and Cowan", 0, 0, 2, {true, false, false, false, false}},
+        {"menu: Henke", HenkeNumber, -1, 0, {false, false, true, false, false}},
+        {"menu: Cromer-Liberman", CromerLibermanNumber, -1, 2, {false, false, false, true, false}},
+        {"menu: Chantler", ChantlerNumber, -1, 0, {false, false, false, false, true}},
+        {"radio: Sasaki", -1, 1, 11, {false, true, false, false, false}},
+        {"menu: Henke again", HenkeNumber, -1, 0, {false, false, true, false, false}},
+        {"radio: Brennan and Cowan", -1, 0, 2, {true, false, false, false, false}},
+        {"menu: Sasaki", 1, 1, 11, {false, true, false, false, false}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -163,6 +168,47 @@ TEST_F(DataSetMenuTest, ComparingIronInSasakiAndHenkeDrawsTitlesAndDiffersBoth) 
     EXPECT_EQ(state().Curves.slot(1).name(), "Fe");
     EXPECT_EQ(diagramTitle(state()), "Element :Fe (Sasaki)");
     EXPECT_TRUE(messages.log.empty());
+}
+
+// Chantler's selenium through the menus: drawn under its name, compared with Sasaki's, and
+// asked for energies inside the jump of its K edge, where every answer is one whole point.
+TEST_F(DataSetMenuTest, ChantlerIsDrawnComparedAndQueriedWithoutMixingTheSidesOfAnEdge) {
+    startShown();
+    ASSERT_TRUE(chooseFromMenu(ChantlerNumber));
+    selectAndDraw({Se});
+    EXPECT_TRUE(messages.log.empty());
+    EXPECT_EQ(diagramTitle(state()), "Element :Se (Chantler)");
+    EXPECT_EQ(state().UnavailableCount, 0);
+
+    struct Typed {
+        const char* energy;
+        const char* shownEnergy; // the tabulated point answering
+        const char* f2;
+    };
+    // The jump lies between 12655.053 and 12660.546 eV; the nearer point answers, f' and f''
+    // both from it.
+    const Typed cases[] = {{"12656", "12655.05", "  0.883"},
+                           {"12657.7", "12655.05", "  0.883"},
+                           {"12657.9", "12660.55", "  3.424"},
+                           {"12660", "12660.55", "  3.424"}};
+    const CurveSlot& se = state().Curves.slot(1);
+    for (const Typed& c : cases) {
+        SCOPED_TRACE(c.energy);
+        typeAndEnter(mainWindow().energyBox, c.energy);
+        EXPECT_EQ(mainWindow().queryGrid.cell(1, 1), c.shownEnergy);
+        EXPECT_EQ(mainWindow().queryGrid.cell(4, 1), c.f2);
+        const auto point = nearestReadoutPoint(se, std::stod(c.energy));
+        ASSERT_TRUE(point.has_value());
+        EXPECT_EQ(formatFixed(se.Energy[static_cast<std::size_t>(*point)], 0, 2), c.shownEnergy);
+    }
+
+    clickElement(Se, Qt::RightButton);
+    clickElement(Se);
+    chooseDataSet(1);
+    ASSERT_TRUE(compareWith(ChantlerNumber));
+    EXPECT_TRUE(messages.log.empty());
+    EXPECT_EQ(state().Curves.slot(1).name(), "Se (Sasaki)");
+    EXPECT_EQ(state().Curves.slot(2).name(), "Se (Chantler)");
 }
 
 TEST_F(DataSetMenuTest, AComparisonWithASetLackingTheElementWarnsAndKeepsTheSelection) {

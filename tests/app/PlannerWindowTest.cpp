@@ -67,13 +67,17 @@ TEST_F(PlannerWindowTest, OpensOnSlotOneWithItsPreferredEdgeAndTheCurrentDataSet
     const std::vector<std::string>& notes = planner.noteMemo.lines();
     ASSERT_GE(notes.size(), 4u);
     EXPECT_EQ(notes[0], "Se K edge, 12658.0 eV (Sasaki); N_T = 780 non-hydrogen atoms.");
-    EXPECT_EQ(notes[1], "the table's points are 1.3 eV apart here: it cannot place peak and "
-                        "inflection apart");
     std::string joined;
     for (const std::string& line : notes) {
         joined += line + " ";
     }
     const WavelengthPlan plan = expected(DataSet::Sasaki, Se);
+    EXPECT_EQ(joined.find("Peak and inflection fall on the same tabulated point (12659.2 eV): a "
+                          "free-atom table cannot separate them; a fluorescence scan on the "
+                          "sample must."),
+              notes[0].size() + 1)
+        << joined;
+    EXPECT_EQ(planner.planGrid.cell(7, 1), "") << "no dispersive ratio of the peak";
     EXPECT_NE(joined.find(plan.sadNote + " " + FreeAtomNote), std::string::npos);
     EXPECT_NE(plan.sadNote.find("Bijvoet ratio 2.91 %"), std::string::npos);
     for (const std::string& line : notes) {
@@ -200,6 +204,24 @@ TEST_F(PlannerWindowTest, SaveWritesCsvWhereTheUserChose) {
     toolkit::dispatch([this] { planner.onSaveClicked(); });
     ASSERT_EQ(messages.errors.size(), 1u);
     EXPECT_NE(messages.errors[0].find("Is a directory"), std::string::npos);
+}
+
+// Chantler's Se K: the deepest f' is the point just above his jump, and f'' goes on rising for
+// 35 eV, so peak and inflection are two wavelengths, each with its ratios, and no note says
+// otherwise.
+TEST_F(PlannerWindowTest, ChantlersSeleniumPlanHasPeakAndInflectionApart) {
+    openFor({Se}, static_cast<int>(DataSet::Chantler));
+    EXPECT_EQ(planner.dataSetChoice.itemIndex(), static_cast<int>(DataSet::Chantler));
+    EXPECT_EQ(shownRows(), planTableRows(expected(DataSet::Chantler, Se)));
+    EXPECT_EQ(planner.planGrid.cell(1, 1), "12692.5"); // peak
+    EXPECT_EQ(planner.planGrid.cell(1, 2), "12660.5"); // inflection, above the jump
+    EXPECT_NE(planner.planGrid.cell(7, 1), "");
+    std::string joined;
+    for (const std::string& line : planner.noteMemo.lines()) {
+        joined += line + " ";
+    }
+    EXPECT_NE(joined.find("Se K edge, 12658.0 eV (Chantler)"), std::string::npos) << joined;
+    EXPECT_EQ(joined.find("cannot separate"), std::string::npos) << joined;
 }
 
 TEST_F(PlannerWindowTest, NoElementOrOneTheDataSetLacksIsSaidPlainly) {

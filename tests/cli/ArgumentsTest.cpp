@@ -153,8 +153,8 @@ TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
         {"unknown format", {"table", "Fe", "--format", "xml"},
          "--format: \"xml\" is not a format: use text, csv or json", 2},
         {"unknown data set", {"table", "Fe", "--data-set", "henkel"},
-         "--data-set: \"henkel\" is not a data set: use sasaki, brennan-cowan, henke or "
-         "cromer-liberman",
+         "--data-set: \"henkel\" is not a data set: use sasaki, brennan-cowan, henke, "
+         "cromer-liberman or chantler",
          2},
         {"empty data folder", {"table", "Fe", "--data="},
          "--data needs the name of the folder holding the data files", 2},

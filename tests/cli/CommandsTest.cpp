@@ -100,7 +100,8 @@ TEST(CommandsTest, TableGivesEveryPointOfTheDataFilesInFullPrecision) {
         const char* file;
     };
     for (const Case& c : {Case{"sasaki", "sasaki.an"}, Case{"brennan-cowan", "brcow.an"},
-                          Case{"henke", "henke.an"}, Case{"cromer-liberman", "crolib.an"}}) {
+                          Case{"henke", "henke.an"}, Case{"cromer-liberman", "crolib.an"},
+                          Case{"chantler", "chantler.an"}}) {
         SCOPED_TRACE(c.dataSet);
         const std::string bytes = readFile(fs::path(VORTELA_DATA_DIR) / c.file);
         const auto rows = csvRows(runNumberCommand(

@@ -134,22 +134,25 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
     EXPECT_FALSE(fs::exists(data / "he.png"));
 }
 
-// Sasaki's Se K: peak and inflection on the same point, which the plan says in every format.
+// Sasaki's Se K: peak and inflection on the same point, which the plan says in every format,
+// with no dispersive ratio of the peak against itself.
 TEST_F(ProgramTest, PlanGivesSeleniumsPeakInEachFormat) {
     struct Case {
         const char* format;
         std::string peak;
         std::string note;
     };
+    const std::string note = "Peak and inflection fall on the same tabulated point (12659.2 eV): a "
+                             "free-atom table cannot separate them; a fluorescence scan on the "
+                             "sample must.";
     const std::vector<Case> cases = {
         {"text", "Peak             12659.2     0.97937  -9.793  3.844           1.3         2.91",
-         "the table's points are 1.3 eV apart here: it cannot place peak and inflection apart"},
-        {"csv", "Peak,12659.2,0.97937,-9.793,3.844,1.3,2.91,0.00", ""},
+         note},
+        {"csv", "Peak,12659.2,0.97937,-9.793,3.844,1.3,2.91,\n", ""},
         {"json",
          "  {\"wavelength\": \"Peak\", \"energy_eV\": 12659.2, \"wavelength_A\": 0.9793668, "
          "\"f1\": -9.7934, \"f2\": 3.8438,",
-         "\"the table's points are 1.3 eV apart here: it cannot place peak and inflection "
-         "apart\""},
+         "\"" + note + "\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);

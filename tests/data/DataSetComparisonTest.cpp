@@ -30,7 +30,8 @@ TEST(DataSetComparison, StartsOnlyForOneElementAndAnotherSetHoldingIt) {
         {"nothing selected", {}, 1, 2, ComparisonStart::NotOneElement},
         {"two elements", {26, 29}, 1, 2, ComparisonStart::NotOneElement},
         {"same data set", {26}, 3, 3, ComparisonStart::SameDataSet},
-        {"no such data set", {26}, 1, 4, ComparisonStart::NoSuchDataSet},
+        {"Fe Sasaki with Chantler", {26}, 1, 4, ComparisonStart::Started},
+        {"no such data set", {26}, 1, 5, ComparisonStart::NoSuchDataSet},
         {"helium lacks Cromer-Liberman", {2}, 2, 3, ComparisonStart::Unavailable},
         {"polonium lacks Sasaki", {84}, 2, 1, ComparisonStart::Unavailable},
     };

@@ -53,6 +53,7 @@ TEST(DataSets, OneEntryPerSetByNumber) {
         {1, DataSet::Sasaki, "sasaki.an", " (Sasaki)", "sasaki", 11},
         {2, DataSet::Henke, "henke.an", " (Henke)", "henke", 0},
         {3, DataSet::CromerLiberman, "crolib.an", " (Cromer-Liberman)", "cromer-liberman", 2},
+        {4, DataSet::Chantler, "chantler.an", " (Chantler)", "chantler", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -62,7 +63,7 @@ TEST(DataSets, OneEntryPerSetByNumber) {
         EXPECT_EQ(dataSetNamed(c.commandName), c.dataSet);
         EXPECT_EQ(unavailableCountFor(c.dataSet), c.unavailableCount);
     }
-    for (const int number : {-1, 4}) {
+    for (const int number : {-1, 5}) {
         EXPECT_FALSE(dataSetOfItem(number).has_value());
         EXPECT_EQ(dataSetLabelOfItem(number), "");
     }

@@ -12,7 +12,7 @@ import harness  # noqa: E402  (the e2e helpers drive the installed window too)
 
 APP_ID = "io.github.vortela.Vortela"
 PREFIX = "/usr/local"  # any prefix: the program finds its data relative to itself
-DATA_FILES = ("brcow.an", "sasaki.an", "wedges.txt")
+DATA_FILES = ("brcow.an", "sasaki.an", "wedges.txt", "henke.an", "crolib.an", "chantler.an")
 
 
 class InstallTree:

@@ -179,6 +179,7 @@ TEST_F(PrintedDiagramTest, TitleNamesOneOrTwoElementsAtTheirPlace) {
         {"no data set chosen", 1, -1, "Element :Fe", 1320},
         {"Henke", 2, 2, "Elements :Fe (Blue) + Cu (red) (Henke)", 1280},
         {"Cromer-Liberman", 1, 3, "Element :Fe (Cromer-Liberman)", 1320},
+        {"Chantler", 2, 4, "Elements :Fe (Blue) + Cu (red) (Chantler)", 1280},
         {"comparison",
          2,
          3,

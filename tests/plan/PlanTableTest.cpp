@@ -14,11 +14,13 @@ namespace {
 const char* const ExpectedTabSeparated =
     "Wavelength\tEnergy (eV)\tLambda (A)\tf'\tf''\tSpacing (eV)\tBijvoet (%)\t"
     "Dispersive vs inflection (%)\n"
-    "Peak\t10010.0\t1.23856\t-5.000\t4.000\t10.0\t3.02\t1.13\n"
+    "Peak\t10010.0\t1.23856\t-5.000\t4.000\t10.0\t3.02\t\n"
     "Inflection\t10000.0\t1.23980\t-8.000\t0.500\t10.0\t0.38\t\n"
     "Low remote\t9800.0\t1.26510\t-2.286\t0.500\t10.0\t0.38\t2.16\n"
     "High remote\t10500.0\t1.18076\t-2.118\t3.510\t10.0\t2.65\t2.22\n";
 
+// The fixture's peak and inflection are neighbouring points on the two sides of its jump: neither
+// has a dispersive ratio against the inflection.
 TEST(PlanTable, TabSeparatedAndCsvCarryTheSameCells) {
     const auto curve = test::fineEdgeCurve();
     const WavelengthPlan plan = planWavelengths(*curve, test::fineEdges(), PlanRequest{});

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -108,7 +109,7 @@ struct RealCase {
     int z;
     const char* symbol; // as the files write it
     int edge;
-    bool coarse; // the table cannot place peak and inflection apart
+    bool inseparable; // by the file's points: the same point, neighbours, or within the bandwidth
 };
 
 class RealDataPlan : public ::testing::TestWithParam<RealCase> {};
@@ -181,15 +182,16 @@ TEST_P(RealDataPlan, AgreesWithAnIndependentScanOfTheFiles) {
         EXPECT_EQ(planned.f2, point.f2);
         EXPECT_DOUBLE_EQ(planned.wavelength, 12398.0 / point.energy);
     }
-    EXPECT_EQ(plan.coarseSpacing.has_value(), c.coarse);
-    EXPECT_EQ(plan.coarseNote.empty(), !c.coarse);
+    EXPECT_EQ(plan.peakAndInflectionInseparable, c.inseparable);
+    EXPECT_EQ(plan.separationNote.empty(), !c.inseparable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FourEdgesTwoDataSets, RealDataPlan,
     ::testing::Values(RealCase{"SasakiSeK", DataSet::Sasaki, 34, "SE", 0, true},
                       RealCase{"SasakiBrK", DataSet::Sasaki, 35, "BR", 0, true},
-                      RealCase{"SasakiHgL3", DataSet::Sasaki, 80, "HG", 3, false},
+                      // 1.2 eV apart, within the monochromator's 1.7 eV.
+                      RealCase{"SasakiHgL3", DataSet::Sasaki, 80, "HG", 3, true},
                       RealCase{"SasakiUL3", DataSet::Sasaki, 92, "U", 3, true},
                       RealCase{"BrennanCowanSeK", DataSet::BrennanCowan, 34, "SE", 0, true},
                       RealCase{"BrennanCowanBrK", DataSet::BrennanCowan, 35, "BR", 0, true},
@@ -214,8 +216,89 @@ TEST(RealDataPlanAnchors, PeakAndInflectionWhereTheTablesPutThem) {
 
     request.edge = 0;
     const ElementTables seBc = readElementTables(data, DataSet::BrennanCowan, 34);
-    EXPECT_EQ(planWavelengths(*seBc.curve, seBc.edges, request).coarseNote,
-              "the table's points are 53 eV apart here: it cannot place peak and inflection apart");
+    EXPECT_EQ(planWavelengths(*seBc.curve, seBc.edges, request).separationNote,
+              "Peak and inflection fall on the same tabulated point (12669.0 eV): a free-atom "
+              "table cannot separate them; a fluorescence scan on the sample must.");
+}
+
+class RealDataSeparation : public ::testing::TestWithParam<RealCase> {};
+
+// Every free-atom table puts peak and inflection on its jump; whenever the two are no separate
+// wavelengths, by the file's own points, the plan says a scan must separate them, and a plan
+// from a scan never does.
+TEST_P(RealDataSeparation, NoteWheneverPeakAndInflectionAreOneWavelength) {
+    const RealCase& c = GetParam();
+    const fs::path data = VORTELA_DATA_DIR;
+    const std::vector<ScannedPoint> curve = scanRecord(data / factorFileName(c.dataSet), c.symbol);
+    const double edge = scanEdge(data / "wedges.txt", c.symbol, c.edge);
+    ASSERT_FALSE(curve.empty());
+
+    const ElementTables tables = readElementTables(data.string(), c.dataSet, c.z);
+    PlanRequest request;
+    request.edge = c.edge;
+    const WavelengthPlan plan = planWavelengths(*tables.curve, tables.edges, request);
+    const double peak = plan.at(WavelengthRole::Peak).energy;
+    const double inflection = plan.at(WavelengthRole::Inflection).energy;
+    const bool pointBetween = std::any_of(curve.begin(), curve.end(), [&](const ScannedPoint& p) {
+        return p.energy > std::min(peak, inflection) && p.energy < std::max(peak, inflection);
+    });
+    const bool oneWavelength = std::abs(peak - inflection) < 1.4e-4 * edge || !pointBetween;
+    EXPECT_EQ(oneWavelength, c.inseparable) << "peak " << peak << ", inflection " << inflection;
+    EXPECT_EQ(plan.peakAndInflectionInseparable, c.inseparable);
+    EXPECT_EQ(plan.separationNote.empty(), !c.inseparable) << plan.separationNote;
+    if (c.inseparable) {
+        EXPECT_NE(plan.separationNote.find("a free-atom table cannot separate them; a "
+                                           "fluorescence scan on the sample must."),
+                  std::string::npos);
+    }
+    EXPECT_EQ(plan.at(WavelengthRole::Peak).dispersiveRatio.has_value(), !c.inseparable);
+
+    request.curveSource = CurveSource::MeasuredScan;
+    EXPECT_EQ(planWavelengths(*tables.curve, tables.edges, request).separationNote, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FourEdgesFiveDataSets, RealDataSeparation,
+    ::testing::Values(RealCase{"SasakiSeK", DataSet::Sasaki, 34, "SE", 0, true},
+                      RealCase{"SasakiZnK", DataSet::Sasaki, 30, "ZN", 0, true},
+                      RealCase{"SasakiPtL3", DataSet::Sasaki, 78, "PT", 3, true},
+                      RealCase{"SasakiGdL3", DataSet::Sasaki, 64, "GD", 3, true},
+                      RealCase{"BrennanCowanSeK", DataSet::BrennanCowan, 34, "SE", 0, true},
+                      RealCase{"BrennanCowanZnK", DataSet::BrennanCowan, 30, "ZN", 0, true},
+                      RealCase{"BrennanCowanPtL3", DataSet::BrennanCowan, 78, "PT", 3, true},
+                      RealCase{"BrennanCowanGdL3", DataSet::BrennanCowan, 64, "GD", 3, true},
+                      RealCase{"HenkeSeK", DataSet::Henke, 34, "SE", 0, true},
+                      RealCase{"HenkeZnK", DataSet::Henke, 30, "ZN", 0, true},
+                      RealCase{"HenkePtL3", DataSet::Henke, 78, "PT", 3, true},
+                      RealCase{"HenkeGdL3", DataSet::Henke, 64, "GD", 3, true},
+                      RealCase{"CromerLibermanSeK", DataSet::CromerLiberman, 34, "SE", 0, true},
+                      RealCase{"CromerLibermanZnK", DataSet::CromerLiberman, 30, "ZN", 0, true},
+                      RealCase{"CromerLibermanPtL3", DataSet::CromerLiberman, 78, "PT", 3, true},
+                      RealCase{"CromerLibermanGdL3", DataSet::CromerLiberman, 64, "GD", 3, true},
+                      // Chantler's f'' goes on rising for tens of eV past the jump: his peak is a
+                      // wavelength of its own, above the inflection.
+                      RealCase{"ChantlerSeK", DataSet::Chantler, 34, "SE", 0, false},
+                      RealCase{"ChantlerZnK", DataSet::Chantler, 30, "ZN", 0, false},
+                      RealCase{"ChantlerPtL3", DataSet::Chantler, 78, "PT", 3, false},
+                      RealCase{"ChantlerGdL3", DataSet::Chantler, 64, "GD", 3, false}),
+    [](const ::testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
+
+// With its edge points kept clear of the divergence, the computed set's dispersive signal comes
+// near the tabulations' (it was twice Sasaki's while a point sat on the edge). The remotes against
+// the inflection, Se K: 2.63 and 3.12 % against Sasaki's 2.24 and 2.80 %, since f' 0.25 eV from
+// the edge is -10.6 e where Sasaki's deepest point, 1.2 eV from it, is -9.8 e.
+TEST(RealDataPlanAnchors, ComputedSetsDispersiveSignalAgreesWithSasaki) {
+    const std::string data = VORTELA_DATA_DIR;
+    const PlanRequest request;
+    const ElementTables computed = readElementTables(data, DataSet::CromerLiberman, 34);
+    const ElementTables sasaki = readElementTables(data, DataSet::Sasaki, 34);
+    const WavelengthPlan computedPlan = planWavelengths(*computed.curve, computed.edges, request);
+    const WavelengthPlan sasakiPlan = planWavelengths(*sasaki.curve, sasaki.edges, request);
+    for (const WavelengthRole role : {WavelengthRole::LowRemote, WavelengthRole::HighRemote}) {
+        SCOPED_TRACE(WavelengthRoleNames[static_cast<std::size_t>(role)]);
+        const Real expected = *sasakiPlan.at(role).dispersiveRatio;
+        EXPECT_NEAR(*computedPlan.at(role).dispersiveRatio, expected, 0.2 * expected);
+    }
 }
 
 TEST(RealDataPlanAnchors, ElementsOutsideATableOrMissingFilesAreNamed) {

@@ -22,7 +22,7 @@ struct Placement {
     Real lowOffset;
     Real highOffset;
     std::array<Real, WavelengthRoleCount> energies; // peak, inflection, low, high remote
-    const char* coarseNote;
+    const char* separationNote;
 };
 
 std::vector<TablePoint> everyFrom(Real first, Real step, int count, Real jumpAt) {
@@ -35,24 +35,44 @@ std::vector<TablePoint> everyFrom(Real first, Real step, int count, Real jumpAt)
     return points;
 }
 
+// The plan of a hand-made "Fe" table around one edge at `edge`.
+WavelengthPlan planOf(const std::vector<TablePoint>& points, Real edge,
+                      const PlanRequest& request) {
+    CurveSlot curve;
+    test::fillSlot(curve, "FE", points);
+    return planWavelengths(curve, {edge, 0, 0, 0, 0, 0}, request);
+}
+
+constexpr const char* ScanMust =
+    ": a free-atom table cannot separate them; a fluorescence scan on the sample must.";
+
 TEST(WavelengthPlan, PlacesPeakInflectionAndRemotesOnTabulatedPoints) {
+    // f' dips at 10000 eV, f'' jumps at 10020 eV: one tabulated point lies between the two.
     std::vector<TablePoint> fine;
     for (int e = 9000; e <= 11000; e += 10) {
         fine.push_back({static_cast<Real>(e), -2 - 6 / (1 + std::abs(e - 10000) / 10.0),
-                        e < 10010 ? 0.5 : 4.0 - (e - 10010) * 0.001});
+                        e < 10020 ? 0.5 : 4.0 - (e - 10020) * 0.001});
     }
+    const std::string coarseNote =
+        std::string("Peak (10007.0 eV) and inflection (9954.0 eV) lie on the two sides of one "
+                    "jump, with no tabulated point between them") +
+        ScanMust;
+    const std::string farNote =
+        std::string("Peak (10000.0 eV) and inflection (9800.0 eV) lie on the two sides of one "
+                    "jump, with no tabulated point between them") +
+        ScanMust;
     const std::vector<Placement> cases = {
-        {"distinct peak and dip", fine, 10000, -200, 500, {10010, 10000, 9800, 10500}, ""},
+        {"distinct peak and dip", fine, 10000, -200, 500, {10020, 10000, 9800, 10500}, ""},
         // Halfway between two points the first in file order wins.
-        {"remote halfway between points", fine, 10000, -205, 505, {10010, 10000, 9790, 10500}, ""},
-        // Points 53 eV apart: two within 50 eV of the edge, the jump on the one above it.
+        {"remote halfway between points", fine, 10000, -205, 505, {10020, 10000, 9790, 10500}, ""},
+        // Points 53 eV apart: the dip and the jump are neighbouring points.
         {"coarse table",
          everyFrom(9000, 53, 40, 10007),
          9990,
          -200,
          500,
          {10007, 9954, 9795, 10484},
-         "the table's points are 53 eV apart here: it cannot place peak and inflection apart"},
+         coarseNote.c_str()},
         // No point within 50 eV: the points either side of the edge stand in for the windows.
         {"no point near the edge",
          everyFrom(9000, 200, 11, 10000),
@@ -60,22 +80,75 @@ TEST(WavelengthPlan, PlacesPeakInflectionAndRemotesOnTabulatedPoints) {
          -200,
          600,
          {10000, 9800, 9600, 10400},
-         "the table's points are 200 eV apart here: it cannot place peak and inflection apart"},
+         farNote.c_str()},
     };
     for (const Placement& c : cases) {
         SCOPED_TRACE(c.name);
-        CurveSlot curve;
-        test::fillSlot(curve, "FE", c.points);
         PlanRequest request;
         request.lowRemoteOffset = c.lowOffset;
         request.highRemoteOffset = c.highOffset;
-        const WavelengthPlan plan = planWavelengths(curve, {c.edge, 0, 0, 0, 0, 0}, request);
+        const WavelengthPlan plan = planOf(c.points, c.edge, request);
         for (std::size_t role = 0; role < c.energies.size(); ++role) {
             SCOPED_TRACE(WavelengthRoleNames[role]);
             EXPECT_EQ(plan.wavelengths[role].energy, c.energies[role]);
         }
-        EXPECT_EQ(plan.coarseNote, c.coarseNote);
+        EXPECT_EQ(plan.separationNote, c.separationNote);
         EXPECT_EQ(plan.symbol, "Fe");
+    }
+}
+
+// Peak and inflection that are one wavelength on the beamline: the note says a scan must part
+// them, and the peak gets no dispersive ratio against an inflection that is not apart from it.
+TEST(WavelengthPlan, PeakAndInflectionThatAreOneWavelength) {
+    struct Separation {
+        const char* name;
+        std::vector<TablePoint> points;
+        CurveSource source;
+        std::string note; // empty: peak and inflection are two wavelengths
+        bool inseparable;
+    };
+    // Points every 0.5 eV around a 10 keV edge (bandwidth 1.4 eV); f' lowest at dipAt, f''
+    // highest at peakAt.
+    const auto halfVoltSteps = [](Real dipAt, Real peakAt) {
+        std::vector<TablePoint> points;
+        for (Real e = 9800; e <= 10600; e += 0.5) {
+            points.push_back({e, e == dipAt ? -9.0 : -3.0, e == peakAt ? 5.0 : 1.0});
+        }
+        return points;
+    };
+    const std::vector<Separation> cases = {
+        {"same point", halfVoltSteps(10000, 10000), CurveSource::FreeAtomTable,
+         std::string("Peak and inflection fall on the same tabulated point (10000.0 eV)") +
+             ScanMust,
+         true},
+        {"closer than the bandwidth", halfVoltSteps(10000, 10001), CurveSource::FreeAtomTable,
+         std::string("Peak (10001.0 eV) and inflection (10000.0 eV) lie 1 eV apart, closer "
+                     "than the monochromator's bandwidth (1.4 eV, Si(111))") +
+             ScanMust,
+         true},
+        {"just wider than the bandwidth", halfVoltSteps(10000, 10001.5), CurveSource::FreeAtomTable,
+         "", false},
+        {"neighbours across a gap wider than the bandwidth",
+         {{9700, -3, 1}, {9995, -9, 1}, {10005, -3, 5}, {10400, -3, 1}, {10600, -3, 1}},
+         CurveSource::FreeAtomTable,
+         std::string("Peak (10005.0 eV) and inflection (9995.0 eV) lie on the two sides of one "
+                     "jump, with no tabulated point between them") +
+             ScanMust,
+         true},
+        {"same point of a measured scan", halfVoltSteps(10000, 10000), CurveSource::MeasuredScan,
+         "", true},
+        {"close points of a measured scan", halfVoltSteps(10000, 10000.5),
+         CurveSource::MeasuredScan, "", true},
+    };
+    for (const Separation& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanRequest request;
+        request.curveSource = c.source;
+        const WavelengthPlan plan = planOf(c.points, 10000, request);
+        EXPECT_EQ(plan.separationNote, c.note);
+        EXPECT_EQ(plan.peakAndInflectionInseparable, c.inseparable);
+        EXPECT_EQ(plan.at(WavelengthRole::Peak).dispersiveRatio.has_value(), !c.inseparable);
+        EXPECT_TRUE(plan.at(WavelengthRole::HighRemote).dispersiveRatio.has_value());
     }
 }
 
@@ -129,7 +202,10 @@ TEST(WavelengthPlan, SignalOfEveryWavelengthAgainstTheInflection) {
         SCOPED_TRACE(WavelengthRoleNames[role]);
         const PlannedWavelength& row = plan.wavelengths[role];
         EXPECT_DOUBLE_EQ(row.bijvoetRatio, bijvoetRatio(1, 780, row.f2));
-        EXPECT_EQ(row.dispersiveRatio.has_value(), row.role != WavelengthRole::Inflection);
+        // The fixture's dip and jump are neighbouring points, so the peak is no wavelength apart
+        // from the inflection: only the remotes have a dispersive ratio.
+        EXPECT_EQ(row.dispersiveRatio.has_value(),
+                  row.role == WavelengthRole::LowRemote || row.role == WavelengthRole::HighRemote);
         if (row.dispersiveRatio) {
             EXPECT_DOUBLE_EQ(*row.dispersiveRatio, dispersiveRatio(1, 780, inflectionF1, row.f1));
         }

@@ -76,6 +76,7 @@ TEST_F(ResultsFileFormatTest, EachBlockNamesItsDataSet) {
     } cases[] = {
         {"Henke", 2, {"", ""}, {"Fe (Henke)", "Cu (Henke)"}},
         {"Cromer-Liberman", 3, {"", ""}, {"Fe (Cromer-Liberman)", "Cu (Cromer-Liberman)"}},
+        {"Chantler", 4, {"", ""}, {"Fe (Chantler)", "Cu (Chantler)"}},
         {"comparison", 1, {" (Sasaki)", " (Henke)"}, {"Fe (Sasaki)", "Cu (Henke)"}},
     };
     state->selection.SelectionCount = 2;

@@ -1,5 +1,6 @@
 #include "tools/DataFiles.h"
 
+#include "tools/ChantlerTable.h"
 #include "tools/HenkeTable.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 /// Small but complete DABAX tables: two factor blocks each, and edges and masses for all 92
-/// elements; and a Henke table of one point in the window for each element; so that the tool
-/// succeeds on them unless a case spoils one.
+/// elements; and a Henke and a Chantler table of one point in the window for each element; so
+/// that the tool succeeds on them unless a case spoils one.
 struct DabaxTables {
     std::string brennanCowan = "#S  3 Li\n#L  Energy[eV]  f1  f2\n"
                                "  1004.2  0.50270E-01  0.34096E-01\n"
@@ -49,7 +50,8 @@ struct DabaxTables {
                          "7112.0  -8.0  0.5\n";
     std::string edges;
     std::string masses;
-    std::vector<std::string> henke; // index z - 1
+    std::vector<std::string> henke;    // index z - 1
+    std::vector<std::string> chantler; // index z - 1
 
     DabaxTables() {
         for (int z = 1; z <= 92; ++z) {
@@ -60,6 +62,9 @@ struct DabaxTables {
                       ".25 99\n";
             henke.push_back("E(eV)\tf1\tf2\r\n10.0\t-9999.\t1.5\r\n5000.0\t" + std::to_string(z) +
                             ".5\t1.25\t\r\n");
+            chantler.push_back("#  Xx:    Z = " + std::to_string(z) +
+                               ";\n1.0e-03 1.0 1.0 0 0 0\n5.0e+00 " + std::to_string(z) +
+                               ".25 0.5 0 0 0\n");
         }
     }
 
@@ -73,6 +78,12 @@ struct DabaxTables {
     void writeHenke(const fs::path& dir) const {
         for (int z = 1; z <= 92; ++z) {
             writeFile(dir / henkeTableName(z), henke[static_cast<std::size_t>(z - 1)]);
+        }
+    }
+
+    void writeChantler(const fs::path& dir) const {
+        for (int z = 1; z <= 92; ++z) {
+            writeFile(dir / chantlerTableName(z), chantler[static_cast<std::size_t>(z - 1)]);
         }
     }
 };
@@ -91,16 +102,19 @@ protected:
         root_ = pattern;
         fs::create_directory(dabax());
         fs::create_directory(henkeDir());
+        fs::create_directory(chantlerDir());
     }
     void TearDown() override { fs::remove_all(root_); }
 
     fs::path dabax() const { return root_ / "dabax"; }
     fs::path henkeDir() const { return root_ / "henke"; }
+    fs::path chantlerDir() const { return root_ / "chantler"; }
     fs::path out() const { return root_ / "out"; }
 
     void writeTables(const DabaxTables& tables) const {
         tables.write(dabax());
         tables.writeHenke(henkeDir());
+        tables.writeChantler(chantlerDir());
     }
 
     /// Runs the real tool; returns its exit status and fills errors with its stderr.
@@ -108,8 +122,8 @@ protected:
         const fs::path errorFile = root_ / "stderr.txt";
         const std::string command = std::string("'") + VORTELA_DATA_TOOL + "' --dabax '" +
                                     dabax().string() + "' --henke '" + henkeDir().string() +
-                                    "' --out '" + out().string() + "' 2>'" + errorFile.string() +
-                                    "'";
+                                    "' --chantler '" + chantlerDir().string() + "' --out '" +
+                                    out().string() + "' >/dev/null 2>'" + errorFile.string() + "'";
         const int status = std::system(command.c_str());
         errors = readFile(errorFile);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -129,14 +143,15 @@ protected:
     fs::path root_;
 };
 
-TEST_F(DataFilesTool, WritesTheFiveFilesAndNothingElse) {
+TEST_F(DataFilesTool, WritesTheSixFilesAndNothingElse) {
     writeTables(DabaxTables());
     std::string errors;
     ASSERT_EQ(runTool(errors), 0) << errors;
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "crolib.an", "henke.an",
-                                                    "sasaki.an", "wedges.txt"}));
+    EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "chantler.an", "crolib.an",
+                                                    "henke.an", "sasaki.an", "wedges.txt"}));
     EXPECT_EQ(readFile(out() / "henke.an").size(), 92 * (6 + 12u));
+    EXPECT_EQ(readFile(out() / "chantler.an").size(), 92 * (6 + 12u));
     EXPECT_EQ(readFile(out() / "brcow.an").size(), 2 * 6 + 2 * 12u);
     EXPECT_EQ(readFile(out() / "sasaki.an").size(), 2 * 6 + 3 * 12u);
     const std::string edges = readFile(out() / "wedges.txt");
@@ -147,9 +162,9 @@ TEST_F(DataFilesTool, StopsOnBadInputNamingFileAndLineAndLeavesNoFile) {
     struct Case {
         const char* name;
         std::function<void(DabaxTables&)> spoil;
-        const char* missingTable; // removed after writing, or nullptr
-        std::string message;      // expected on stderr after the table's folder
-        bool henkeTable = false;  // the table is one of the Henke folder's
+        const char* missingTable;         // removed after writing, or nullptr
+        std::string message;              // expected on stderr after the table's folder
+        const char* folderName = "dabax"; // the folder the table is in
     };
     const Case cases[] = {
         {"missing table", [](DabaxTables&) {}, SasakiTable,
@@ -169,9 +184,14 @@ TEST_F(DataFilesTool, StopsOnBadInputNamingFileAndLineAndLeavesNoFile) {
          [](DabaxTables& t) { replace(t.edges, "#S 43 Xx", "#S 143 Xx"); }, nullptr,
          "EBindEner.dat: no entry for element 43 (TC)"},
         {"missing Henke table", [](DabaxTables&) {}, "tc.nff", "tc.nff: No such file or directory",
-         true},
+         "henke"},
         {"non-number Henke f2", [](DabaxTables& t) { t.henke[25] = "E f1 f2\n5000 1 O.5\n"; },
-         nullptr, "fe.nff:2: cannot read \"O.5\" as a number", true},
+         nullptr, "fe.nff:2: cannot read \"O.5\" as a number", "henke"},
+        {"missing Chantler table", [](DabaxTables&) {}, "43.dat",
+         "43.dat: No such file or directory", "chantler"},
+        {"Chantler table of another element",
+         [](DabaxTables& t) { t.chantler[25] = t.chantler[26]; }, nullptr,
+         "26.dat:1: the header states Z = 27, the table of Fe (Z = 26) was expected", "chantler"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +199,7 @@ TEST_F(DataFilesTool, StopsOnBadInputNamingFileAndLineAndLeavesNoFile) {
         DabaxTables tables;
         c.spoil(tables);
         writeTables(tables);
-        const fs::path folder = c.henkeTable ? henkeDir() : dabax();
+        const fs::path folder = root_ / c.folderName;
         if (c.missingTable != nullptr) {
             fs::remove(folder / c.missingTable);
         }
@@ -194,7 +214,7 @@ TEST_F(DataFilesTool, StopsOnBadInputNamingFileAndLineAndLeavesNoFile) {
 TEST_F(DataFilesTool, LeavesNoTemporaryWhenAnOutputCannotBeWritten) {
     writeTables(DabaxTables());
     fs::create_directories(out() / "sasaki.an"); // a folder where the file should go
-    EXPECT_THROW(makeDataFiles(dabax(), henkeDir(), out()), std::runtime_error);
+    EXPECT_THROW(makeDataFiles(dabax(), henkeDir(), chantlerDir(), out()), std::runtime_error);
     EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "sasaki.an"}));
     EXPECT_TRUE(fs::is_directory(out() / "sasaki.an"));
 }
@@ -226,6 +246,7 @@ TEST(GeneratedDataFiles, HoldTheExpectedRecordsAndEdges) {
     EXPECT_EQ(recordCounts(readFile(dir / SasakiFile)).size(), 81u);
     EXPECT_EQ(recordCounts(readFile(dir / HenkeFile)).size(), 92u);
     EXPECT_EQ(recordCounts(readFile(dir / CromerLibermanFile)).size(), 90u);
+    EXPECT_EQ(recordCounts(readFile(dir / ChantlerFile)).size(), 92u);
 
     std::istringstream edges(readFile(dir / EdgeFile));
     std::string line;
