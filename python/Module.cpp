@@ -230,11 +230,8 @@ py::list plan(py::handle element, py::handle edge, const std::string& dataSet, p
     rows.attr("edge_eV") = planned.edgeEnergy;
     rows.attr("data_set") = std::string(dataSetEntry(curve->dataSet).name);
     py::list notes;
-    for (const std::string& note :
-         {planned.coarseNote, planned.sadNote, std::string(FreeAtomNote)}) {
-        if (!note.empty()) {
-            notes.append(note);
-        }
+    for (const std::string& note : planNotes(planned)) {
+        notes.append(note);
     }
     rows.attr("notes") = notes;
     return rows;
