@@ -163,10 +163,10 @@ std::string planAsText(const WavelengthPlan& plan, DataSet dataSet) {
     std::string text = plan.symbol + " " + EdgeNames[static_cast<std::size_t>(plan.edge)] +
                        " edge at " + formatNumber(plan.edgeEnergy) + " eV" + dataSetLabel(dataSet) +
                        "\n\n" + renderTable(columns, cells, OutputFormat::Text) + "\n";
-    if (!plan.separationNote.empty()) {
-        text += plan.separationNote + "\n";
+    for (const std::string& note : planNotes(plan)) {
+        text += note + "\n";
     }
-    return text + plan.sadNote + "\n" + FreeAtomNote + "\n";
+    return text;
 }
 
 std::string percentOf(Real ratio) {
@@ -195,12 +195,10 @@ std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
     }
     out += "],\n \"notes\": [";
     bool first = true;
-    for (const std::string& note : {plan.separationNote, plan.sadNote, std::string(FreeAtomNote)}) {
-        if (!note.empty()) {
-            out += first ? "" : ", ";
-            appendJsonString(out, note);
-            first = false;
-        }
+    for (const std::string& note : planNotes(plan)) {
+        out += first ? "" : ", ";
+        appendJsonString(out, note);
+        first = false;
     }
     return out + "]}\n";
 }

@@ -114,17 +114,18 @@ void checkRangeMeetsTable(const CurveSlot& slot, Real low, Real high, DataSet da
 }
 
 FactorValues nearestValues(const CurveSlot& slot, Real energy) {
-    const auto point = nearestPointNumber(slot, energy);
-    return pointValues(slot, point ? *point - 1 : usableCount(slot) - 1);
+    return nearestValuesFrom(slot, energy, firstPointAtOrAbove(slot, energy));
 }
 
 FactorValues interpolatedValues(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
                                 Real energy) {
-    const int count = usableCount(slot);
-    int upper = 0; // the first point at or above the energy
-    while (upper < count - 1 && slot.Energy[static_cast<std::size_t>(upper)] < energy) {
-        ++upper;
-    }
+    return interpolatedValuesFrom(slot, edges, energy, firstPointAtOrAbove(slot, energy));
+}
+
+FactorValues interpolatedValuesFrom(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
+                                    Real energy, int firstAtOrAbove) {
+    // The first point at or above the energy, or the last point when none is.
+    const int upper = std::max(0, std::min(firstAtOrAbove, usableCount(slot) - 1));
     const FactorValues high = pointValues(slot, upper);
     if (upper == 0 || high.energy <= energy) {
         return {energy, high.f1, high.f2};

@@ -4,8 +4,11 @@
 #include "data/DataSet.h"
 #include "data/EdgeEnergies.h"
 #include "data/Real.h"
+#include "query/NearestPoint.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -52,11 +55,27 @@ void checkRangeMeetsTable(const CurveSlot& slot, Real low, Real high, DataSet da
 /// energy must lie within the slot's points (checkEnergyInTable).
 FactorValues nearestValues(const CurveSlot& slot, Real energy);
 
+/// nearestValues when the index (from 0) of the first point at or above the energy is known,
+/// as firstPointAtOrAbove gives it or a faster search over points in ascending order. Defined
+/// here so that a loop over many energies can inline it.
+inline FactorValues nearestValuesFrom(const CurveSlot& slot, Real energy, int firstAtOrAbove) {
+    const auto point = nearestPointNumberFrom(slot, energy, firstAtOrAbove);
+    // None only when no point lies at or above the energy: then the last point.
+    const auto at =
+        static_cast<std::size_t>(point ? *point - 1 : std::min(slot.count(), MaxPoints) - 1);
+    return {slot.Energy[at], slot.F1[at], slot.F2[at]};
+}
+
 /// Linear interpolation in energy between the two tabulated points around the energy, never
 /// across an absorption edge: when an edge lies between them, the values of the point on the
 /// asked energy's side of it are given (an edge energy itself counts as above the edge). The
 /// energy must lie within the slot's points.
 FactorValues interpolatedValues(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
                                 Real energy);
+
+/// interpolatedValues when the index (from 0) of the first point at or above the energy is
+/// known, as for nearestValuesFrom.
+FactorValues interpolatedValuesFrom(const CurveSlot& slot, const std::array<Real, EdgeCount>& edges,
+                                    Real energy, int firstAtOrAbove);
 
 } // namespace vortela::cli

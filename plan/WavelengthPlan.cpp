@@ -302,4 +302,14 @@ WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, Ed
     return plan;
 }
 
+std::vector<std::string> planNotes(const WavelengthPlan& plan) {
+    std::vector<std::string> notes;
+    if (!plan.separationNote.empty()) {
+        notes.push_back(plan.separationNote);
+    }
+    notes.push_back(plan.sadNote);
+    notes.push_back(FreeAtomNote);
+    return notes;
+}
+
 } // namespace vortela

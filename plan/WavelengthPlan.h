@@ -118,4 +118,8 @@ std::optional<int> preferredEdge(const CurveSlot& curve, const std::array<Real, 
 WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges,
                                const PlanRequest& request);
 
+/// The notes that go with a plan, in the order they are shown: its separation note when it has
+/// one, its SAD note, then FreeAtomNote.
+std::vector<std::string> planNotes(const WavelengthPlan& plan);
+
 } // namespace vortela

@@ -5,19 +5,18 @@
 
 namespace vortela {
 
-std::optional<int> nearestPointNumber(const CurveSlot& slot, Real energy) {
+int firstPointAtOrAbove(const CurveSlot& slot, Real energy) {
     const int count = std::min(slot.count(), MaxPoints);
-    for (int j = 1; j <= count; ++j) {
-        if (slot.Energy[static_cast<std::size_t>(j - 1)] >= energy) {
-            if (j == 1) {
-                return j;
-            }
-            const Real down = energy - slot.Energy[static_cast<std::size_t>(j - 2)];
-            const Real up = slot.Energy[static_cast<std::size_t>(j - 1)] - energy;
-            return down >= up ? j : j - 1;
+    for (int k = 0; k < count; ++k) {
+        if (slot.Energy[static_cast<std::size_t>(k)] >= energy) {
+            return k;
         }
     }
-    return std::nullopt;
+    return count;
+}
+
+std::optional<int> nearestPointNumber(const CurveSlot& slot, Real energy) {
+    return nearestPointNumberFrom(slot, energy, firstPointAtOrAbove(slot, energy));
 }
 
 } // namespace vortela

@@ -13,8 +13,11 @@ packages=(
   gemmi-dev python3-periodictable
   xvfb xauth xdotool xclip imagemagick poppler-utils xdg-utils python3
   cups cups-bsd printer-driver-cups-pdf
-  # bench/cli.sh times vortela-cli against these; bench/table-memory.sh reads its peak memory.
-  hyperfine gemmi python3-xraylib time
+  # bench/cli.sh times vortela-cli against these, bench/python.py the Python module;
+  # bench/table-memory.sh reads the peak memory with time.
+  hyperfine gemmi python3-xraylib python3-gemmi time
+  # The Python module, its tests and the picture of the README's example.
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
   # The install tree, its icons and the Debian package, and their checks.
   librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian mount
 )

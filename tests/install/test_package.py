@@ -60,6 +60,10 @@ class DebianPackageTest(unittest.TestCase):
                      "fonts-liberation"):
             self.assertRegex(depends, rf"(^|, ){re.escape(name)}\b", depends)
         self.assertEqual(field("Section"), "science")
+        if (harness.BUILD_DIR / "python").is_dir():
+            # The Python module's interpreter and numpy, which the window does not need.
+            self.assertRegex(field("Recommends"), r"python3 \(>= 3\.\d+\), python3 \(<< 3\.\d+\)")
+            self.assertIn("python3-numpy", field("Recommends"))
 
     def test_the_unpacked_tree(self):
         root = workdir / "unpacked"
@@ -82,6 +86,19 @@ class DebianPackageTest(unittest.TestCase):
         for name in DATA_FILES:
             self.assertEqual((root / "usr/share/vortela" / name).read_bytes(),
                              (harness.DATA_DIR / name).read_bytes(), name)
+        # The Python module, where Debian's python3 looks, with its type stub; it imports from
+        # the unpacked tree and reads the data files unpacked beside it.
+        modules = [name for name in files
+                   if re.fullmatch(r"usr/lib/python3/dist-packages/vortela\.cpython-.*\.so", name)]
+        if (harness.BUILD_DIR / "python").is_dir():
+            self.assertEqual(len(modules), 1, files)
+            self.assertIn("usr/lib/python3/dist-packages/vortela.pyi", files)
+            result = subprocess.run(
+                ["/usr/bin/python3", "-c", "import vortela; print(vortela.factors('Se', 12658))"],
+                capture_output=True, text=True, timeout=60, cwd=workdir,
+                env={"PATH": "/usr/bin:/bin", "PYTHONPATH": str(root / Path(modules[0]).parent)})
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertRegex(result.stdout, r"^\(-?\d+\.\d+, \d+\.\d+\)\n$")
         # Nothing runs at install or removal, so the package installs and removes cleanly.
         control = subprocess.run(["dpkg-deb", "--ctrl-tarfile", str(package)],
                                  capture_output=True, check=True).stdout

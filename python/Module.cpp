@@ -1,0 +1,411 @@
+// The `vortela` Python module: f' and f'' as numpy arrays, the tabulated points, the edges and
+// the wavelength planner, from the same Qt-free code and data files as vortela-cli, so that an
+// answer is the same in a script, on the command line and in the window.
+#include "cli/DataSetNames.h"
+#include "data/DataSet.h"
+#include "data/EdgeEnergies.h"
+#include "data/FileError.h"
+#include "plan/WavelengthPlan.h"
+#include "python/ModuleAnswers.h"
+
+#include <pybind11/eval.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace vortela::python {
+
+namespace {
+
+// One row of table(): the fields of the numpy structured array it gives back.
+struct TableRow {
+    double energy;
+    double wavelength;
+    double fp;
+    double fpp;
+};
+
+// Any object of the module's own, to find the file it was loaded from.
+const int ModuleMarker = 0;
+
+// The data folder installed with the module: VORTELA_PYTHON_DATA_FOLDER is where the install
+// puts the data files, relative to where it puts the module, so any prefix works.
+std::filesystem::path findInstalledDataFolder() {
+    Dl_info info{};
+    if (dladdr(&ModuleMarker, &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    std::error_code ignored;
+    const std::filesystem::path module = std::filesystem::weakly_canonical(info.dli_fname, ignored);
+    return (module.parent_path() / VORTELA_PYTHON_DATA_FOLDER).lexically_normal();
+}
+
+// The module's file does not move while it is loaded.
+const std::filesystem::path& installedDataFolderOfModule() {
+    static const std::filesystem::path folder = findInstalledDataFolder();
+    return folder;
+}
+
+// The curves the module's calls have read, kept while their files are unchanged.
+CurveCache& moduleCurves() {
+    static CurveCache cache;
+    return cache;
+}
+
+std::string typeName(py::handle value) {
+    return Py_TYPE(value.ptr())->tp_name;
+}
+
+// The whole number an int-like value (int, numpy's integers; not bool) holds; none for any
+// other value or one beyond long long.
+std::optional<long long> wholeNumber(py::handle value) {
+    if (py::isinstance<py::bool_>(value) || !PyIndex_Check(value.ptr())) {
+        return std::nullopt;
+    }
+    const auto number = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!number) {
+        throw py::error_already_set();
+    }
+    int overflow = 0;
+    const long long whole = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+    if (overflow != 0) {
+        return std::nullopt;
+    }
+    return whole;
+}
+
+int elementOf(py::handle element) {
+    if (py::isinstance<py::str>(element)) {
+        return elementOfText(element.cast<std::string>());
+    }
+    if (!py::isinstance<py::bool_>(element) && PyIndex_Check(element.ptr())) {
+        return elementOfNumber(wholeNumber(element).value_or(LLONG_MAX), py::str(element));
+    }
+    throw py::type_error("element: give a symbol such as \"Fe\" or an atomic number, not " +
+                         typeName(element));
+}
+
+std::optional<std::string> dataDirOf(py::handle dataDir) {
+    if (dataDir.is_none()) {
+        return std::nullopt;
+    }
+    const py::object path = py::module_::import("os").attr("fspath")(dataDir);
+    if (!py::isinstance<py::str>(path)) {
+        throw py::type_error("data_dir: give the folder as a str or a path, not " + typeName(path));
+    }
+    return path.cast<std::string>();
+}
+
+// The element's curve from the data set named, read from the folder the call's data are in.
+std::shared_ptr<const ElementCurve> curveFor(py::handle element, const std::string& dataSetName,
+                                             py::handle dataDir, bool withEdges) {
+    const int z = elementOf(element);
+    const DataSet dataSet = dataSetOfName(dataSetName);
+    const auto folder =
+        chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(), dataSet,
+                               withEdges ? Reading::FactorsAndEdges : Reading::Factors);
+    return moduleCurves().curve(folder, dataSet, z, withEdges);
+}
+
+py::object factors(py::handle element, py::handle energies, const std::string& dataSet,
+                   bool interpolate, py::handle dataDir) {
+    const auto curve = curveFor(element, dataSet, dataDir, interpolate);
+    const py::array_t<double, py::array::c_style | py::array::forcecast> asked(
+        py::reinterpret_borrow<py::object>(energies));
+    const std::vector<py::ssize_t> shape(asked.shape(), asked.shape() + asked.ndim());
+    py::array_t<double> fp(shape);
+    py::array_t<double> fpp(shape);
+    const auto size = static_cast<std::size_t>(asked.size());
+    {
+        py::gil_scoped_release unlocked;
+        factorsAt(*curve, {asked.data(), size}, interpolate, {fp.mutable_data(), size},
+                  {fpp.mutable_data(), size});
+    }
+    if (asked.ndim() == 0) {
+        return py::make_tuple(*fp.data(), *fpp.data());
+    }
+    return py::make_tuple(fp, fpp);
+}
+
+py::array table(py::handle element, const std::string& dataSet, py::handle dataDir) {
+    const auto curve = curveFor(element, dataSet, dataDir, false);
+    const CurveSlot& slot = *curve->slot;
+    py::array_t<TableRow> rows(curve->count());
+    TableRow* row = rows.mutable_data();
+    for (int k = 0; k < curve->count(); ++k, ++row) {
+        const auto at = static_cast<std::size_t>(k);
+        *row = {slot.Energy[at], WavelengthEnergyProduct / slot.Energy[at], slot.F1[at],
+                slot.F2[at]};
+    }
+    return rows;
+}
+
+py::dict edges(py::handle element, py::handle dataDir) {
+    const int z = elementOf(element);
+    const auto folder = chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
+                                               DataSet::Sasaki, Reading::Edges);
+    const auto energies = readElementEdges(folder, z);
+    py::dict known;
+    for (std::size_t k = 0; k < energies.size(); ++k) {
+        if (energies[k] > 0) {
+            known[EdgeNames[k]] = energies[k];
+        }
+    }
+    return known;
+}
+
+long long wholeNumberOf(const char* name, py::handle value) {
+    if (const auto number = wholeNumber(value)) {
+        return *number;
+    }
+    throw ArgumentError(std::string(name) + ": cannot read \"" + std::string(py::str(value)) +
+                        "\" as a whole number");
+}
+
+Real offsetOf(const char* name, py::handle value) {
+    if (!py::isinstance<py::bool_>(value)) {
+        const double number = PyFloat_AsDouble(value.ptr());
+        if (number != -1.0 || !PyErr_Occurred()) {
+            return number;
+        }
+        PyErr_Clear();
+    }
+    throw ArgumentError(std::string(name) + ": cannot read \"" + std::string(py::str(value)) +
+                        "\" as a number of eV");
+}
+
+py::list plan(py::handle element, py::handle edge, const std::string& dataSet, py::handle sites,
+              py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
+              py::handle dataDir) {
+    std::optional<int> edgeIndex;
+    if (!edge.is_none()) {
+        if (!py::isinstance<py::str>(edge)) {
+            throw py::type_error("edge: give its name, K, L1, L2 or L3, not " + typeName(edge));
+        }
+        edgeIndex = planEdgeOfName(edge.cast<std::string>());
+    }
+    PlanRequest request;
+    request.anomalousSites = wholeNumberOf("sites", sites);
+    if (!residues.is_none() && !atoms.is_none()) {
+        throw ArgumentError("plan takes residues or atoms, not both");
+    }
+    if (!atoms.is_none()) {
+        request.sizeUnit = MoleculeSizeUnit::Atoms;
+        request.moleculeSize = wholeNumberOf("atoms", atoms);
+    } else if (!residues.is_none()) {
+        request.moleculeSize = wholeNumberOf("residues", residues);
+    }
+    request.lowRemoteOffset = offsetOf("low_remote", lowRemote);
+    request.highRemoteOffset = offsetOf("high_remote", highRemote);
+
+    const auto curve = curveFor(element, dataSet, dataDir, true);
+    const WavelengthPlan planned = planAt(*curve, edgeIndex, request);
+    const py::object planType = py::module_::import("vortela").attr("Plan");
+    py::list rows = planType();
+    for (const PlannedWavelength& w : planned.wavelengths) {
+        py::dict row;
+        row["wavelength"] = WavelengthRoleNames[static_cast<std::size_t>(w.role)];
+        row["energy_eV"] = w.energy;
+        row["wavelength_A"] = w.wavelength;
+        row["fp"] = w.f1;
+        row["fpp"] = w.f2;
+        row["spacing_eV"] = w.spacing;
+        row["bijvoet_percent"] = w.bijvoetRatio * 100;
+        row["dispersive_percent"] =
+            w.dispersiveRatio ? py::object(py::float_(*w.dispersiveRatio * 100)) : py::none();
+        rows.append(row);
+    }
+    rows.attr("element") = planned.symbol;
+    rows.attr("edge") = EdgeNames[static_cast<std::size_t>(planned.edge)];
+    rows.attr("edge_eV") = planned.edgeEnergy;
+    rows.attr("data_set") = std::string(dataSetEntry(curve->dataSet).name);
+    py::list notes;
+    for (const std::string& note : planNotes(planned)) {
+        notes.append(note);
+    }
+    rows.attr("notes") = notes;
+    return rows;
+}
+
+py::dict dataSets() {
+    py::dict names;
+    for (const cli::DataSetName& name : cli::dataSetNames()) {
+        names[py::str(std::string(name.option))] = std::string(name.tableName);
+    }
+    return names;
+}
+
+// An OSError of the subclass its error number calls for (FileNotFoundError for ENOENT), whose
+// text is the message alone, as the command line prints it.
+void raiseOsError(int number, const char* message) {
+    const py::object kind = py::type::of(
+        py::reinterpret_steal<py::object>(PyObject_CallFunction(PyExc_OSError, "is", number, "")));
+    py::object error = kind(message);
+    error.attr("errno") = number;
+    PyErr_SetObject(kind.ptr(), error.ptr());
+}
+
+void translateErrors(std::exception_ptr thrown) {
+    try {
+        if (thrown) {
+            std::rethrow_exception(thrown);
+        }
+    } catch (const ArgumentError& e) {
+        PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const NotHeldError& e) {
+        PyErr_SetString(PyExc_LookupError, e.what());
+    } catch (const MissingDataError& e) {
+        raiseOsError(ENOENT, e.what());
+    } catch (const std::system_error& e) {
+        raiseOsError(e.code().category() == std::generic_category() ||
+                             e.code().category() == std::system_category()
+                         ? e.code().value()
+                         : EIO,
+                     e.what());
+    } catch (const FileFormatError& e) {
+        raiseOsError(EIO, e.what());
+    }
+}
+
+constexpr const char* ModuleDoc = R"(X-ray anomalous scattering factors f' and f'' of the elements.
+
+The tables, edges and wavelength planner of VORTELA, read from the same data files and
+answered by the same code as the window and vortela-cli. Energies are in eV, wavelengths in
+angstrom. Elements are symbols in any case ("Se", "se") or atomic numbers (34).
+
+The data files are found as vortela-cli finds them: the folder given as data_dir=, else
+$VORTELA_DATA_DIR, else the working folder when it holds them, else the data folder installed
+with the module.
+
+Errors: ValueError for an argument that cannot be used, LookupError for an element or edge the
+data do not hold, OSError for a data file that cannot be read.
+)";
+
+constexpr const char* DataSetsDoc = R"(data_sets()
+--
+
+The data sets, as a dict of the names the functions (and vortela-cli's --data-set) accept,
+the default first, to the name each set is known by.
+
+>>> vortela.data_sets()["sasaki"]
+'Sasaki'
+)";
+
+constexpr const char* FactorsDoc =
+    R"(factors(element, energies, data_set='sasaki', interpolate=False, *, data_dir=None)
+--
+
+f' and f'' of an element at energies (eV), as the tuple (fp, fpp).
+
+energies is a number, a list or a numpy array of any shape: a number gives two floats, anything
+else two float64 arrays of its shape. Without interpolate each value is that of the tabulated
+point nearest the energy, chosen as the window's query chooses it (a tie goes to the higher
+point). With interpolate=True the values are interpolated linearly in energy between the two
+tabulated points around it, never across an absorption edge: when an edge lies between them,
+the point on the energy's side of the edge answers alone.
+
+Raises ValueError for an energy that is not positive or lies outside the data set's table of
+the element, or an unknown element or data set; LookupError when the data set does not hold
+the element; OSError when a data file cannot be read.
+
+>>> fp, fpp = vortela.factors("Se", [12600, 12660, 12700], interpolate=True)
+)";
+
+constexpr const char* TableDoc = R"(table(element, data_set='sasaki', *, data_dir=None)
+--
+
+Every tabulated point of an element in a data set, in file order, as a numpy structured array
+with the float64 fields energy_eV, wavelength_A, fp and fpp.
+
+>>> points = vortela.table("Fe", "henke")
+>>> points["energy_eV"][:3]
+)";
+
+constexpr const char* EdgesDoc = R"(edges(element, *, data_dir=None)
+--
+
+The absorption edges of an element whose energies are known, as a dict of edge name to energy
+(eV) in the order K, L1, L2, L3, M1, M2; an edge with no known energy is left out.
+
+>>> vortela.edges("Se")["K"]
+)";
+
+constexpr const char* PlanDoc =
+    R"(plan(element, edge=None, data_set='sasaki', sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, data_dir=None)
+--
+
+Peak, inflection, low and high remote wavelengths of a MAD or SAD experiment at an absorption
+edge (K, L1, L2 or L3; by default K, else L3, else the first edge within the table), with the
+expected Bijvoet and dispersive ratios, as the planner window and vortela-cli plan work them out.
+
+sites is the number of anomalous atoms; the molecule has `residues` residues (100 when neither
+is given) or `atoms` non-hydrogen atoms; the remotes lie at the edge plus low_remote and
+high_remote (eV). Every chosen wavelength is a tabulated point.
+
+Gives a Plan: a list of four dicts, one per wavelength, with the keys wavelength ('Peak',
+'Inflection', 'Low remote', 'High remote'), energy_eV, wavelength_A, fp, fpp, spacing_eV
+(between the tabulated points around it), bijvoet_percent and dispersive_percent (against the
+inflection; None on the inflection itself). The Plan's attributes element, edge, edge_eV,
+data_set and notes (the planner's notes, a list of texts) say what it is for.
+
+Raises ValueError for counts, offsets and names the planner cannot use; LookupError when the
+edge has no known energy within the data set's table of the element, or the set lacks the
+element; OSError when a data file cannot be read.
+
+>>> for row in vortela.plan("Se", sites=2, residues=250):
+...     print(row["wavelength"], row["energy_eV"], row["fpp"])
+)";
+
+constexpr const char* PlanClass = R"(
+class Plan(list):
+    """The planner's wavelengths, a list of one dict per row (Peak, Inflection, Low remote,
+    High remote), with what the plan is for: element (spelled as 'Se'), edge ('K'), edge_eV,
+    data_set (the set's name) and notes (the planner's notes, a list of texts)."""
+
+    __slots__ = ("element", "edge", "edge_eV", "data_set", "notes")
+)";
+
+} // namespace
+
+} // namespace vortela::python
+
+PYBIND11_MODULE(vortela, module) {
+    using namespace vortela::python;
+    py::options options;
+    options.disable_function_signatures();
+    module.doc() = ModuleDoc;
+    py::register_exception_translator(translateErrors);
+    PYBIND11_NUMPY_DTYPE_EX(TableRow, energy, "energy_eV", wavelength, "wavelength_A", fp, "fp",
+                            fpp, "fpp");
+
+    py::dict scope;
+    scope["__name__"] = "vortela";
+    py::exec(PlanClass, scope);
+    module.attr("Plan") = scope["Plan"];
+
+    const char* defaultDataSet = vortela::cli::dataSetNames().front().option.data();
+    module.def("data_sets", &dataSets, DataSetsDoc);
+    module.def("factors", &factors, FactorsDoc, py::arg("element"), py::arg("energies"),
+               py::arg("data_set") = defaultDataSet, py::arg("interpolate") = false, py::kw_only(),
+               py::arg("data_dir") = py::none());
+    module.def("table", &table, TableDoc, py::arg("element"), py::arg("data_set") = defaultDataSet,
+               py::kw_only(), py::arg("data_dir") = py::none());
+    module.def("edges", &edges, EdgesDoc, py::arg("element"), py::kw_only(),
+               py::arg("data_dir") = py::none());
+    module.def("plan", &plan, PlanDoc, py::arg("element"), py::arg("edge") = py::none(),
+               py::arg("data_set") = defaultDataSet, py::arg("sites") = 1,
+               py::arg("residues") = py::none(), py::arg("atoms") = py::none(),
+               py::arg("low_remote") = vortela::DefaultLowRemoteOffset,
+               py::arg("high_remote") = vortela::DefaultHighRemoteOffset, py::kw_only(),
+               py::arg("data_dir") = py::none());
+}

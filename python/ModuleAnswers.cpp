@@ -1,0 +1,309 @@
+#include "python/ModuleAnswers.h"
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/DataFolder.h"
+#include "cli/DataSetNames.h"
+#include "cli/FactorValues.h"
+#include "cli/MappedFile.h"
+#include "cli/NumberFormat.h"
+#include "data/EdgeTable.h"
+#include "data/Elements.h"
+#include "data/FileError.h"
+#include "plan/PlanInput.h"
+#include "query/NearestPoint.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace vortela::python {
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    return "\"" + cli::quotedArgument(text) + "\"";
+}
+
+} // namespace
+
+std::filesystem::path chooseModuleDataFolder(const std::optional<std::string>& dataDir,
+                                             const std::filesystem::path& installedFolder,
+                                             DataSet dataSet, Reading reading) {
+    cli::DataFolderPlaces places;
+    if (dataDir) {
+        if (dataDir->empty()) {
+            throw ArgumentError("data_dir needs the name of the folder holding the data files");
+        }
+        places.option = *dataDir;
+    }
+    if (const char* variable = std::getenv("VORTELA_DATA_DIR"); variable && *variable) {
+        places.variable = variable;
+    }
+    places.installed = installedFolder;
+    cli::Request request;
+    request.command = reading == Reading::Edges ? cli::Command::Edges : cli::Command::Values;
+    request.dataSet = dataSet;
+    request.interpolate = reading == Reading::FactorsAndEdges;
+    try {
+        return cli::chooseDataFolder(places, cli::neededDataFiles(request));
+    } catch (const std::runtime_error& e) {
+        throw MissingDataError(e.what());
+    }
+}
+
+DataSet dataSetOfName(const std::string& name) {
+    const auto dataSet = cli::dataSetNamed(name);
+    if (!dataSet) {
+        throw ArgumentError("data_set: " + quoted(name) + " is not a data set: use " +
+                            cli::dataSetChoices());
+    }
+    return *dataSet;
+}
+
+int elementOfText(const std::string& text) {
+    const auto z = cli::elementNamed(text);
+    if (!z) {
+        throw ArgumentError(cli::quotedArgument(text) + " is not an element");
+    }
+    return *z;
+}
+
+int elementOfNumber(long long z, const std::string& text) {
+    if (z < 1 || z > ElementCount) {
+        throw ArgumentError(cli::quotedArgument(text) + " is not an element");
+    }
+    return static_cast<int>(z);
+}
+
+int ElementCurve::count() const {
+    return std::min(slot->count(), MaxPoints);
+}
+
+namespace {
+
+// How far beyond its own bounds, in slices, a slice's single answer is checked to hold, so that
+// an energy the rounding of sliceOf puts in the next slice is still covered.
+constexpr Real SliceMargin = 1.0 / 1024;
+
+} // namespace
+
+int ElementCurve::firstAtOrAbove(Real energy) const {
+    if (!ascending) {
+        return firstPointAtOrAbove(*slot, energy);
+    }
+    // The slice only says where to start: the walk that follows finds the first point at or
+    // above the energy whatever the rounding of the slice's number.
+    int k = sliceStart[sliceOf(energy, slot->Energy[0], slicesPerEV, sliceStart.size())];
+    const int points = count();
+    while (k > 0 && slot->Energy[static_cast<std::size_t>(k - 1)] >= energy) {
+        --k;
+    }
+    while (k < points && slot->Energy[static_cast<std::size_t>(k)] < energy) {
+        ++k;
+    }
+    return k;
+}
+
+static_assert(MaxPoints <= INT16_MAX, "a point's number must fit ElementCurve::sliceNearest");
+
+void ElementCurve::indexPoints() {
+    const auto first = slot->Energy.begin();
+    const int points = count();
+    ascending = std::is_sorted(first, first + points);
+    sliceStart.clear();
+    if (!ascending) {
+        return;
+    }
+    // 32 slices a point: a search rarely steps more than once, and nearly all slices lie
+    // between two midpoints of neighbouring points, where one point answers.
+    const std::size_t slices = static_cast<std::size_t>(points) * 32 + 1;
+    const Real span = slot->Energy[static_cast<std::size_t>(points - 1)] - slot->Energy[0];
+    slicesPerEV = span > 0 ? static_cast<Real>(slices) / span : 0;
+    sliceStart.resize(slices);
+    for (std::size_t s = 0; s < slices; ++s) {
+        const Real low = slot->Energy[0] + static_cast<Real>(s) / static_cast<Real>(slices) * span;
+        sliceStart[s] = static_cast<int>(std::lower_bound(first, first + points, low) - first);
+    }
+    if (!(slicesPerEV > 0)) {
+        return;
+    }
+    // The rule's choice never goes down as the energy rises over ascending points, so when the
+    // two ends of a slice (widened by the margin, within the table) get the same point, every
+    // energy between them does.
+    const Real lowest = slot->Energy[0];
+    const Real highest = slot->Energy[static_cast<std::size_t>(points - 1)];
+    const auto nearestAt = [&](Real energy) {
+        const auto point = nearestPointNumberFrom(*slot, energy, firstAtOrAbove(energy));
+        return point ? *point - 1 : -1;
+    };
+    sliceNearest.resize(slices);
+    for (std::size_t s = 0; s < slices; ++s) {
+        const Real low =
+            std::max(lowest, lowest + (static_cast<Real>(s) - SliceMargin) / slicesPerEV);
+        const Real high =
+            std::min(highest, lowest + (static_cast<Real>(s) + 1 + SliceMargin) / slicesPerEV);
+        const int atLow = nearestAt(low);
+        sliceNearest[s] =
+            static_cast<std::int16_t>(atLow >= 0 && atLow == nearestAt(high) ? atLow : -1);
+    }
+    pointFactors.resize(static_cast<std::size_t>(points));
+    for (std::size_t k = 0; k < pointFactors.size(); ++k) {
+        pointFactors[k] = {slot->F1[k], slot->F2[k]};
+    }
+}
+
+ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataSet, int z,
+                              bool withEdges) {
+    ElementCurve curve;
+    curve.dataSet = dataSet;
+    const std::string path = cli::dataFilePath(folder, factorFileName(dataSet));
+    {
+        const cli::MappedFile file(path);
+        try {
+            cli::readElementCurve(file.bytes(), path, dataSet, z, *curve.slot);
+        } catch (const cli::InputError& e) {
+            throw NotHeldError(e.what());
+        }
+    }
+    curve.indexPoints();
+    if (withEdges) {
+        curve.edges = readElementEdges(folder, z);
+    }
+    return curve;
+}
+
+namespace {
+
+using FileStamp = CurveCache::FileStamp;
+
+FileStamp stampOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    return {status.st_dev, status.st_ino, static_cast<std::int64_t>(status.st_size),
+            std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+// Enough for the elements a script compares in every data set, in a bounded memory (a curve
+// and its slices take up to about 0.5 MB).
+constexpr std::size_t CachedCurves = 32;
+
+} // namespace
+
+std::shared_ptr<const ElementCurve> CurveCache::curve(const std::filesystem::path& folder,
+                                                      DataSet dataSet, int z, bool withEdges) {
+    const std::string factorPath = cli::dataFilePath(folder, factorFileName(dataSet));
+    const FileStamp factorStamp = stampOf(factorPath);
+    const FileStamp edgeStamp =
+        withEdges ? stampOf(cli::dataFilePath(folder, EdgeTableFileName)) : FileStamp{};
+    const std::lock_guard lock(mutex_);
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return entry.factorPath == factorPath && entry.z == z && entry.withEdges == withEdges;
+    });
+    const bool readable = factorStamp != FileStamp{} && (!withEdges || edgeStamp != FileStamp{});
+    if (found != entries_.end() && readable && found->factorStamp == factorStamp &&
+        found->edgeStamp == edgeStamp) {
+        return found->curve;
+    }
+    if (found != entries_.end()) {
+        entries_.erase(found);
+    }
+    auto curve =
+        std::make_shared<const ElementCurve>(loadElementCurve(folder, dataSet, z, withEdges));
+    if (readable) {
+        if (entries_.size() >= CachedCurves) {
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({factorPath, z, withEdges, factorStamp, edgeStamp, curve});
+    }
+    return curve;
+}
+
+std::array<Real, EdgeCount> readElementEdges(const std::filesystem::path& folder, int z) {
+    const std::string path = cli::dataFilePath(folder, EdgeTableFileName);
+    std::istringstream in = openForReading(path, path);
+    return readEdgeEnergies(in, path, elementSymbol(z));
+}
+
+namespace {
+
+// Refuses an energy outside the table, or no positive number at all, in the command line's
+// words. Kept out of the loop of factorsAt, which calls it only for such an energy.
+[[noreturn]] void refuseEnergy(const ElementCurve& curve, Real energy) {
+    const std::string asked = cli::formatNumber(energy);
+    if (!(energy > 0) || !std::isfinite(energy) ||
+        !std::isfinite(WavelengthEnergyProduct / energy)) {
+        throw ArgumentError("energies: \"" + asked + "\" is not a positive energy in eV");
+    }
+    try {
+        cli::checkEnergyInTable(*curve.slot, energy, asked + " eV", curve.dataSet);
+    } catch (const cli::InputError& e) {
+        throw ArgumentError(e.what());
+    }
+    throw ArgumentError(asked + " eV is outside the table");
+}
+
+} // namespace
+
+void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool interpolate,
+               std::span<double> fp, std::span<double> fpp) {
+    const CurveSlot& slot = *curve.slot;
+    const Real first = slot.Energy[0];
+    const Real last = slot.Energy[static_cast<std::size_t>(curve.count() - 1)];
+    // Taken once: the stores into fp and fpp could otherwise be read as changing them.
+    const Real slicesPerEV = curve.slicesPerEV;
+    const std::size_t slices = interpolate ? 0 : curve.sliceNearest.size();
+    const std::int16_t* sliceNearest = curve.sliceNearest.data();
+    const std::array<Real, 2>* pointFactors = curve.pointFactors.data();
+    for (std::size_t k = 0; k < energies.size(); ++k) {
+        const Real energy = energies[k];
+        if (!(energy >= first && energy <= last)) {
+            refuseEnergy(curve, energy);
+        }
+        if (slices > 0) {
+            const int point =
+                sliceNearest[ElementCurve::sliceOf(energy, first, slicesPerEV, slices)];
+            if (point >= 0) {
+                fp[k] = pointFactors[point][0];
+                fpp[k] = pointFactors[point][1];
+                continue;
+            }
+        }
+        const int above = curve.firstAtOrAbove(energy);
+        const cli::FactorValues values =
+            interpolate ? cli::interpolatedValuesFrom(slot, curve.edges, energy, above)
+                        : cli::nearestValuesFrom(slot, energy, above);
+        fp[k] = values.f1;
+        fpp[k] = values.f2;
+    }
+}
+
+int planEdgeOfName(const std::string& name) {
+    const auto edge = edgeOfName(name);
+    if (!edge || *edge > 3) {
+        throw ArgumentError("edge: " + quoted(name) + " is not an edge: use K, L1, L2 or L3");
+    }
+    return *edge;
+}
+
+WavelengthPlan planAt(const ElementCurve& curve, std::optional<int> edge, PlanRequest request) {
+    request.edge = edge.value_or(preferredEdge(*curve.slot, curve.edges).value_or(0));
+    const std::vector<int> held = edgesInRange(*curve.slot, curve.edges);
+    const bool edgeHeld = std::find(held.begin(), held.end(), request.edge) != held.end();
+    try {
+        return planWavelengths(*curve.slot, curve.edges, request);
+    } catch (const PlanError& e) {
+        if (!edgeHeld) {
+            throw NotHeldError(e.what());
+        }
+        throw ArgumentError(e.what());
+    }
+}
+
+} // namespace vortela::python

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "data/CurveStore.h"
+#include "data/DataSet.h"
+#include "data/EdgeEnergies.h"
+#include "data/Real.h"
+#include "plan/WavelengthPlan.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The answers of the Python module, in plain C++: the same readers, rules and messages as the
+// command line, with the errors sorted by the Python exception they become.
+namespace vortela::python {
+
+/// An argument the module cannot use (an unknown name, an energy outside the table); it is
+/// raised as ValueError.
+class ArgumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// An element or an edge the data set does not hold; raised as LookupError.
+class NotHeldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// No folder holds a data file that is needed; raised as FileNotFoundError.
+class MissingDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What a call reads, for choosing the data folder.
+enum class Reading { Factors, FactorsAndEdges, Edges };
+
+/// The folder the data files are read from, chosen as the command line chooses it: `dataDir`
+/// when given, else VORTELA_DATA_DIR, else the working directory when it holds every file the
+/// call reads, else `installedFolder`. Throws MissingDataError naming the file when none holds
+/// it, ArgumentError for an empty `dataDir`.
+std::filesystem::path chooseModuleDataFolder(const std::optional<std::string>& dataDir,
+                                             const std::filesystem::path& installedFolder,
+                                             DataSet dataSet, Reading reading);
+
+/// The data set a name given to the module names, in any case ("sasaki", "Henke"). Throws
+/// ArgumentError listing the accepted names for any other.
+DataSet dataSetOfName(const std::string& name);
+
+/// The atomic number of an element given as a symbol in any case or as a number in a text.
+/// Throws ArgumentError ("Xx is not an element").
+int elementOfText(const std::string& text);
+
+/// The atomic number z when it is an element (1 to 92); throws ArgumentError otherwise,
+/// naming the number as `text` gives it.
+int elementOfNumber(long long z, const std::string& text);
+
+/// The points of one element in one data set, with its edges when they were read.
+struct ElementCurve {
+    std::unique_ptr<CurveSlot> slot = std::make_unique<CurveSlot>();
+    DataSet dataSet = DataSet::Sasaki;
+    std::array<Real, EdgeCount> edges{};
+    bool ascending = false; // the usable points' energies never decrease
+    // For ascending points: the first point at or above the low end of each of equal slices of
+    // the table's range, where the search for an energy in that slice starts.
+    std::vector<int> sliceStart;
+    // For each slice, the point (from 0) the window's rule chooses for every energy in it, or
+    // -1 where the choice changes within the slice.
+    // (MaxPoints fits 16 bits; the smaller table stays in the processor's nearest cache.)
+    std::vector<std::int16_t> sliceNearest;
+    // f' and f'' of each point side by side, so that a point's two values are read together.
+    std::vector<std::array<Real, 2>> pointFactors;
+    Real slicesPerEV = 0;
+
+    /// The usable points, as the command line counts them.
+    int count() const;
+    /// The index (from 0) of the first point at or above the energy; count() when none is.
+    int firstAtOrAbove(Real energy) const;
+    /// The slice an energy falls in, from 0 to `slices` - 1.
+    static std::size_t sliceOf(Real energy, Real first, Real slicesPerEV, std::size_t slices) {
+        const Real position = (energy - first) * slicesPerEV;
+        const auto last = static_cast<Real>(slices - 1);
+        return static_cast<std::size_t>(position > 0 ? (position < last ? position : last)
+                                                     : Real{0});
+    }
+    /// Finds whether the points ascend and, if so, where each slice's search starts.
+    void indexPoints();
+};
+
+/// Reads element z from the data set's factor file in `folder` (and its edges from the edge
+/// table when `withEdges`). Throws NotHeldError with the command line's text when the file
+/// holds no record for it; std::system_error and FileFormatError naming the file when a file
+/// cannot be read.
+ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataSet, int z,
+                              bool withEdges);
+
+/// The curves read so far, each kept with the size, time and identity of the files it was read
+/// from and given again while they are unchanged, so a script's calls read each file once.
+class CurveCache {
+public:
+    /// loadElementCurve's answer, read again only when a file it came from has changed.
+    std::shared_ptr<const ElementCurve> curve(const std::filesystem::path& folder, DataSet dataSet,
+                                              int z, bool withEdges);
+
+    /// What tells a file apart from the one read before: its identity, size and modification
+    /// time; all zero when it cannot be read, so that reading it again reports why.
+    struct FileStamp {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modified = 0; // ns
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+
+private:
+    struct Entry {
+        std::string factorPath;
+        int z = 0;
+        bool withEdges = false;
+        FileStamp factorStamp;
+        FileStamp edgeStamp;
+        std::shared_ptr<const ElementCurve> curve;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+/// The K, L1, L2, L3, M1 and M2 energies (eV; 0 where none is known) of element z.
+std::array<Real, EdgeCount> readElementEdges(const std::filesystem::path& folder, int z);
+
+/// f' and f'' at each energy into fp and fpp (each as long as energies): the nearest tabulated
+/// point by the window's rule, or with `interpolate` the command line's interpolation that
+/// never crosses an edge (the curve must hold its edges then). Throws ArgumentError for an
+/// energy that is not positive or lies outside the table, with the command line's text.
+void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool interpolate,
+               std::span<double> fp, std::span<double> fpp);
+
+/// Plans the wavelengths at `edge` (an index into EdgeNames; the planner's preferred edge when
+/// none) with the counts and offsets of `request`. Throws NotHeldError when the edge is not
+/// within the table, ArgumentError for counts and offsets the planner refuses, both with the
+/// planner's text.
+WavelengthPlan planAt(const ElementCurve& curve, std::optional<int> edge, PlanRequest request);
+
+/// The plan's edge by name: K, L1, L2 or L3 in any case; ArgumentError for any other.
+int planEdgeOfName(const std::string& name);
+
+} // namespace vortela::python

@@ -1,0 +1,42 @@
+"""X-ray anomalous scattering factors f' and f'' of the elements (energies in eV)."""
+
+import os
+from typing import overload
+
+import numpy as np
+import numpy.typing as npt
+
+Element = str | int
+DataDir = str | os.PathLike[str] | None
+
+class Plan(list[dict[str, str | float | None]]):
+    """The planner's wavelengths, one dict per row, with what the plan is for."""
+
+    element: str
+    edge: str
+    edge_eV: float
+    data_set: str
+    notes: list[str]
+
+def data_sets() -> dict[str, str]:
+    """The data-set names the functions accept, the default first, to each set's name."""
+
+@overload
+def factors(element: Element, energies: float, data_set: str = "sasaki",
+            interpolate: bool = False, *, data_dir: DataDir = None) -> tuple[float, float]: ...
+@overload
+def factors(element: Element, energies: npt.ArrayLike, data_set: str = "sasaki",
+            interpolate: bool = False, *, data_dir: DataDir = None
+            ) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
+
+def table(element: Element, data_set: str = "sasaki", *, data_dir: DataDir = None
+          ) -> npt.NDArray[np.void]:
+    """Every tabulated point: fields energy_eV, wavelength_A, fp and fpp."""
+
+def edges(element: Element, *, data_dir: DataDir = None) -> dict[str, float]:
+    """The known edge energies (eV) by name, in the order K, L1, L2, L3, M1, M2."""
+
+def plan(element: Element, edge: str | None = None, data_set: str = "sasaki", sites: int = 1,
+         residues: int | None = None, atoms: int | None = None, low_remote: float = -200,
+         high_remote: float = 500, *, data_dir: DataDir = None) -> Plan:
+    """Peak, inflection and remote wavelengths at an edge, with the expected ratios."""
