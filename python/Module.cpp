@@ -144,7 +144,7 @@ py::array table(py::handle element, const std::string& dataSet, py::handle dataD
     TableRow* row = rows.mutable_data();
     for (int k = 0; k < curve->count(); ++k, ++row) {
         const auto at = static_cast<std::size_t>(k);
-        *row = {slot.Energy[at], WavelengthEnergyProduct / slot.Energy[at], slot.F1[at],
+        *row = {slot.Energy[at], CodataWavelengthEnergyProduct / slot.Energy[at], slot.F1[at],
                 slot.F2[at]};
     }
     return rows;

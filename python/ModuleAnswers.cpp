@@ -238,7 +238,7 @@ namespace {
 [[noreturn]] void refuseEnergy(const ElementCurve& curve, Real energy) {
     const std::string asked = cli::formatNumber(energy);
     if (!(energy > 0) || !std::isfinite(energy) ||
-        !std::isfinite(WavelengthEnergyProduct / energy)) {
+        !std::isfinite(CodataWavelengthEnergyProduct / energy)) {
         throw ArgumentError("energies: \"" + asked + "\" is not a positive energy in eV");
     }
     try {
