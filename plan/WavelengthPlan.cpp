@@ -261,11 +261,19 @@ WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, Ed
         plan.coarseNote = "the table's points are " + compactNumber(*plan.coarseSpacing) +
                           " eV apart here: it cannot place peak and inflection apart";
     }
-    plan.sadNote = "SAD: collect at the peak, Bijvoet ratio " +
-                   percentText(plan.at(WavelengthRole::Peak).bijvoetRatio) + " (high remote: " +
-                   percentText(plan.at(WavelengthRole::HighRemote).bijvoetRatio) +
-                   ", with less absorption and radiation damage).";
+    plan.sadNote = sadNoteOf(plan);
     return plan;
+}
+
+std::string sadNoteOf(const WavelengthPlan& plan) {
+    return "SAD: collect at the peak, Bijvoet ratio " +
+           percentText(plan.at(WavelengthRole::Peak).bijvoetRatio) +
+           " (high remote: " + percentText(plan.at(WavelengthRole::HighRemote).bijvoetRatio) +
+           ", with less absorption and radiation damage).";
+}
+
+std::string sourceNoteOf(const WavelengthPlan& plan) {
+    return plan.scanNote.empty() ? std::string(FreeAtomNote) : plan.scanNote;
 }
 
 } // namespace vortela

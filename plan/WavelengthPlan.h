@@ -51,6 +51,7 @@ struct PlannedWavelength {
     Real spacing = 0;                    // eV between the tabulated points around this one
     Real bijvoetRatio = 0;               // fraction, not per cent
     std::optional<Real> dispersiveRatio; // against the inflection; none on the inflection itself
+    std::string source; // "from scan" or "from table" in a plan from a scan; else empty
 };
 
 /// Everything the planner says about one element, edge and data set.
@@ -65,6 +66,8 @@ struct WavelengthPlan {
     std::optional<Real> coarseSpacing;
     std::string coarseNote;
     std::string sadNote;
+    /// Set for a plan from a measured scan: its name and fit, in place of FreeAtomNote.
+    std::string scanNote;
 
     const PlannedWavelength& at(WavelengthRole role) const {
         return wavelengths[static_cast<std::size_t>(role)];
@@ -84,6 +87,13 @@ std::vector<int> edgesInRange(const CurveSlot& curve, const std::array<Real, Edg
 /// The edge a plan starts from: K when it is in range, else L3, else the first edge in range;
 /// none when no edge is.
 std::optional<int> preferredEdge(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges);
+
+/// The note on SAD of a plan whose wavelengths and ratios are set: "SAD: collect at the peak,
+/// Bijvoet ratio 2.91 % (high remote: ...)".
+std::string sadNoteOf(const WavelengthPlan& plan);
+
+/// The note that goes with a plan: its scanNote when it comes from a scan, else FreeAtomNote.
+std::string sourceNoteOf(const WavelengthPlan& plan);
 
 /// Plans peak, inflection and remotes for the element whose points are in curve and whose edge
 /// energies are edges:
