@@ -22,9 +22,12 @@ ctest --test-dir "$root/build-asan" --output-on-failure -j 2
 
 echo "== fuzzers"
 fuzz_seconds="${VORTELA_FUZZ_SECONDS:-20}"
-# Inputs as long as a factor record of more than 2000 points (12 bytes each), which the
-# default of 4096 bytes never reaches.
-declare -A max_len=([fuzz_factor_file]=65536)
+# Inputs as long as a factor record of more than 2000 points (12 bytes each), or a whole scan
+# file (some 30 kB), which the default of 4096 bytes never reaches.
+declare -A max_len=([fuzz_factor_file]=65536 [fuzz_scan_file]=65536)
+# The real XDI scans, good and broken, seed the scan reader's fuzzer where they are read.
+xdi_folder="$root/../shared/data/xdi"
+declare -A shared_seeds=([fuzz_scan_file]="$xdi_folder/data $xdi_folder/baddata")
 for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
   [[ -x "$fuzzer" ]] || continue
   name="$(basename "$fuzzer")"
@@ -35,7 +38,7 @@ for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
   # New inputs go to the first folder; the small valid files kept in fuzz/corpus and the
   # hand-written inputs of fuzz/seeds, where a fuzzer has them, seed it.
   seeds=()
-  for folder in "$root/fuzz/corpus/$name" "$root/fuzz/seeds/$name"; do
+  for folder in "$root/fuzz/corpus/$name" "$root/fuzz/seeds/$name" ${shared_seeds[$name]:-}; do
     [[ -d "$folder" ]] && seeds+=("$folder")
   done
   "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=5 -print_final_stats=0 "${options[@]}" \

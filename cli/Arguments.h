@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/Real.h"
 #include "plan/WavelengthPlan.h"
+#include "scan/ScanSignal.h"
 
 #include <optional>
 #include <span>
@@ -23,7 +24,7 @@ inline constexpr int DefaultPictureHeight = 423;
 /// The largest picture side accepted, far beyond any screen or page.
 inline constexpr int MaxPictureSide = 20000;
 
-enum class Command { Help, Values, Table, Edges, Plot, Plan };
+enum class Command { Help, Values, Table, Edges, Plot, Plan, Scan };
 enum class OutputFormat { Text, Csv, Json };
 enum class PictureFormat { Png, Svg, Pdf };
 
@@ -41,6 +42,7 @@ struct Request {
     Command command = Command::Help;
     std::vector<int> elements; // atomic numbers, in the order given
     DataSet dataSet = DataSet::Sasaki;
+    bool dataSetGiven = false; // --data-set was given
     OutputFormat format = OutputFormat::Text;
     std::optional<std::string> dataFolder; // --data
 
@@ -59,6 +61,11 @@ struct Request {
     // plan: the edge is the planner's preferred one when none is given
     std::optional<int> edge;
     PlanRequest plan;
+
+    // scan, and plan from a scan
+    std::optional<std::string> scanFile;
+    std::optional<std::string> scanElement; // --element, spelled (Se)
+    SignalColumns signalColumns;
 };
 
 /// What is wrong with a command line: one line of text and the exit status.

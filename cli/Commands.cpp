@@ -5,6 +5,7 @@
 #include "cli/MappedFile.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
+#include "cli/ScanCommand.h"
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
@@ -147,7 +148,7 @@ std::string planAsText(const WavelengthPlan& plan, DataSet dataSet) {
     if (!plan.coarseNote.empty()) {
         text += plan.coarseNote + "\n";
     }
-    return text + plan.sadNote + "\n" + FreeAtomNote + "\n";
+    return text + plan.sadNote + "\n" + sourceNoteOf(plan) + "\n";
 }
 
 std::string percentOf(Real ratio) {
@@ -172,11 +173,16 @@ std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
                ", \"spacing_eV\": " + formatNumber(w.spacing) +
                ", \"bijvoet_percent\": " + percentOf(w.bijvoetRatio) +
                ", \"dispersive_percent\": " +
-               (w.dispersiveRatio ? percentOf(*w.dispersiveRatio) : std::string("null")) + "}";
+               (w.dispersiveRatio ? percentOf(*w.dispersiveRatio) : std::string("null"));
+        if (!w.source.empty()) {
+            out += ", \"source\": ";
+            appendJsonString(out, w.source);
+        }
+        out += "}";
     }
     out += "],\n \"notes\": [";
     bool first = true;
-    for (const std::string& note : {plan.coarseNote, plan.sadNote, std::string(FreeAtomNote)}) {
+    for (const std::string& note : {plan.coarseNote, plan.sadNote, sourceNoteOf(plan)}) {
         if (!note.empty()) {
             out += first ? "" : ", ";
             appendJsonString(out, note);
@@ -192,19 +198,23 @@ std::string runPlan(const Request& request, const std::filesystem::path& folder)
     const CurveSlot& curve = *curves.front();
     PlanRequest planRequest = request.plan;
     planRequest.edge = request.edge.value_or(preferredEdge(curve, edges.front()).value_or(0));
-    const WavelengthPlan plan = planWavelengths(curve, edges.front(), planRequest);
-    switch (request.format) {
-    case OutputFormat::Csv:
-        return planAsCsv(plan);
-    case OutputFormat::Json:
-        return planAsJson(plan, request.dataSet);
-    case OutputFormat::Text:
-        break;
-    }
-    return planAsText(plan, request.dataSet);
+    return formatPlan(planWavelengths(curve, edges.front(), planRequest), request.format,
+                      request.dataSet);
 }
 
 } // namespace
+
+std::string formatPlan(const WavelengthPlan& plan, OutputFormat format, DataSet dataSet) {
+    switch (format) {
+    case OutputFormat::Csv:
+        return planAsCsv(plan);
+    case OutputFormat::Json:
+        return planAsJson(plan, dataSet);
+    case OutputFormat::Text:
+        break;
+    }
+    return planAsText(plan, dataSet);
+}
 
 std::vector<std::string> neededDataFiles(const Request& request) {
     switch (request.command) {
@@ -215,9 +225,12 @@ std::vector<std::string> neededDataFiles(const Request& request) {
             return {factorFileName(request.dataSet), EdgeTableFileName};
         }
         return {factorFileName(request.dataSet)};
+    case Command::Scan:
+        return {factorFileName(scanDataSet(request)), EdgeTableFileName};
     case Command::Plot:
     case Command::Plan:
-        return {factorFileName(request.dataSet), EdgeTableFileName};
+        return {factorFileName(request.scanFile ? scanDataSet(request) : request.dataSet),
+                EdgeTableFileName};
     case Command::Table:
     case Command::Help:
         break;
@@ -236,6 +249,7 @@ std::string runNumberCommand(const Request& request, const std::filesystem::path
     case Command::Plan:
         return runPlan(request, folder);
     case Command::Plot:
+    case Command::Scan:
     case Command::Help:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "plan/WavelengthPlan.h"
 
 #include <filesystem>
 #include <string>
@@ -15,6 +16,10 @@ std::vector<std::string> neededDataFiles(const Request& request);
 /// and gives back the whole output. Throws InputError, FileFormatError or std::system_error
 /// with a one-line text for anything the data cannot answer.
 std::string runNumberCommand(const Request& request, const std::filesystem::path& folder);
+
+/// A plan in the plan command's formats: the planner's table and notes for people, its rows
+/// as CSV, or every number in JSON.
+std::string formatPlan(const WavelengthPlan& plan, OutputFormat format, DataSet dataSet);
 
 /// Checks that the data set holds every element of a plot and that the edge table opens,
 /// with the same errors as runNumberCommand, so that the picture program is only started for

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
 #include "cli/PictureProgram.h"
+#include "cli/ScanCommand.h"
 #include "data/DataLocation.h"
 
 #include <cstdio>
@@ -31,6 +32,13 @@ int print(const std::string& text) {
     return EXIT_SUCCESS;
 }
 
+void showWarnings(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) {
+        const std::string line = vortela::cli::messageLine("warning: " + warning);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +52,8 @@ int main(int argc, char** argv) {
     if (request.command == Command::Help) {
         return print(helpText());
     }
+    // What the scan's reader passed over is shown also when the scan cannot be used.
+    std::vector<std::string> scanWarnings;
     try {
         DataFolderPlaces places;
         if (request.dataFolder) {
@@ -54,18 +64,25 @@ int main(int argc, char** argv) {
         }
         places.installed = vortela::installedDataFolder();
         const auto folder = chooseDataFolder(places, neededDataFiles(request));
+        if (request.scanFile) {
+            const std::string output = runScanCommand(request, folder, scanWarnings);
+            showWarnings(scanWarnings);
+            return print(output);
+        }
         if (request.command != Command::Plot) {
             return print(runNumberCommand(request, folder));
         }
         checkPlotRequest(request, folder);
         const auto program = findPictureProgram(vortela::runningProgramFolder());
         if (!program) {
-            return fail(std::string(PictureProgramName) + " was not found beside vortela-cli "
-                        "nor in ../libexec/vortela; it draws the pictures of plot",
+            return fail(std::string(PictureProgramName) +
+                            " was not found beside vortela-cli "
+                            "nor in ../libexec/vortela; it draws the pictures of plot",
                         ExitBadInput);
         }
         return runPictureProgram(*program, arguments, folder);
     } catch (const std::exception& e) {
+        showWarnings(scanWarnings);
         return fail(e.what(), ExitBadInput);
     }
 }

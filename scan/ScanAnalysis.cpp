@@ -233,7 +233,7 @@ ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
             }
         }
         if (!(std::abs(system[pivot][column]) > 1e-9 * size)) {
-            fail(fileName, "the signal does not vary along the scan, so it cannot be scaled");
+            fail(fileName, "the signal is flat or a straight line in energy, so it cannot be scaled");
         }
         std::swap(system[column], system[pivot]);
         for (std::size_t row = 0; row < 3; ++row) {
@@ -309,12 +309,29 @@ ScanResult analyseScan(const MeasuredScan& scan, const CurveSlot& table, int edg
     summary.dataSet = dataSet;
     summary.signal = scan.signal;
     summary.fit = fit;
-    const auto peak = std::max_element(
-        result.points.begin(), result.points.end(),
-        [](const ScanPoint& a, const ScanPoint& b) { return a.f2Scan < b.f2Scan; });
-    const auto inflection = std::min_element(
-        result.points.begin(), result.points.end(),
-        [](const ScanPoint& a, const ScanPoint& b) { return a.f1Scan < b.f1Scan; });
+    // The best point within a window around the edge, else within the whole scan.
+    const auto best = [&](Real below, Real above, auto better) {
+        const ScanPoint* found = nullptr;
+        for (const bool whole : {false, true}) {
+            for (const ScanPoint& point : result.points) {
+                const bool inside =
+                    point.energy >= edgeEnergy - below && point.energy <= edgeEnergy + above;
+                if ((whole || inside) && (found == nullptr || better(point, *found))) {
+                    found = &point;
+                }
+            }
+            if (found != nullptr) {
+                break;
+            }
+        }
+        return found;
+    };
+    const ScanPoint* peak =
+        best(PeakBelowEdge, PeakAboveEdge,
+             [](const ScanPoint& a, const ScanPoint& b) { return a.f2Scan > b.f2Scan; });
+    const ScanPoint* inflection =
+        best(InflectionAroundEdge, InflectionAroundEdge,
+             [](const ScanPoint& a, const ScanPoint& b) { return a.f1Scan < b.f1Scan; });
     summary.peakEnergy = peak->energy;
     summary.peakF2 = peak->f2Scan;
     summary.inflectionEnergy = inflection->energy;
@@ -324,7 +341,11 @@ ScanResult analyseScan(const MeasuredScan& scan, const CurveSlot& table, int edg
 
 ScanResult analyseScanFile(const std::string& path, const ScanOptions& options,
                            const std::string& dataFolder) {
-    const ScanTable table = readScanFile(path);
+    return analyseScanTable(readScanFile(path), options, dataFolder);
+}
+
+ScanResult analyseScanTable(const ScanTable& table, const ScanOptions& options,
+                            const std::string& dataFolder) {
     const std::string& name = table.fileName;
 
     std::string symbol;
@@ -374,6 +395,7 @@ ScanResult analyseScanFile(const std::string& path, const ScanOptions& options,
     }
     ScanResult result = analyseScan(scan, *tables.curve, *edge, edgeEnergy, options.dataSet);
     result.warnings = table.warnings;
+    result.fileSymbol = table.elementSymbol;
     return result;
 }
 

@@ -37,6 +37,12 @@ struct TableAtScan {
 TableAtScan tableAtEnergies(const CurveSlot& table, Real edgeEnergy,
                             std::span<const Real> energies);
 
+/// The windows around the edge where the scan's peak and inflection are looked for, the
+/// planner's own: far above the edge the oscillations of a scan can outgrow its white line.
+inline constexpr Real PeakBelowEdge = 50;
+inline constexpr Real PeakAboveEdge = 100;
+inline constexpr Real InflectionAroundEdge = 50;
+
 /// The least-squares fit f''_table ≈ scale·μ + offset + slope·(E − E_edge) over the points away
 /// from the edge.
 struct ScaleFit {
@@ -78,15 +84,16 @@ struct ScanSummary {
     DataSet dataSet = DataSet::CromerLiberman;
     std::string signal; // how μ was formed
     ScaleFit fit;
-    Real peakEnergy = 0; // the largest f''_scan
+    Real peakEnergy = 0; // the largest f''_scan from PeakBelowEdge below to PeakAboveEdge above
     Real peakF2 = 0;
-    Real inflectionEnergy = 0; // the smallest f'_scan
+    Real inflectionEnergy = 0; // the smallest f'_scan within InflectionAroundEdge
     Real inflectionF1 = 0;
 };
 
 /// A scan turned into factors.
 struct ScanResult {
     std::string fileName;
+    std::string fileSymbol; // the element the file's header names (Se); empty when none
     std::vector<ScanPoint> points; // rising energy
     ScanSummary summary;
     std::vector<std::string> warnings; // the reader's, each naming the file
@@ -107,6 +114,11 @@ struct ScanOptions {
     std::string edge;    // K, L1, L2, L3, M1, M2
     DataSet dataSet = DataSet::CromerLiberman;
 };
+
+/// A scan table read from a file turned into factors, as analyseScanFile does; the table's
+/// warnings go into the result.
+ScanResult analyseScanTable(const ScanTable& table, const ScanOptions& options,
+                            const std::string& dataFolder);
 
 /// Reads the scan file at path and turns it into factors with the data set's table and the
 /// edge table found in dataFolder (the working directory when empty): the one entry the

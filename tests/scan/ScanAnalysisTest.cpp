@@ -281,7 +281,7 @@ TEST(ScanAnalysisTest, ScalingNeedsPointsOnBothSidesAndARisingSignal) {
         {"nothing far above", scanEnergies(edge, 200, 45),
          [](Real e) { return e > 12658 ? 2.0 : 1.0; }, "too few points away from the edge"},
         {"a flat signal", scanEnergies(edge, 200, 300), [](Real) { return 1.0; },
-         "the signal does not vary along the scan"},
+         "the signal is flat or a straight line in energy"},
         {"a falling signal", scanEnergies(edge, 200, 300),
          [](Real e) { return e > 12658 ? 1.0 : 2.0; }, "the signal falls where the table's f''"},
     };
