@@ -164,6 +164,8 @@ void MainWindow::buildMenu() {
         compareEntries_[static_cast<std::size_t>(number)] = &compareMenu_->addItem(
             dataSetMenuCaption(entry), [this, number] { onCompareWith(number); });
     }
+    compareMenu_->addSeparator();
+    compareMenu_->addItem(CompareWithScanCaption, [this] { onCompareWithScan(); });
     window.menu().addCommand(QuitCaption, [this] { onQuit(); });
     window.menu().addCommand(AboutCaption, [this] { onAbout(); });
 }

@@ -20,6 +20,10 @@ namespace vortela {
 bool readFactorRecord(std::istream& in, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);
 
+/// Puts point number k + 1 (energy, f', f'') into slot and updates the slot's extremes with
+/// their point numbers and the range, as a load does for every point it keeps.
+void storePoint(CurveSlot& slot, PlotRange& range, std::size_t k, Real energy, Real f1, Real f2);
+
 /// readFactorRecord over the bytes of a whole factor file already in memory.
 bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);

@@ -233,7 +233,8 @@ ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
             }
         }
         if (!(std::abs(system[pivot][column]) > 1e-9 * size)) {
-            fail(fileName, "the signal is flat or a straight line in energy, so it cannot be scaled");
+            fail(fileName,
+                 "the signal is flat or a straight line in energy, so it cannot be scaled");
         }
         std::swap(system[column], system[pivot]);
         for (std::size_t row = 0; row < 3; ++row) {
@@ -337,6 +338,23 @@ ScanResult analyseScan(const MeasuredScan& scan, const CurveSlot& table, int edg
     summary.inflectionEnergy = inflection->energy;
     summary.inflectionF1 = inflection->f1Scan;
     return result;
+}
+
+CurveSlot scanCurve(const ScanResult& scan) {
+    CurveSlot curve;
+    curve.Symbol = scan.summary.symbol;
+    curve.DataSetLabel = " (scan: " + scan.fileName + ")";
+    const std::size_t total = scan.points.size();
+    const std::size_t kept = std::min<std::size_t>(total, MaxPoints);
+    curve.PointCount = static_cast<std::int32_t>(kept);
+    for (std::size_t k = 0; k < kept; ++k) {
+        // Evenly over the scan, its first and last points always kept.
+        const std::size_t from = kept > 1 ? k * (total - 1) / (kept - 1) : 0;
+        curve.Energy[k] = scan.points[from].energy;
+        curve.F1[k] = scan.points[from].f1Scan;
+        curve.F2[k] = scan.points[from].f2Scan;
+    }
+    return curve;
 }
 
 ScanResult analyseScanFile(const std::string& path, const ScanOptions& options,

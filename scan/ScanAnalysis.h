@@ -93,7 +93,7 @@ struct ScanSummary {
 /// A scan turned into factors.
 struct ScanResult {
     std::string fileName;
-    std::string fileSymbol; // the element the file's header names (Se); empty when none
+    std::string fileSymbol;        // the element the file's header names (Se); empty when none
     std::vector<ScanPoint> points; // rising energy
     ScanSummary summary;
     std::vector<std::string> warnings; // the reader's, each naming the file
@@ -106,6 +106,10 @@ struct ScanResult {
 /// edge, and as fitScale does.
 ScanResult analyseScan(const MeasuredScan& scan, const CurveSlot& table, int edge, Real edgeEnergy,
                        DataSet dataSet);
+
+/// The scan's f' and f'' as a curve the diagram draws beside a table's: Symbol spelled,
+/// DataSetLabel " (scan: se.xdi)", at most MaxPoints points, a longer scan thinned evenly.
+CurveSlot scanCurve(const ScanResult& scan);
 
 /// What the user may say about a scan; empty texts are taken from the file.
 struct ScanOptions {
