@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/CurveStore.h"
+#include "data/DataSet.h"
 #include "data/ProgramState.h"
+#include "scan/ScanAnalysis.h"
 #include "toolkit/services/FileDialogs.h"
 
 #include <string>
@@ -22,6 +24,13 @@ struct ScanForComparison {
     CurveSlot curve;
     std::vector<std::string> warnings;
 };
+
+/// Reads the scan at path as a scan of element z, scaled to dataSet, with the data files in
+/// dataFolder; the reader's warnings are in the result. Throws ScanError naming the file when
+/// the file's header names another element or the scan cannot give factors, std::system_error
+/// when it cannot be read.
+ScanResult readScanOfElement(const std::string& path, int z, DataSet dataSet,
+                             const std::string& dataFolder);
 
 /// Reads the scan at path for the one selected element, scaled to the data set the window
 /// shows, with the data files in dataFolder. Throws ScanError naming the file when the scan is

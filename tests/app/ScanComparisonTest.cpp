@@ -1,18 +1,15 @@
 #include "tests/app/AppFixture.h"
+#include "tests/app/DiagramRecording.h"
 
 #include "output/DifferenceGrid.h"
-#include "plot/MainDiagram.h"
 #include "plot/Palette.h"
-#include "toolkit/canvas/RecordingCanvas.h"
 #include "toolkit/services/FileDialogs.h"
 
-#include <algorithm>
 
 namespace vortela::test {
 namespace {
 
 using toolkit::RecordingCanvas;
-using Op = RecordingCanvas::Op;
 
 const fs::path XdiData = fs::path(VORTELA_XDI_DIR) / "data";
 
@@ -50,17 +47,9 @@ TEST_F(ScanComparisonTest, ACopperScanIsDrawnBesideTheTableAndEndsWithTheSelecti
     EXPECT_LT(scan.F1Min, -6);
 
     // The diagram draws both curves under a title naming both.
-    RecordingCanvas diagram;
-    DiagramState replay = program->diagram;
-    drawMainDiagram(diagram, w.diagramImage.width(), w.diagramImage.height(), state(), replay);
-    const auto lines = diagram.callsOf(Op::LineTo);
-    const auto drawnIn = [&](toolkit::Colour colour) {
-        return std::count_if(lines.begin(), lines.end(), [&](const RecordingCanvas::Call& call) {
-            return call.pen.colour == colour;
-        });
-    };
-    EXPECT_GT(drawnIn(palette::Slot1Curve), 100);
-    EXPECT_GT(drawnIn(palette::Slot2Curve), 10);
+    const RecordingCanvas diagram = recordMainDiagram(*program);
+    EXPECT_GT(linesDrawnIn(diagram, palette::Slot1Curve), 100);
+    EXPECT_GT(linesDrawnIn(diagram, palette::Slot2Curve), 10);
     EXPECT_EQ(diagram.texts().at(0),
               "Elements :Cu (Sasaki) (Blue) + Cu (scan: cu_metal_rt.xdi) (red)");
 
