@@ -26,8 +26,7 @@ struct SeleniumScan {
 const SeleniumScan& seleniumScan() {
     static const SeleniumScan made = [] {
         SeleniumScan made;
-        made.tables =
-            readElementTables(VORTELA_BENCH_DATA_DIR, DataSet::CromerLiberman, Selenium);
+        made.tables = readElementTables(VORTELA_BENCH_DATA_DIR, DataSet::CromerLiberman, Selenium);
         const Real edge = made.tables.edges[0];
         made.scan.fileName = "selenium.xdi";
         for (int k = 0; k < ScanPoints; ++k) {

@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (vortela::ScanLayout layout : {vortela::ScanLayout::Xdi, vortela::ScanLayout::PlainColumns}) {
+    for (vortela::ScanLayout layout :
+         {vortela::ScanLayout::Xdi, vortela::ScanLayout::PlainColumns}) {
         try {
             const vortela::ScanTable table = vortela::readScanText(text, "scan.xdi", layout);
             vortela::SignalColumns byNumber;

@@ -21,10 +21,9 @@ inline toolkit::RecordingCanvas recordMainDiagram(Program& program) {
 /// How many lines a recording draws with a pen of this colour.
 inline long linesDrawnIn(const toolkit::RecordingCanvas& canvas, toolkit::Colour colour) {
     const auto lines = canvas.callsOf(toolkit::RecordingCanvas::Op::LineTo);
-    return std::count_if(lines.begin(), lines.end(),
-                         [&](const toolkit::RecordingCanvas::Call& call) {
-                             return call.pen.colour == colour;
-                         });
+    return std::count_if(
+        lines.begin(), lines.end(),
+        [&](const toolkit::RecordingCanvas::Call& call) { return call.pen.colour == colour; });
 }
 
 } // namespace vortela::test

@@ -5,7 +5,6 @@
 #include "plot/Palette.h"
 #include "toolkit/services/FileDialogs.h"
 
-
 namespace vortela::test {
 namespace {
 
