@@ -24,12 +24,16 @@ echo "== fuzzers"
 # Each fuzzer's time reaches the plateau of its coverage, measured from an empty corpus with
 # its dictionary on a loaded two-core machine: the typed numbers stop finding new edges within
 # 30 s, the edge table within 60 s, the argument vectors at about 150 s and the factor file at
-# about 210 s. Together 8.5 minutes. VORTELA_FUZZ_SECONDS sets one time for all.
+# about 210 s; the scan reader, seeded with the real scans, runs 90 s. Together 10 minutes.
+# VORTELA_FUZZ_SECONDS sets one time for all.
 declare -A fuzz_time=([fuzz_number_reading]=30 [fuzz_edge_table]=60 [fuzz_cli_arguments]=180
-  [fuzz_factor_file]=240)
-# Inputs as long as a factor record of more than 2000 points (12 bytes each), which the
-# default of 4096 bytes never reaches.
-declare -A max_len=([fuzz_factor_file]=65536)
+  [fuzz_factor_file]=240 [fuzz_scan_file]=90)
+# Inputs as long as a factor record of more than 2000 points (12 bytes each), or a whole scan
+# file (some 30 kB), which the default of 4096 bytes never reaches.
+declare -A max_len=([fuzz_factor_file]=65536 [fuzz_scan_file]=65536)
+# The real XDI scans, good and broken, seed the scan reader's fuzzer where they are read.
+xdi_folder="$root/../shared/data/xdi"
+declare -A shared_seeds=([fuzz_scan_file]="$xdi_folder/data $xdi_folder/baddata")
 for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
   [[ -x "$fuzzer" ]] || continue
   name="$(basename "$fuzzer")"
@@ -44,7 +48,7 @@ for fuzzer in "$root"/build-fuzz/fuzz/fuzz_*; do
   # New inputs go to the first folder; the small valid files kept in fuzz/corpus and the
   # hand-written inputs of fuzz/seeds, where a fuzzer has them, seed it.
   seeds=()
-  for folder in "$root/fuzz/corpus/$name" "$root/fuzz/seeds/$name"; do
+  for folder in "$root/fuzz/corpus/$name" "$root/fuzz/seeds/$name" ${shared_seeds[$name]:-}; do
     [[ -d "$folder" ]] && seeds+=("$folder")
   done
   fuzz_seconds="${VORTELA_FUZZ_SECONDS:-${fuzz_time[$name]:-60}}"

@@ -6,6 +6,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowTexts.h"
 #include "app/PlannerWindow.h"
+#include "app/ScanComparison.h"
 #include "data/DataLocation.h"
 #include "data/DataSetComparison.h"
 #include "data/Elements.h"
@@ -21,6 +22,7 @@
 #include "query/EnergyQuery.h"
 #include "query/ResultsFile.h"
 #include "query/ResultsLocation.h"
+#include "scan/ScanError.h"
 #include "toolkit/controls/MainMenu.h"
 #include "toolkit/services/BusyCursor.h"
 #include "toolkit/services/Clipboard.h"
@@ -553,7 +555,39 @@ void MainWindow::onCompareWith(int number) {
     case ComparisonStart::NotOneElement:
     case ComparisonStart::SameDataSet:
     case ComparisonStart::NoSuchDataSet:
+    case ComparisonStart::OtherElement:
         break; // the menu offers none of these
+    }
+}
+
+void MainWindow::onCompareWithScan() {
+    if (state_.selection.SelectionCount != 1) {
+        return;
+    }
+    const auto path = toolkit::executeOpenFileDialog({ScanDialogTitle, ScanFileFilters});
+    if (!path) {
+        return;
+    }
+    ScanForComparison scan;
+    try {
+        scan = readScanForComparison(state_, *path, dataFolder_);
+    } catch (const ScanError& error) {
+        toolkit::showWarning(error.what());
+        return;
+    }
+    if (startScanComparison(state_, scan.curve) != ComparisonStart::Started) {
+        return;
+    }
+    clearQueryFields();
+    fillElementColumn();
+    updateDataSetMenu();
+    onDraw();
+    if (!scan.warnings.empty()) {
+        std::string text;
+        for (const std::string& warning : scan.warnings) {
+            text += (text.empty() ? "" : "\n") + warning;
+        }
+        toolkit::showWarning(text);
     }
 }
 

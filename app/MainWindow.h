@@ -82,6 +82,8 @@ public:
     void onDataSetChosen(int number);
     /// Puts the selected element, from data set `number`, beside itself in slot 2.
     void onCompareWith(int number);
+    /// Data set > Compare with > Scan file...: a measured scan of the selected element in slot 2.
+    void onCompareWithScan();
 
     /// The Data set menu's entries, in the order of DataSetTable.
     const std::array<toolkit::MenuItem*, DataSetTable.size()>& dataSetEntries() const {

@@ -177,6 +177,8 @@ void MainWindow::buildMenu() {
             &compareMenu_->addItem(compareCaptions[static_cast<std::size_t>(number)],
                                    [this, number] { onCompareWith(number); });
     }
+    compareMenu_->addSeparator();
+    compareMenu_->addItem(CompareWithScanCaption, [this] { onCompareWithScan(); });
     window.menu().addCommand(QuitCaption, [this] { onQuit(); });
     window.menu().addCommand(AboutCaption, [this] { onAbout(); });
 }

@@ -61,6 +61,7 @@ inline constexpr const char* SaveImageCaption = "&Save the image (*.bmp)";
 inline constexpr const char* PlanWavelengthsCaption = "Plan MAD/SAD &wavelengths...";
 inline constexpr const char* DataSetMenuCaption = "&Data set";
 inline constexpr const char* CompareWithCaption = "Compare &with";
+inline constexpr const char* CompareWithScanCaption = "Scan &file...";
 inline constexpr const char* QuitCaption = "&Quit";
 inline constexpr const char* AboutCaption = "&About";
 

@@ -1,11 +1,13 @@
 #include "app/PlannerWindow.h"
 
+#include "app/ScanComparison.h"
 #include "data/Elements.h"
 #include "data/NumberText.h"
 #include "plan/PlanInput.h"
 #include "plan/PlanTable.h"
 #include "plot/Palette.h"
 #include "query/ResultsFile.h"
+#include "scan/ScanPlan.h"
 #include "toolkit/services/Clipboard.h"
 #include "toolkit/services/FileDialogs.h"
 #include "toolkit/services/Messages.h"
@@ -32,6 +34,7 @@ const std::vector<std::string> SizeItems = {"Residues", "Non-hydrogen atoms (N_T
 constexpr const char* CopyCaption = "Copy";
 constexpr const char* SaveCaption = "Save...";
 constexpr const char* CloseCaption = "Close";
+constexpr const char* ScanCaption = "Scan...";
 constexpr const char* NoElementMessage =
     "No selected element! Select the element to plan for in the element column.";
 
@@ -46,7 +49,8 @@ constexpr int FontPixels = 11;
 constexpr int ClientWidth = 662;
 constexpr int ClientHeight = 414;
 constexpr Box ElementBox{8, 8, 72, 72};
-constexpr Box DataSetBox{88, 8, 154, 128}; // as tall as the edges, one line per data set
+constexpr Box DataSetBox{88, 8, 154, 128};   // as tall as the edges, one line per data set
+constexpr Box ScanButtonBox{8, 112, 72, 24}; // below the elements, beside the data sets
 constexpr Box EdgeBox{250, 8, 126, 128};
 constexpr int InputLabelLeft = 384;
 constexpr int InputBoxLeft = 596;
@@ -121,7 +125,7 @@ PlannerWindow::PlannerWindow(std::string workingDirectory)
       highRemoteLabel(window.client()), highRemoteBox(window.client()), sitesLabel(window.client()),
       sitesBox(window.client()), sizeUnitChoice(window.client()), sizeBox(window.client()),
       planGrid(window.client()), noteMemo(window.client()), copyButton(window.client()),
-      saveButton(window.client()), closeButton(window.client()),
+      saveButton(window.client()), closeButton(window.client()), scanButton(window.client()),
       workingDirectory_(std::move(workingDirectory)) {
     layOut();
     wire();
@@ -191,6 +195,9 @@ void PlannerWindow::layOut() {
         buttons[k].first->setBounds(ButtonLefts[k], ButtonTop, ButtonWidth, ButtonHeight);
         buttons[k].first->setCaption(buttons[k].second);
     }
+    scanButton.setBounds(ScanButtonBox.left, ScanButtonBox.top, ScanButtonBox.width,
+                         ScanButtonBox.height);
+    scanButton.setCaption(ScanCaption);
 }
 
 void PlannerWindow::wire() {
@@ -204,6 +211,7 @@ void PlannerWindow::wire() {
     copyButton.onClick = [this] { onCopyClicked(); };
     saveButton.onClick = [this] { onSaveClicked(); };
     closeButton.onClick = [this] { onCloseClicked(); };
+    scanButton.onClick = [this] { onScanClicked(); };
 }
 
 void PlannerWindow::open(const ProgramState& state) {
@@ -214,6 +222,8 @@ void PlannerWindow::open(const ProgramState& state) {
         return;
     }
     elements_.clear();
+    scanPath_.reset();
+    scan_.reset();
     std::vector<std::string> symbols;
     for (int k = 1; k <= count; ++k) {
         const int z = state.selection.element(k);
@@ -236,13 +246,52 @@ void PlannerWindow::open(const ProgramState& state) {
 }
 
 void PlannerWindow::onElementChosen() {
+    scanPath_.reset();
+    scan_.reset();
     readTables();
     fillEdgeChoice();
     update();
 }
 
 void PlannerWindow::onDataSetChosen() {
-    onElementChosen();
+    readTables();
+    fillEdgeChoice();
+    readScan();
+    update();
+}
+
+void PlannerWindow::onScanClicked() {
+    const auto path = toolkit::executeOpenFileDialog({ScanDialogTitle, ScanFileFilters});
+    if (!path) {
+        return;
+    }
+    scanPath_ = *path;
+    readScan();
+    if (scan_) {
+        const auto item = std::find(edgeItems_.begin(), edgeItems_.end(), scan_->summary.edge);
+        if (item != edgeItems_.end()) {
+            edgeChoice.setItemIndex(static_cast<int>(item - edgeItems_.begin()));
+        }
+    }
+    update();
+}
+
+// The scan at scanPath_, scaled to the chosen data set; a scan that cannot be used is named
+// and dropped.
+void PlannerWindow::readScan() {
+    scan_.reset();
+    const int item = elementChoice.itemIndex();
+    const auto dataSet = chosenDataSet();
+    if (!scanPath_ || !dataSet || item < 0 || item >= static_cast<int>(elements_.size())) {
+        return;
+    }
+    try {
+        scan_ = readScanOfElement(*scanPath_, elements_[static_cast<std::size_t>(item)], *dataSet,
+                                  workingDirectory_);
+    } catch (const std::exception& error) {
+        scanPath_.reset();
+        toolkit::showWarning(error.what());
+    }
 }
 
 void PlannerWindow::onEdgeChosen() {
@@ -353,7 +402,8 @@ void PlannerWindow::update() {
             countFromText(sizeBox.text(), request.sizeUnit == MoleculeSizeUnit::Residues
                                               ? "number of residues"
                                               : "number of non-hydrogen atoms");
-        plan_ = planWavelengths(*tables_->curve, tables_->edges, request);
+        plan_ = scan_ ? planFromScan(*scan_, *tables_->curve, tables_->edges, request)
+                      : planWavelengths(*tables_->curve, tables_->edges, request);
     } catch (const PlanError& error) {
         showProblem(error.what());
         return;
@@ -378,7 +428,7 @@ void PlannerWindow::showPlan() {
         appendWrapped(lines, plan_->separationNote);
     }
     appendWrapped(lines, plan_->sadNote);
-    appendWrapped(lines, FreeAtomNote);
+    appendWrapped(lines, sourceNoteOf(*plan_));
     noteMemo.setLines(lines);
 }
 

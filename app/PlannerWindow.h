@@ -4,6 +4,7 @@
 #include "data/ProgramState.h"
 #include "plan/PlanSource.h"
 #include "plan/WavelengthPlan.h"
+#include "scan/ScanAnalysis.h"
 #include "toolkit/controls/EditBox.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Label.h"
@@ -40,6 +41,8 @@ public:
     void onCopyClicked();
     void onSaveClicked();
     void onCloseClicked();
+    /// "Scan...": plans from a measured scan of the chosen element until another is chosen.
+    void onScanClicked();
 
     /// The plan the table shows; none while the inputs are refused.
     const std::optional<WavelengthPlan>& plan() const { return plan_; }
@@ -61,11 +64,13 @@ public:
     toolkit::PushButton copyButton;
     toolkit::PushButton saveButton;
     toolkit::PushButton closeButton;
+    toolkit::PushButton scanButton;
 
 private:
     void layOut();
     void wire();
     void readTables();
+    void readScan();
     void fillEdgeChoice();
     void update();
     void showPlan();
@@ -78,6 +83,8 @@ private:
     std::optional<ElementTables> tables_;
     std::string tablesProblem_;
     std::optional<WavelengthPlan> plan_;
+    std::optional<std::string> scanPath_; // the scan planned from, read again for a data set
+    std::optional<ScanResult> scan_;
 };
 
 } // namespace vortela

@@ -17,10 +17,16 @@ namespace {
 constexpr std::string_view TimesSign = "\xC3\x97"; // "×"
 constexpr std::string_view HelpHint = "; see vortela-cli --help";
 
-ArgumentError usage(std::string message) { return {std::move(message), ExitBadUsage}; }
-ArgumentError badInput(std::string message) { return {std::move(message), ExitBadInput}; }
+ArgumentError usage(std::string message) {
+    return {std::move(message), ExitBadUsage};
+}
+ArgumentError badInput(std::string message) {
+    return {std::move(message), ExitBadInput};
+}
 
-std::string quoted(std::string_view argument) { return "\"" + quotedArgument(argument) + "\""; }
+std::string quoted(std::string_view argument) {
+    return "\"" + quotedArgument(argument) + "\"";
+}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -38,6 +44,8 @@ std::string_view commandName(Command command) {
         return "plot";
     case Command::Plan:
         return "plan";
+    case Command::Scan:
+        return "scan";
     case Command::Help:
         break;
     }
@@ -46,7 +54,7 @@ std::string_view commandName(Command command) {
 
 std::optional<Command> commandNamed(std::string_view name) {
     for (Command command : {Command::Values, Command::Table, Command::Edges, Command::Plot,
-                            Command::Plan}) {
+                            Command::Plan, Command::Scan}) {
         if (commandName(command) == name) {
             return command;
         }
@@ -62,17 +70,26 @@ bool optionBelongsTo(std::string_view option, Command command) {
     if (option == "out" || option == "energy-range" || option == "size") {
         return command == Command::Plot;
     }
-    if (option == "edge" || option == "sites" || option == "residues" || option == "atoms" ||
-        option == "low-remote" || option == "high-remote") {
+    if (option == "sites" || option == "residues" || option == "atoms" || option == "low-remote" ||
+        option == "high-remote" || option == "scan") {
         return command == Command::Plan;
+    }
+    if (option == "edge" || option == "i0" || option == "itrans" || option == "ifluor" ||
+        option == "mu") {
+        return command == Command::Plan || command == Command::Scan;
+    }
+    if (option == "element") {
+        return command == Command::Scan;
     }
     return true;
 }
 
 bool isKnownOption(std::string_view option) {
-    for (std::string_view known : {"energy", "wavelength", "interpolate", "out", "energy-range",
-                                   "size", "data-set", "format", "data", "edge", "sites",
-                                   "residues", "atoms", "low-remote", "high-remote"}) {
+    for (std::string_view known :
+         {"energy",   "wavelength", "interpolate", "out",  "energy-range", "size",
+          "data-set", "format",     "data",        "edge", "sites",        "residues",
+          "atoms",    "low-remote", "high-remote", "scan", "element",      "i0",
+          "itrans",   "ifluor",     "mu"}) {
         if (option == known) {
             return true;
         }
@@ -140,7 +157,9 @@ std::optional<ArgumentError> readSize(std::string_view text, Request& request) {
     if (!width || !height) {
         return badInput("--size: cannot read " + quoted(text) +
                         " as WIDTH\xC3\x97HEIGHT in pixels from 1 to " +
-                        std::to_string(MaxPictureSide) + ", e.g. 1008\xC3\x97" "423");
+                        std::to_string(MaxPictureSide) +
+                        ", e.g. 1008\xC3\x97"
+                        "423");
     }
     if (*width > MaxPictureSide || *height > MaxPictureSide) {
         return badInput("--size: " + quoted(text) + " is larger than " +
@@ -198,11 +217,12 @@ struct Gathered {
     std::vector<std::string_view> wavelengths;
     std::optional<std::string_view> dataSet, format, data, out, range, size;
     std::optional<std::string_view> edge, sites, residues, atoms, lowRemote, highRemote;
+    std::optional<std::string_view> scan, element, i0, itrans, ifluor, mu;
     bool interpolate = false;
 };
 
-std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
-                                    Command command, Gathered& gathered) {
+std::optional<ArgumentError> gather(std::span<const std::string_view> arguments, Command command,
+                                    Gathered& gathered) {
     for (std::size_t k = 1; k < arguments.size(); ++k) {
         const std::string_view argument = arguments[k];
         if (!startsWith(argument, "-") || argument == "-") {
@@ -268,26 +288,98 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
                      : option == "atoms"        ? gathered.atoms
                      : option == "low-remote"   ? gathered.lowRemote
                      : option == "high-remote"  ? gathered.highRemote
+                     : option == "scan"         ? gathered.scan
+                     : option == "element"      ? gathered.element
+                     : option == "i0"           ? gathered.i0
+                     : option == "itrans"       ? gathered.itrans
+                     : option == "ifluor"       ? gathered.ifluor
+                     : option == "mu"           ? gathered.mu
                                                 : gathered.size;
         slot = value; // a repeated option: the last one counts
     }
     return std::nullopt;
 }
 
+// The scan's columns: a name or a 1-based number each; --ifluor lists columns to sum.
+std::optional<ArgumentError> readSignalColumns(const Gathered& gathered, SignalColumns& columns) {
+    if (gathered.itrans && gathered.ifluor) {
+        return usage("--itrans and --ifluor are two signals: give one of them");
+    }
+    if (gathered.mu && (gathered.i0 || gathered.itrans || gathered.ifluor)) {
+        return usage("--mu is the signal itself: it takes no --i0, --itrans or --ifluor");
+    }
+    const std::pair<const char*, std::optional<std::string_view>> options[] = {
+        {"i0", gathered.i0}, {"itrans", gathered.itrans}, {"mu", gathered.mu}};
+    for (const auto& [name, value] : options) {
+        if (value && value->empty()) {
+            return usage("--" + std::string(name) + " needs a column's name or number");
+        }
+    }
+    columns.i0 = std::string(gathered.i0.value_or(""));
+    columns.itrans = std::string(gathered.itrans.value_or(""));
+    columns.mu = std::string(gathered.mu.value_or(""));
+    if (gathered.ifluor) {
+        std::string_view list = *gathered.ifluor;
+        for (;;) {
+            const std::size_t comma = list.find(',');
+            const std::string_view column = list.substr(0, comma);
+            if (column.empty()) {
+                return usage("--ifluor: " + quoted(*gathered.ifluor) +
+                             " should list columns separated by commas, e.g. 4,5");
+            }
+            columns.ifluor.emplace_back(column);
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            list = list.substr(comma + 1);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& request) {
     const std::string command(commandName(request.command));
+    if (request.command == Command::Scan) {
+        if (gathered.elements.size() != 1) {
+            return usage(gathered.elements.empty()
+                             ? "scan needs the scan's file, e.g. vortela-cli scan se.xdi"
+                             : "scan reads one file, not " +
+                                   std::to_string(gathered.elements.size()));
+        }
+        if (gathered.elements.front().empty()) {
+            return usage("scan needs the scan's file, e.g. vortela-cli scan se.xdi");
+        }
+        request.scanFile = std::string(gathered.elements.front());
+    }
+    if (request.command == Command::Plan && gathered.scan) {
+        if (gathered.scan->empty()) {
+            return usage("--scan needs the scan's file, e.g. --scan se.xdi");
+        }
+        request.scanFile = std::string(*gathered.scan);
+    }
+    const bool signalOption = gathered.i0 || gathered.itrans || gathered.ifluor || gathered.mu;
+    if (request.command == Command::Plan && signalOption && !gathered.scan) {
+        return usage("--i0, --itrans, --ifluor and --mu choose a scan's columns: plan takes "
+                     "them with --scan FILE");
+    }
+    if (signalOption) {
+        if (auto error = readSignalColumns(gathered, request.signalColumns)) {
+            return error;
+        }
+    }
     if (gathered.elements.empty()) {
-        return usage(command + " needs at least one element, e.g. vortela-cli " + command +
-                     " Fe" + (request.command == Command::Values ? " --energy 7112" : "") +
+        return usage(command + " needs at least one element, e.g. vortela-cli " + command + " Fe" +
+                     (request.command == Command::Values ? " --energy 7112" : "") +
                      (request.command == Command::Plot ? " --out fe.png" : ""));
     }
     if (gathered.dataSet) {
         const auto dataSet = dataSetNamed(*gathered.dataSet);
         if (!dataSet) {
-            return usage("--data-set: " + quoted(*gathered.dataSet) +
-                         " is not a data set: use " + dataSetChoices());
+            return usage("--data-set: " + quoted(*gathered.dataSet) + " is not a data set: use " +
+                         dataSetChoices());
         }
         request.dataSet = *dataSet;
+        request.dataSetGiven = true;
     }
     if (gathered.format) {
         const std::string format = asciiLower(*gathered.format);
@@ -327,16 +419,14 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
         }
         const auto format = pictureFormatOf(*gathered.out);
         if (!format) {
-            return usage("--out: " + quoted(*gathered.out) +
-                         " should end in .png, .svg or .pdf");
+            return usage("--out: " + quoted(*gathered.out) + " should end in .png, .svg or .pdf");
         }
         request.outFile = std::string(*gathered.out);
         request.pictureFormat = *format;
     }
     if (request.command == Command::Plan) {
         if (gathered.elements.size() > 1) {
-            return usage("plan takes one element, not " +
-                         std::to_string(gathered.elements.size()));
+            return usage("plan takes one element, not " + std::to_string(gathered.elements.size()));
         }
         if (gathered.residues && gathered.atoms) {
             return usage("plan takes --residues or --atoms, not both");
@@ -409,8 +499,7 @@ std::optional<ArgumentError> readPlan(const Gathered& gathered, Request& request
         }
     }
     if (gathered.highRemote) {
-        if (auto error =
-                readOffset("high-remote", *gathered.highRemote, plan.highRemoteOffset)) {
+        if (auto error = readOffset("high-remote", *gathered.highRemote, plan.highRemoteOffset)) {
             return error;
         }
     }
@@ -418,7 +507,15 @@ std::optional<ArgumentError> readPlan(const Gathered& gathered, Request& request
 }
 
 std::optional<ArgumentError> readInput(const Gathered& gathered, Request& request) {
-    for (std::string_view text : gathered.elements) {
+    if (gathered.element) {
+        const auto z = elementNamed(*gathered.element);
+        if (!z) {
+            return badInput("--element: " + quoted(*gathered.element) + " is not an element");
+        }
+        request.scanElement = spellSymbol(elementSymbol(*z));
+    }
+    for (std::string_view text :
+         request.command == Command::Scan ? std::vector<std::string_view>{} : gathered.elements) {
         const auto z = elementNamed(text);
         if (!z) {
             return badInput(quotedArgument(text) + " is not an element");
@@ -454,8 +551,7 @@ std::optional<int> elementNamed(std::string_view text) {
     if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
         int z = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), z);
-        if (error != std::errc() || end != text.data() + text.size() || z < 1 ||
-            z > ElementCount) {
+        if (error != std::errc() || end != text.data() + text.size() || z < 1 || z > ElementCount) {
             return std::nullopt;
         }
         return z;
@@ -494,13 +590,13 @@ std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_
         }
     }
     if (arguments.empty()) {
-        return usage("no command given: use values, table, edges, plot or plan" +
+        return usage("no command given: use values, table, edges, plot, plan or scan" +
                      std::string(HelpHint));
     }
     const auto command = commandNamed(arguments.front());
     if (!command) {
         return usage(quoted(arguments.front()) +
-                     " is not a command: use values, table, edges, plot or plan" +
+                     " is not a command: use values, table, edges, plot, plan or scan" +
                      std::string(HelpHint));
     }
     Request request;
@@ -540,7 +636,8 @@ std::string helpText() {
            "      the K, L1, L2, L3, M1 and M2 edge energies (eV; 0 where none is known).\n"
            "  plot ELEMENT [ELEMENT] --out FILE.png|FILE.svg|FILE.pdf\n"
            "       [--energy-range LOW:HIGH] [--size W\xC3\x97H]\n"
-           "      the window's diagram without a display; PNG at 1008\xC3\x97" "423 unless\n"
+           "      the window's diagram without a display; PNG at 1008\xC3\x97"
+           "423 unless\n"
            "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
            "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
            "       [--low-remote -200] [--high-remote 500]\n"
@@ -548,13 +645,26 @@ std::string helpText() {
            "      edge (default K, else L3), with the expected Bijvoet and dispersive ratios\n"
            "      for N anomalous atoms (default 1) in R residues (default 100) or N\n"
            "      non-hydrogen atoms; the remotes lie at the edge plus each offset (eV).\n"
+           "      With --scan FILE (and the scan options below) peak and inflection come\n"
+           "      from a measured scan, remotes from it where it reaches them.\n"
+           "  scan FILE [--element X] [--edge K|L1|L2|L3] [--i0 COL]\n"
+           "       [--itrans COL | --ifluor COL[,COL...] | --mu COL]\n"
+           "      f'' and f' of the sample from a measured absorption scan (XDI, or plain\n"
+           "      columns with the energy in eV first): \xCE\xBC scaled to the table's f'' away\n"
+           "      from the edge, f' by Kramers-Kronig; one row per point after a summary.\n"
+           "      Element and edge come from the file's header unless given. Transmission\n"
+           "      is ln(i0/itrans), fluorescence the sum of the --ifluor columns over i0;\n"
+           "      COL is a column's name or number. Data set default: cromer-liberman.\n"
            "\n"
            "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n"
            "\n"
            "Common options:\n"
            "  --data-set SET                    the tabulation (default: " +
-           std::string(dataSetNames().front().option) + "), one of\n"
-           "                                    " + dataSets + "\n"
+           std::string(dataSetNames().front().option) +
+           "), one of\n"
+           "                                    " +
+           dataSets +
+           "\n"
            "  --format text|csv|json            aligned columns, or full float precision\n"
            "                                    for programs (default: text)\n"
            "  --data DIR                        the folder holding the data files; else\n"
@@ -569,6 +679,8 @@ std::string helpText() {
            "  vortela-cli edges Se Br\n"
            "  vortela-cli plot Fe Cu --out fecu.png --energy-range 6000:10000\n"
            "  vortela-cli plan Se --sites 2 --residues 250 --format csv\n"
+           "  vortela-cli scan cu_metal_rt.xdi --format csv\n"
+           "  vortela-cli plan Se --scan selenate.dat --i0 2 --ifluor 4,5\n"
            "\n"
            "Exit status: 0 on success, 1 for bad data or input, 2 for bad usage.\n";
 }

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/Real.h"
 #include "plan/WavelengthPlan.h"
+#include "scan/ScanSignal.h"
 
 #include <optional>
 #include <span>
@@ -24,7 +25,7 @@ inline constexpr int DefaultPictureHeight = 423;
 /// takes a quarter of a gigabyte to draw.
 inline constexpr int MaxPictureSide = 8000;
 
-enum class Command { Help, Values, Table, Edges, Plot, Plan };
+enum class Command { Help, Values, Table, Edges, Plot, Plan, Scan };
 enum class OutputFormat { Text, Csv, Json };
 enum class PictureFormat { Png, Svg, Pdf };
 
@@ -43,6 +44,7 @@ struct Request {
     Command command = Command::Help;
     std::vector<int> elements; // atomic numbers, in the order given
     DataSet dataSet = DataSet::Sasaki;
+    bool dataSetGiven = false; // --data-set was given
     OutputFormat format = OutputFormat::Text;
     std::optional<std::string> dataFolder; // --data
 
@@ -61,6 +63,11 @@ struct Request {
     // plan: the edge is the planner's preferred one when none is given
     std::optional<int> edge;
     PlanRequest plan;
+
+    // scan, and plan from a scan
+    std::optional<std::string> scanFile;
+    std::optional<std::string> scanElement; // --element, spelled (Se)
+    SignalColumns signalColumns;
 };
 
 /// What is wrong with a command line: one line of text and the exit status.

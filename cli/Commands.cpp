@@ -5,6 +5,7 @@
 #include "cli/MappedFile.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
+#include "cli/ScanCommand.h"
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
@@ -191,7 +192,12 @@ std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
                ", \"spacing_eV\": " + formatNumber(w.spacing) +
                ", \"bijvoet_percent\": " + percentOf(w.bijvoetRatio) +
                ", \"dispersive_percent\": " +
-               (w.dispersiveRatio ? percentOf(*w.dispersiveRatio) : std::string("null")) + "}";
+               (w.dispersiveRatio ? percentOf(*w.dispersiveRatio) : std::string("null"));
+        if (!w.source.empty()) {
+            out += ", \"source\": ";
+            appendJsonString(out, w.source);
+        }
+        out += "}";
     }
     out += "],\n \"notes\": [";
     bool first = true;
@@ -211,19 +217,23 @@ std::string runPlan(const Request& request, const std::filesystem::path& folder)
     const EdgeEnergyRow& edgeRow = edges.at(z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = request.edge.value_or(preferredEdge(curve, edgeRow).value_or(0));
-    const WavelengthPlan plan = planWavelengths(curve, edgeRow, planRequest);
-    switch (request.format) {
-    case OutputFormat::Csv:
-        return planAsCsv(plan);
-    case OutputFormat::Json:
-        return planAsJson(plan, request.dataSet);
-    case OutputFormat::Text:
-        break;
-    }
-    return planAsText(plan, request.dataSet);
+    return formatPlan(planWavelengths(curve, edgeRow, planRequest), request.format,
+                      request.dataSet);
 }
 
 } // namespace
+
+std::string formatPlan(const WavelengthPlan& plan, OutputFormat format, DataSet dataSet) {
+    switch (format) {
+    case OutputFormat::Csv:
+        return planAsCsv(plan);
+    case OutputFormat::Json:
+        return planAsJson(plan, dataSet);
+    case OutputFormat::Text:
+        break;
+    }
+    return planAsText(plan, dataSet);
+}
 
 std::vector<std::string> neededDataFiles(const Request& request) {
     switch (request.command) {
@@ -234,9 +244,12 @@ std::vector<std::string> neededDataFiles(const Request& request) {
             return {factorFileName(request.dataSet), EdgeTableFileName};
         }
         return {factorFileName(request.dataSet)};
+    case Command::Scan:
+        return {factorFileName(scanDataSet(request)), EdgeTableFileName};
     case Command::Plot:
     case Command::Plan:
-        return {factorFileName(request.dataSet), EdgeTableFileName};
+        return {factorFileName(request.scanFile ? scanDataSet(request) : request.dataSet),
+                EdgeTableFileName};
     case Command::Table:
     case Command::Help:
         break;
@@ -260,6 +273,7 @@ void runNumberCommand(const Request& request, const std::filesystem::path& folde
         out << runPlan(request, folder);
         return;
     case Command::Plot:
+    case Command::Scan:
     case Command::Help:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "plan/WavelengthPlan.h"
 
 #include <filesystem>
 #include <ostream>
@@ -22,6 +23,10 @@ void runNumberCommand(const Request& request, const std::filesystem::path& folde
 
 /// runNumberCommand's whole output as one text.
 std::string runNumberCommand(const Request& request, const std::filesystem::path& folder);
+
+/// A plan in the plan command's formats: the planner's table and notes for people, its rows
+/// as CSV, or every number in JSON.
+std::string formatPlan(const WavelengthPlan& plan, OutputFormat format, DataSet dataSet);
 
 /// Checks that the data set holds every element of a plot, that an --energy-range meets each
 /// element's table and that the edge table opens, with the same errors as runNumberCommand,

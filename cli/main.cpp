@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/DataFolder.h"
 #include "cli/PictureProgram.h"
+#include "cli/ScanCommand.h"
 #include "data/DataLocation.h"
 
 #include <cstdio>
@@ -32,6 +33,13 @@ int print(const std::string& text) {
     return EXIT_SUCCESS;
 }
 
+void showWarnings(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) {
+        const std::string line = vortela::cli::messageLine("warning: " + warning);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +53,8 @@ int main(int argc, char** argv) {
     if (request.command == Command::Help) {
         return print(helpText());
     }
+    // What the scan's reader passed over is shown also when the scan cannot be used.
+    std::vector<std::string> scanWarnings;
     try {
         DataFolderPlaces places;
         if (request.dataFolder) {
@@ -60,6 +70,11 @@ int main(int argc, char** argv) {
             places.installed = vortela::installedDataFolder();
         }
         const auto folder = chooseDataFolder(places, neededDataFiles(request));
+        if (request.scanFile) {
+            const std::string output = runScanCommand(request, folder, scanWarnings);
+            showWarnings(scanWarnings);
+            return print(output);
+        }
         if (request.command != Command::Plot) {
             // Rows go out as they are made; a failed write shows in the stream's state.
             std::ios::sync_with_stdio(false);
@@ -79,6 +94,7 @@ int main(int argc, char** argv) {
         }
         return runPictureProgram(*program, arguments, folder);
     } catch (const std::exception& e) {
+        showWarnings(scanWarnings);
         return fail(e.what(), ExitBadInput);
     }
 }

@@ -210,44 +210,7 @@ bool findFactorRecord(std::span<const unsigned char> file, const std::string& fi
             const Real e = littleEndianFloat(point);
             const Real a = littleEndianFloat(point + 4);
             const Real b = littleEndianFloat(point + 8);
-            const auto number = static_cast<std::int32_t>(k + 1);
-            slot.Energy[k] = e;
-            slot.F1[k] = a;
-            slot.F2[k] = b;
-            if (e > range.EnergyMax) {
-                range.EnergyMax = e;
-            }
-            if (e < range.EnergyMin) {
-                range.EnergyMin = e;
-            }
-            if (a < range.F1Min) {
-                range.F1Min = a;
-            }
-            if (a > range.F1Max) {
-                range.F1Max = a;
-            }
-            if (b < range.F2Min) {
-                range.F2Min = b;
-            }
-            if (b > range.F2Max) {
-                range.F2Max = b;
-            }
-            if (a > slot.F1Max) {
-                slot.F1Max = a;
-                slot.F1MaxIndex = number;
-            }
-            if (a < slot.F1Min) {
-                slot.F1Min = a;
-                slot.F1MinIndex = number;
-            }
-            if (b > slot.F2Max) {
-                slot.F2Max = b;
-                slot.F2MaxIndex = number;
-            }
-            if (b < slot.F2Min) {
-                slot.F2Min = b;
-                slot.F2MinIndex = number;
-            }
+            storePoint(slot, range, k, e, a, b);
         }
     }
     return true;
@@ -289,6 +252,47 @@ void checkFactorPoints(std::span<const unsigned char> points, std::size_t count,
             refuse(k, "the energy " + formatSingle(energy) + " eV is not above " +
                           formatSingle(before) + " eV, that of " + pointText(k - 1));
         }
+    }
+}
+
+void storePoint(CurveSlot& slot, PlotRange& range, std::size_t k, Real energy, Real f1, Real f2) {
+    const auto number = static_cast<std::int32_t>(k + 1);
+    slot.Energy[k] = energy;
+    slot.F1[k] = f1;
+    slot.F2[k] = f2;
+    if (energy > range.EnergyMax) {
+        range.EnergyMax = energy;
+    }
+    if (energy < range.EnergyMin) {
+        range.EnergyMin = energy;
+    }
+    if (f1 < range.F1Min) {
+        range.F1Min = f1;
+    }
+    if (f1 > range.F1Max) {
+        range.F1Max = f1;
+    }
+    if (f2 < range.F2Min) {
+        range.F2Min = f2;
+    }
+    if (f2 > range.F2Max) {
+        range.F2Max = f2;
+    }
+    if (f1 > slot.F1Max) {
+        slot.F1Max = f1;
+        slot.F1MaxIndex = number;
+    }
+    if (f1 < slot.F1Min) {
+        slot.F1Min = f1;
+        slot.F1MinIndex = number;
+    }
+    if (f2 > slot.F2Max) {
+        slot.F2Max = f2;
+        slot.F2MaxIndex = number;
+    }
+    if (f2 < slot.F2Min) {
+        slot.F2Min = f2;
+        slot.F2MinIndex = number;
     }
 }
 

@@ -46,6 +46,10 @@ std::optional<std::int64_t> findRecordOffset(std::span<const unsigned char> file
                                              const std::string& fileName,
                                              const std::string& searchSymbol);
 
+/// Puts point number k + 1 (energy, f', f'') into slot and updates the slot's extremes with
+/// their point numbers and the range, as a load does for every point it keeps.
+void storePoint(CurveSlot& slot, PlotRange& range, std::size_t k, Real energy, Real f1, Real f2);
+
 /// readFactorRecord over the bytes of a whole factor file already in memory.
 bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);

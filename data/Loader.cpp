@@ -63,14 +63,24 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
         slot.DataSetLabel = state.ComparedDataSet >= 0 ? dataSetLabel(*dataSet) : std::string();
         const std::string factorFile = factorFileName(*dataSet);
         bool found = false;
-        {
+        if (k == 2 && state.ComparedScan.count() > 0) {
+            const CurveSlot& scan = state.ComparedScan;
+            slot.DataSetLabel = scan.DataSetLabel;
+            slot.PointCount = scan.PointCount;
+            for (std::size_t point = 0; point < static_cast<std::size_t>(scan.count()); ++point) {
+                storePoint(slot, state.Plot, point, scan.Energy[point], scan.F1[point],
+                           scan.F2[point]);
+            }
+            state.FullRange = state.Plot;
+            found = true;
+        } else {
             std::istringstream in = openForReading(inDirectory(directory, factorFile), factorFile);
             found = readFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
             state.FullRange = state.Plot;
         }
         if (!found) {
-            callbacks.warn("erreur:" + state.SearchSymbol + " not found" +
-                           dataSetLabel(*dataSet) + "!");
+            callbacks.warn("erreur:" + state.SearchSymbol + " not found" + dataSetLabel(*dataSet) +
+                           "!");
             return LoadOutcome::Stopped;
         }
 

@@ -26,6 +26,9 @@ struct ProgramState {
     /// While one element is compared across data sets: the number of the data set slot 2 is
     /// loaded from (slot 1 follows DataSetItem); -1 otherwise.
     int ComparedDataSet = -1;
+    /// While the element is compared with a measured scan: the scan's curves, which a load puts
+    /// in slot 2 in place of a data set's (DataSetLabel " (scan: se.xdi)"); no points otherwise.
+    CurveSlot ComparedScan;
     std::int32_t UnavailableCount = 0;
 
     // The element column.

@@ -31,7 +31,8 @@ std::vector<PlanTableRow> planTableRows(const WavelengthPlan& plan) {
     }
     rows.push_back(header);
     for (const PlannedWavelength& wavelength : plan.wavelengths) {
-        rows.push_back({WavelengthRoleNames[static_cast<std::size_t>(wavelength.role)],
+        const std::string role = WavelengthRoleNames[static_cast<std::size_t>(wavelength.role)];
+        rows.push_back({wavelength.source.empty() ? role : role + " (" + wavelength.source + ")",
                         formatFixed(wavelength.energy, 0, 1),
                         formatFixed(wavelength.wavelength, 0, 5), formatFixed(wavelength.f1, 0, 3),
                         formatFixed(wavelength.f2, 0, 3), formatFixed(wavelength.spacing, 0, 1),

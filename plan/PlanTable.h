@@ -18,7 +18,8 @@ inline constexpr std::array<const char*, PlanTableColumnCount> PlanTableHeaders 
 
 using PlanTableRow = std::array<std::string, PlanTableColumnCount>;
 
-/// The table as texts: the header row, then peak, inflection, low and high remote, with the
+/// The table as texts: the header row, then peak, inflection, low and high remote (each followed
+/// by its source in brackets, "Peak (from scan)", in a plan from a scan), with the
 /// energy to 1 decimal, the wavelength to 5, f' and f'' to 3, the spacing to 1 and the ratios in
 /// per cent to 2; the inflection's dispersive cell is empty, and so is the peak's when it is no
 /// wavelength apart from the inflection.

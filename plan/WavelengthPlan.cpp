@@ -295,11 +295,19 @@ WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, Ed
             inseparable + ": a free-atom table cannot separate them; a fluorescence scan on the "
                           "sample must.";
     }
-    plan.sadNote = "SAD: collect at the peak, Bijvoet ratio " +
-                   percentText(plan.at(WavelengthRole::Peak).bijvoetRatio) + " (high remote: " +
-                   percentText(plan.at(WavelengthRole::HighRemote).bijvoetRatio) +
-                   ", with less absorption and radiation damage).";
+    plan.sadNote = sadNoteOf(plan);
     return plan;
+}
+
+std::string sadNoteOf(const WavelengthPlan& plan) {
+    return "SAD: collect at the peak, Bijvoet ratio " +
+           percentText(plan.at(WavelengthRole::Peak).bijvoetRatio) +
+           " (high remote: " + percentText(plan.at(WavelengthRole::HighRemote).bijvoetRatio) +
+           ", with less absorption and radiation damage).";
+}
+
+std::string sourceNoteOf(const WavelengthPlan& plan) {
+    return plan.scanNote.empty() ? std::string(FreeAtomNote) : plan.scanNote;
 }
 
 std::vector<std::string> planNotes(const WavelengthPlan& plan) {
@@ -308,7 +316,7 @@ std::vector<std::string> planNotes(const WavelengthPlan& plan) {
         notes.push_back(plan.separationNote);
     }
     notes.push_back(plan.sadNote);
-    notes.push_back(FreeAtomNote);
+    notes.push_back(sourceNoteOf(plan));
     return notes;
 }
 

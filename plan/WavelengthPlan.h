@@ -64,6 +64,7 @@ struct PlannedWavelength {
     /// Against the inflection; none on the inflection itself, nor on a peak that is no
     /// wavelength of its own (see WavelengthPlan::peakAndInflectionInseparable).
     std::optional<Real> dispersiveRatio;
+    std::string source; // "from scan" or "from table" in a plan from a scan; else empty
 };
 
 /// Everything the planner says about one element, edge and data set.
@@ -81,6 +82,8 @@ struct WavelengthPlan {
     /// that a scan must separate them; empty otherwise.
     std::string separationNote;
     std::string sadNote;
+    /// Set for a plan from a measured scan: its name and fit, in place of FreeAtomNote.
+    std::string scanNote;
 
     const PlannedWavelength& at(WavelengthRole role) const {
         return wavelengths[static_cast<std::size_t>(role)];
@@ -100,6 +103,13 @@ std::vector<int> edgesInRange(const CurveSlot& curve, const std::array<Real, Edg
 /// The edge a plan starts from: K when it is in range, else L3, else the first edge in range;
 /// none when no edge is.
 std::optional<int> preferredEdge(const CurveSlot& curve, const std::array<Real, EdgeCount>& edges);
+
+/// The note on SAD of a plan whose wavelengths and ratios are set: "SAD: collect at the peak,
+/// Bijvoet ratio 2.91 % (high remote: ...)".
+std::string sadNoteOf(const WavelengthPlan& plan);
+
+/// The note that goes with a plan: its scanNote when it comes from a scan, else FreeAtomNote.
+std::string sourceNoteOf(const WavelengthPlan& plan);
 
 /// Plans peak, inflection and remotes for the element whose points are in curve and whose edge
 /// energies are edges:

@@ -1,4 +1,5 @@
 #include "tests/app/AppFixture.h"
+#include "tests/app/DiagramRecording.h"
 
 #include "data/NumberText.h"
 #include "output/DifferenceGrid.h"
@@ -241,17 +242,9 @@ TEST_F(DataSetMenuTest, ComparingIronInSasakiAndHenkeDrawsTitlesAndDiffersBoth) 
     EXPECT_TRUE(w.displayDifferencesButton.visible());
 
     // The diagram draws both curves under a title naming both.
-    RecordingCanvas diagram;
-    DiagramState replay = program->diagram;
-    drawMainDiagram(diagram, w.diagramImage.width(), w.diagramImage.height(), state(), replay);
-    const auto lines = diagram.callsOf(Op::LineTo);
-    const auto drawnIn = [&](toolkit::Colour colour) {
-        return std::count_if(lines.begin(), lines.end(), [&](const RecordingCanvas::Call& call) {
-            return call.pen.colour == colour;
-        });
-    };
-    EXPECT_GT(drawnIn(palette::Slot1Curve), 100);
-    EXPECT_GT(drawnIn(palette::Slot2Curve), 100);
+    const RecordingCanvas diagram = recordMainDiagram(*program);
+    EXPECT_GT(linesDrawnIn(diagram, palette::Slot1Curve), 100);
+    EXPECT_GT(linesDrawnIn(diagram, palette::Slot2Curve), 100);
     EXPECT_EQ(diagram.texts().at(0), "Elements :Fe (Sasaki) (Blue) + Fe (Henke) (red)");
     const QImage image = w.diagramImage.picture();
     EXPECT_GT(countColour(image, palette::Slot1Curve), 100);

@@ -141,11 +141,11 @@ struct RefusedCase {
 TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
     const std::string hint = "; see vortela-cli --help";
     const std::vector<RefusedCase> cases = {
-        {"no command", {}, "no command given: use values, table, edges, plot or plan" + hint, 2},
+        {"no command", {}, "no command given: use values, table, edges, plot, plan or scan" + hint, 2},
         {"unknown command", {"frob"},
-         "\"frob\" is not a command: use values, table, edges, plot or plan" + hint, 2},
+         "\"frob\" is not a command: use values, table, edges, plot, plan or scan" + hint, 2},
         {"option first", {"--energy", "7112"},
-         "\"--energy\" is not a command: use values, table, edges, plot or plan" + hint, 2},
+         "\"--energy\" is not a command: use values, table, edges, plot, plan or scan" + hint, 2},
         {"unknown option", {"table", "Fe", "--frob"}, "unknown option \"--frob\"" + hint, 2},
         {"short option", {"table", "Fe", "-e"}, "unknown option \"-e\"" + hint, 2},
         {"option of another command", {"table", "Fe", "--energy", "7112"},

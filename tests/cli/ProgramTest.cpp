@@ -158,7 +158,7 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
         {"bad usage", {"values", "Fe", "--energy", "7112", "--out", "x.png"}, data,
          "--out is not an option of values; see vortela-cli --help", 2},
         {"no command", {}, data,
-         "no command given: use values, table, edges, plot or plan; see vortela-cli --help", 2},
+         "no command given: use values, table, edges, plot, plan or scan; see vortela-cli --help", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

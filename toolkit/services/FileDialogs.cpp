@@ -20,12 +20,8 @@ QString qtNameFilter(const FileFilter& filter) {
     return qt::toQString(filter.first) + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
-std::optional<std::string> runSavePictureDialog(const std::vector<FileFilter>& filters) {
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+// Offers the filters in order, the first one selected.
+void offerFilters(QFileDialog& dialog, const std::vector<FileFilter>& filters) {
     QStringList nameFilters;
     for (const FileFilter& filter : filters) {
         nameFilters.push_back(qtNameFilter(filter));
@@ -34,6 +30,15 @@ std::optional<std::string> runSavePictureDialog(const std::vector<FileFilter>& f
     if (!nameFilters.isEmpty()) {
         dialog.selectNameFilter(nameFilters.front());
     }
+}
+
+std::optional<std::string> runSavePictureDialog(const std::vector<FileFilter>& filters) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    offerFilters(dialog, filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -45,19 +50,28 @@ std::optional<std::string> runSaveFileDialog(const SaveFileRequest& request) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(qt::toQString(request.defaultSuffix));
-    QStringList nameFilters;
-    for (const FileFilter& filter : request.filters) {
-        nameFilters.push_back(qtNameFilter(filter));
-    }
-    dialog.setNameFilters(nameFilters);
-    if (!nameFilters.isEmpty()) {
-        dialog.selectNameFilter(nameFilters.front());
-    }
+    offerFilters(dialog, request.filters);
     dialog.selectFile(qt::toQString(request.suggestedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return qt::toStdString(dialog.selectedFiles().front());
+}
+
+std::optional<std::string> runOpenFileDialog(const OpenFileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), qt::toQString(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    offerFilters(dialog, request.filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return qt::toStdString(dialog.selectedFiles().front());
+}
+
+OpenFileDialog& currentOpenFileDialog() {
+    static OpenFileDialog dialog = runOpenFileDialog;
+    return dialog;
 }
 
 SaveFileDialog& currentSaveFileDialog() {
@@ -90,6 +104,10 @@ std::optional<std::string> executeSaveFileDialog(const SaveFileRequest& request)
     return currentSaveFileDialog()(request);
 }
 
+std::optional<std::string> executeOpenFileDialog(const OpenFileRequest& request) {
+    return currentOpenFileDialog()(request);
+}
+
 bool executePrinterSetup(QPrinter& printer) {
     return currentPrinterSetup()(printer);
 }
@@ -99,6 +117,13 @@ SavePictureDialogOverride::SavePictureDialogOverride(SavePictureDialog dialog)
 
 SavePictureDialogOverride::~SavePictureDialogOverride() {
     currentSavePictureDialog() = std::move(previous_);
+}
+
+OpenFileDialogOverride::OpenFileDialogOverride(OpenFileDialog dialog)
+    : previous_(std::exchange(currentOpenFileDialog(), std::move(dialog))) {}
+
+OpenFileDialogOverride::~OpenFileDialogOverride() {
+    currentOpenFileDialog() = std::move(previous_);
 }
 
 SaveFileDialogOverride::SaveFileDialogOverride(SaveFileDialog dialog)

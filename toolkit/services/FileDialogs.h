@@ -35,7 +35,18 @@ struct SaveFileRequest {
 /// folder, or nothing when the user cancels.
 std::optional<std::string> executeSaveFileDialog(const SaveFileRequest& request);
 
+/// What an open-file dialog asks for: its title and the file types, the first one selected.
+struct OpenFileRequest {
+    std::string title;
+    std::vector<FileFilter> filters;
+};
+
+/// An open-file dialog for an existing file. Returns the chosen name with its folder, or
+/// nothing when the user cancels.
+std::optional<std::string> executeOpenFileDialog(const OpenFileRequest& request);
+
 using SaveFileDialog = std::function<std::optional<std::string>(const SaveFileRequest& request)>;
+using OpenFileDialog = std::function<std::optional<std::string>(const OpenFileRequest& request)>;
 using SavePictureDialog =
     std::function<std::optional<std::string>(const std::vector<FileFilter>& filters)>;
 using PrinterSetupDialog = std::function<bool(QPrinter& printer)>;
@@ -50,6 +61,18 @@ public:
 
 private:
     SavePictureDialog previous_;
+};
+
+/// While it lives, executeOpenFileDialog answers with the given function, no dialog opens.
+class OpenFileDialogOverride {
+public:
+    explicit OpenFileDialogOverride(OpenFileDialog dialog);
+    ~OpenFileDialogOverride();
+    OpenFileDialogOverride(const OpenFileDialogOverride&) = delete;
+    OpenFileDialogOverride& operator=(const OpenFileDialogOverride&) = delete;
+
+private:
+    OpenFileDialog previous_;
 };
 
 /// While it lives, executeSaveFileDialog answers with the given function, no dialog opens.

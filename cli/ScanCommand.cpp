@@ -1,0 +1,150 @@
+#include "cli/ScanCommand.h"
+
+#include "cli/Commands.h"
+#include "cli/NumberFormat.h"
+#include "cli/OutputTable.h"
+#include "data/Elements.h"
+#include "data/NumberText.h"
+#include "plan/PlanSource.h"
+#include "plan/PlanTable.h"
+#include "scan/ScanAnalysis.h"
+#include "scan/ScanError.h"
+#include "scan/ScanFile.h"
+#include "scan/ScanPlan.h"
+
+#include <array>
+
+namespace vortela::cli {
+
+namespace {
+
+constexpr std::array<Column, 6> ScanColumns = {{
+    {"energy_eV", "Energy (eV)"},
+    {"wavelength_A", "Lambda (A)"},
+    {"fpp", "f''"},
+    {"fp", "f'"},
+    {"fpp_table", "f'' table"},
+    {"fp_table", "f' table"},
+}};
+
+ScanOptions scanOptionsOf(const Request& request, const std::string& element) {
+    ScanOptions options;
+    options.columns = request.signalColumns;
+    options.element = element;
+    if (request.edge) {
+        options.edge = EdgeNames[static_cast<std::size_t>(*request.edge)];
+    }
+    options.dataSet = scanDataSet(request);
+    return options;
+}
+
+std::string range(Real from, Real to) {
+    return formatFixed(from, 0, 1) + " to " + formatFixed(to, 0, 1) + " eV";
+}
+
+// The summary for people, before the table.
+std::string summaryText(const ScanResult& result) {
+    const ScanSummary& summary = result.summary;
+    const ScaleFit& fit = summary.fit;
+    return summary.symbol + " " + EdgeNames[static_cast<std::size_t>(summary.edge)] + " edge at " +
+           formatNumber(summary.edgeEnergy) + " eV" + dataSetLabel(summary.dataSet) + ", scan " +
+           result.fileName + ", signal " + summary.signal + "\n" +
+           "Scale: f'' = " + formatNumber(fit.scale) + " mu + " + formatNumber(fit.offset) + " + " +
+           formatNumber(fit.slope) + " (E - edge), RMS " + formatFixed(fit.rmsResidual, 0, 3) +
+           " e over " + range(fit.belowFrom, fit.belowTo) + " (" + std::to_string(fit.belowPoints) +
+           " points) and " + range(fit.aboveFrom, fit.aboveTo) + " (" +
+           std::to_string(fit.abovePoints) + " points)\n" + "Peak: f'' " +
+           formatFixed(summary.peakF2, 0, 3) + " at " + formatFixed(summary.peakEnergy, 0, 1) +
+           " eV; inflection: f' " + formatFixed(summary.inflectionF1, 0, 3) + " at " +
+           formatFixed(summary.inflectionEnergy, 0, 1) + " eV\n\n";
+}
+
+std::string summaryJson(const ScanResult& result) {
+    const ScanSummary& summary = result.summary;
+    const ScaleFit& fit = summary.fit;
+    std::string out = "{\"file\": ";
+    appendJsonString(out, result.fileName);
+    out += ", \"element\": ";
+    appendJsonString(out, summary.symbol);
+    out += ", \"edge\": ";
+    appendJsonString(out, EdgeNames[static_cast<std::size_t>(summary.edge)]);
+    out += ", \"edge_eV\": " + formatNumber(summary.edgeEnergy) + ", \"data_set\": ";
+    appendJsonString(out, dataSetEntry(summary.dataSet).name);
+    out += ", \"signal\": ";
+    appendJsonString(out, summary.signal);
+    out += ",\n \"fit\": {\"scale\": " + formatNumber(fit.scale) +
+           ", \"offset\": " + formatNumber(fit.offset) +
+           ", \"slope_per_eV\": " + formatNumber(fit.slope) +
+           ", \"rms_residual\": " + formatNumber(fit.rmsResidual) + ", \"below_eV\": [" +
+           formatNumber(fit.belowFrom) + ", " + formatNumber(fit.belowTo) + "], \"above_eV\": [" +
+           formatNumber(fit.aboveFrom) + ", " + formatNumber(fit.aboveTo) +
+           "], \"below_points\": " + std::to_string(fit.belowPoints) +
+           ", \"above_points\": " + std::to_string(fit.abovePoints) +
+           "},\n \"peak\": " + "{\"energy_eV\": " + formatNumber(summary.peakEnergy) +
+           ", \"fpp\": " + formatNumber(summary.peakF2) +
+           "}, \"inflection\": " + "{\"energy_eV\": " + formatNumber(summary.inflectionEnergy) +
+           ", \"fp\": " + formatNumber(summary.inflectionF1) + "},\n \"warnings\": [";
+    for (std::size_t k = 0; k < result.warnings.size(); ++k) {
+        out += k == 0 ? "" : ", ";
+        appendJsonString(out, result.warnings[k]);
+    }
+    return out + "],\n \"points\": ";
+}
+
+std::string scanOutput(const ScanResult& result, OutputFormat format) {
+    std::vector<std::string> cells;
+    cells.reserve(result.points.size() * ScanColumns.size());
+    const bool forPeople = format == OutputFormat::Text;
+    for (const ScanPoint& point : result.points) {
+        const std::array<Real, 6> values = {point.energy, point.wavelength, point.f2Scan,
+                                            point.f1Scan, point.f2Table,    point.f1Table};
+        const std::array<int, 6> decimals = {1, 5, 3, 3, 3, 3};
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            cells.push_back(forPeople ? formatFixed(values[c], 0, decimals[c])
+                                      : formatNumber(values[c]));
+        }
+    }
+    const std::string table = renderTable(ScanColumns, cells, format);
+    switch (format) {
+    case OutputFormat::Csv:
+        return table;
+    case OutputFormat::Json:
+        // The points' array closes the summary's object.
+        return summaryJson(result) + table.substr(0, table.size() - 1) + "}\n";
+    case OutputFormat::Text:
+        break;
+    }
+    return summaryText(result) + table;
+}
+
+} // namespace
+
+DataSet scanDataSet(const Request& request) {
+    return request.dataSetGiven ? request.dataSet : DataSet::CromerLiberman;
+}
+
+std::string runScanCommand(const Request& request, const std::filesystem::path& folder,
+                           std::vector<std::string>& warnings) {
+    const ScanTable table = readScanFile(request.scanFile.value_or(""));
+    warnings = table.warnings;
+    if (request.command == Command::Scan) {
+        const ScanResult result = analyseScanTable(
+            table, scanOptionsOf(request, request.scanElement.value_or("")), folder.string());
+        return scanOutput(result, request.format);
+    }
+    const int z = request.elements.front();
+    const std::string symbol = spellSymbol(elementSymbol(z));
+    if (!table.elementSymbol.empty() && table.elementSymbol != symbol) {
+        throw ScanError(ScanErrorKind::Unusable, table.fileName + ": the scan is of " +
+                                                     table.elementSymbol + ", not " + symbol);
+    }
+    const ScanResult result =
+        analyseScanTable(table, scanOptionsOf(request, symbol), folder.string());
+    const ElementTables tables = readElementTables(folder.string(), scanDataSet(request), z);
+    PlanRequest planRequest = request.plan;
+    planRequest.edge = result.summary.edge;
+    return formatPlan(planFromScan(result, *tables.curve, tables.edges, planRequest),
+                      request.format, scanDataSet(request));
+}
+
+} // namespace vortela::cli

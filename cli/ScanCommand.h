@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cli/Arguments.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vortela::cli {
+
+/// The data set a scan is scaled to: the one --data-set names, else the computed
+/// Cromer-Liberman set for its fine grid.
+DataSet scanDataSet(const Request& request);
+
+/// The CSV header of the scan command, one column per value of a point.
+inline constexpr const char* ScanCsvHeader = "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table";
+
+/// Runs scan, or plan with --scan, on the data files in folder and gives back the whole output;
+/// the reader's warnings about the file go to warnings. Throws ScanError, PlanError,
+/// FileFormatError or std::system_error with a one-line text naming the file.
+std::string runScanCommand(const Request& request, const std::filesystem::path& folder,
+                           std::vector<std::string>& warnings);
+
+} // namespace vortela::cli

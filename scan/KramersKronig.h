@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/Real.h"
+
+#include <span>
+#include <vector>
+
+namespace vortela {
+
+/// The change of f' that a change Δf'' of f'' brings, by the Kramers-Kronig relation
+///     Δf'(E) = (2/π) P∫ E' Δf''(E') / (E² − E'²) dE',
+/// with Δf'' linear between the points (energy[k], deltaF2[k]) and zero outside them. Each
+/// straight piece is integrated in closed form, so the result is exact for such a Δf''.
+/// energy must be positive and must not fall; two points at one energy are a jump of Δf''
+/// there, from the first value to the second. Where Δf'' is cut off at the first or last point
+/// with a value other than zero, the transform has a logarithmic singularity there; at that very
+/// energy its finite part is returned.
+std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<const Real> deltaF2,
+                                     std::span<const Real> at);
+
+/// kramersKronigShift evaluated at the points themselves (at == energy, rising strictly), about
+/// twice as fast.
+std::vector<Real> kramersKronigShiftAtPoints(std::span<const Real> energy,
+                                             std::span<const Real> deltaF2);
+
+} // namespace vortela

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/Real.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vortela {
+
+/// One column of a scan's data table.
+struct ScanColumn {
+    std::string name; // as the file names it ("itrans"), or "colN" when it does not
+    std::string unit; // "eV", "keV", "degrees", ...; empty when none is given
+    std::vector<Real> values;
+};
+
+/// A scan file as read, before any signal is chosen.
+struct ScanTable {
+    std::string fileName; // the name messages give, without its folder
+    bool isXdi = false;
+    std::vector<ScanColumn> columns;
+    std::vector<int> rowLines;        // the file's line number of each data row, from 1
+    std::string elementSymbol;        // spelled (Se) when the header names a known element
+    std::string edgeName;             // upper case (K, L3) when the header names a known edge
+    std::optional<Real> monoDSpacing; // Å
+    std::vector<std::pair<std::string, std::string>> fields; // header fields in file order
+    std::vector<std::string> comments;                       // the user's comment lines
+    std::vector<std::string> warnings; // faults the reader passed over, each naming the file
+
+    int rowCount() const { return static_cast<int>(rowLines.size()); }
+};
+
+/// How a scan's text is laid out.
+enum class ScanLayout { Detect, Xdi, PlainColumns };
+
+/// Reads a scan from text. Detect takes XDI when the file name ends in ".xdi" or the first line
+/// starts with "# XDI/", and plain columns otherwise.
+///
+/// XDI 1.0: the version line, `Family.Key: Value` fields, the `///` field-end line and the user
+/// comment, the `----` header-end line, the column label line and the data table. Fields with a
+/// defined format (Element.symbol and edge, Mono.d_spacing, Scan times, Sample.temperature,
+/// Facility energy and current) that break it are passed over with a warning, as are missing or
+/// extra Column.N fields (an unnamed column is called colN), lines with another comment
+/// character, a missing header-end line and missing recommended fields.
+///
+/// Plain columns: numbers separated by blanks, tabs or commas, `#` starting a comment; the
+/// column names come from a first line of words or from the last comment line before the data
+/// when it has one word per column, else col1, col2, ...; the first column is energy in eV.
+///
+/// Throws ScanError (Unreadable) naming the file and the line for a missing XDI version line, a
+/// header field that is not `Family.Key: Value` or has no value, a data value that is not a
+/// finite number, a row with another number of values than the first, or no data at all.
+ScanTable readScanText(std::string_view text, const std::string& fileName,
+                       ScanLayout layout = ScanLayout::Detect);
+
+/// readScanText over the file at path; messages name the file without its folder. Throws
+/// std::system_error or FileFormatError (data/FileError.h) when the file cannot be read.
+ScanTable readScanFile(const std::string& path, ScanLayout layout = ScanLayout::Detect);
+
+/// The element symbol of text in any case ("se", "SE"), spelled (Se); empty when it names no
+/// element from 1 to 92.
+std::string knownElementSymbol(std::string_view text);
+
+} // namespace vortela

@@ -1,0 +1,87 @@
+// The planner's "Scan...": a plan from a measured scan of the element, through the file dialog.
+#include "tests/app/AppFixture.h"
+
+#include "app/PlannerWindow.h"
+#include "plan/PlanTable.h"
+#include "scan/ScanPlan.h"
+#include "toolkit/services/FileDialogs.h"
+
+namespace vortela::test {
+namespace {
+
+const fs::path XdiData = fs::path(VORTELA_XDI_DIR) / "data";
+constexpr int CromerLibermanItem = 3;
+
+class PlannerScanTest : public AppTest {
+protected:
+    void openFor(int z, int dataSetItem) {
+        ProgramState state;
+        state.selection.element(++state.selection.SelectionCount) = z;
+        state.DataSetItem = dataSetItem;
+        planner.open(state);
+    }
+
+    void chooseScan(const fs::path& path) {
+        const toolkit::OpenFileDialogOverride dialog(
+            [&](const toolkit::OpenFileRequest&) -> std::optional<std::string> {
+                return path.string();
+            });
+        planner.onScanClicked();
+    }
+
+    std::string notes() {
+        std::string text;
+        for (const std::string& line : planner.noteMemo.lines()) {
+            text += line + " ";
+        }
+        return text;
+    }
+
+    PlannerWindow planner{dir.string()};
+};
+
+TEST_F(PlannerScanTest, TheRowsComeFromTheScanUntilAnotherElementIsChosen) {
+    openFor(Zn, CromerLibermanItem);
+    EXPECT_EQ(planner.scanButton.caption(), "Scan...");
+    chooseScan(XdiData / "zn_znse_rt.xdi");
+    EXPECT_TRUE(messages.log.empty()) << messages.log.front();
+    ASSERT_TRUE(planner.plan().has_value());
+
+    const ElementTables tables = readElementTables(dir.string(), DataSet::CromerLiberman, Zn);
+    const ScanResult scan =
+        analyseScanFile((XdiData / "zn_znse_rt.xdi").string(), {}, dir.string());
+    const WavelengthPlan expected = planFromScan(scan, *tables.curve, tables.edges, {});
+    const std::vector<PlanTableRow> rows = planTableRows(expected);
+    for (int row = 1; row <= WavelengthRoleCount; ++row) {
+        for (int col = 0; col < PlanTableColumnCount; ++col) {
+            SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(col));
+            EXPECT_EQ(planner.planGrid.cell(col, row),
+                      rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+        }
+    }
+    EXPECT_EQ(planner.planGrid.cell(0, 1), "Peak (from scan)");
+    EXPECT_NE(notes().find("From the scan zn_znse_rt.xdi"), std::string::npos) << notes();
+    EXPECT_EQ(notes().find("free atom"), std::string::npos);
+
+    // Another data set scales the scan again; the rows still come from it.
+    planner.dataSetChoice.setItemIndex(SasakiItem);
+    planner.onDataSetChosen();
+    EXPECT_EQ(planner.planGrid.cell(0, 2), "Inflection (from scan)");
+    EXPECT_NE(notes().find("(Sasaki)"), std::string::npos) << notes();
+
+    // Choosing the element again ends the scan.
+    planner.onElementChosen();
+    EXPECT_EQ(planner.planGrid.cell(0, 1), "Peak");
+    EXPECT_NE(notes().find("free atom"), std::string::npos);
+}
+
+TEST_F(PlannerScanTest, AScanOfAnotherElementIsRefused) {
+    openFor(Fe, CromerLibermanItem);
+    chooseScan(XdiData / "zn_znse_rt.xdi");
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log.front(), "warning: zn_znse_rt.xdi: the scan is of Zn, not Fe");
+    EXPECT_EQ(planner.planGrid.cell(0, 1), "Peak");
+}
+
+} // namespace
+} // namespace vortela::test

@@ -1,0 +1,185 @@
+// scan and plan --scan: the parser's view of them, and the real program's output.
+#include "cli/Arguments.h"
+#include "tests/cli/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vortela::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path XdiData = fs::path(VORTELA_XDI_DIR) / "data";
+const fs::path XdiBroken = fs::path(VORTELA_XDI_DIR) / "baddata";
+
+std::variant<Request, ArgumentError> parse(const std::vector<std::string>& texts) {
+    const std::vector<std::string_view> arguments(texts.begin(), texts.end());
+    return parseArguments(arguments);
+}
+
+TEST(ScanCommandTest, ScanOptionsAreRead) {
+    const auto scan = parse({"scan", "se.xdi", "--element", "se", "--edge", "k", "--i0", "2",
+                             "--ifluor", "4,IFLUOR2", "--data-set", "henke"});
+    ASSERT_TRUE(std::holds_alternative<Request>(scan));
+    const Request& request = std::get<Request>(scan);
+    EXPECT_EQ(request.command, Command::Scan);
+    EXPECT_EQ(request.scanFile, "se.xdi");
+    EXPECT_EQ(request.scanElement, "Se");
+    EXPECT_EQ(request.edge, 0);
+    EXPECT_EQ(request.signalColumns.i0, "2");
+    EXPECT_EQ(request.signalColumns.ifluor, (std::vector<std::string>{"4", "IFLUOR2"}));
+    EXPECT_TRUE(request.dataSetGiven);
+    EXPECT_TRUE(request.elements.empty());
+
+    const auto plan = parse({"plan", "Se", "--scan=se.dat", "--mu", "mufluor", "--sites", "2"});
+    ASSERT_TRUE(std::holds_alternative<Request>(plan));
+    EXPECT_EQ(std::get<Request>(plan).scanFile, "se.dat");
+    EXPECT_EQ(std::get<Request>(plan).signalColumns.mu, "mufluor");
+    EXPECT_FALSE(std::get<Request>(plan).dataSetGiven);
+}
+
+TEST(ScanCommandTest, ScanUsageIsChecked) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string message;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"no file", {"scan"}, "scan needs the scan's file, e.g. vortela-cli scan se.xdi", 2},
+        {"two files", {"scan", "a.xdi", "b.xdi"}, "scan reads one file, not 2", 2},
+        {"two signals",
+         {"scan", "a.xdi", "--itrans", "3", "--ifluor", "4"},
+         "--itrans and --ifluor are two signals: give one of them",
+         2},
+        {"mu with a monitor",
+         {"scan", "a.xdi", "--mu", "4", "--i0", "2"},
+         "--mu is the signal itself: it takes no --i0, --itrans or --ifluor",
+         2},
+        {"an empty column in the list",
+         {"scan", "a.xdi", "--ifluor", "4,"},
+         "--ifluor: \"4,\" should list columns separated by commas, e.g. 4,5",
+         2},
+        {"signal options without a scan",
+         {"plan", "Se", "--itrans", "3"},
+         "--i0, --itrans, --ifluor and --mu choose a scan's columns: plan takes them with "
+         "--scan FILE",
+         2},
+        {"no such element",
+         {"scan", "a.xdi", "--element", "Xx"},
+         "--element: \"Xx\" is not an element",
+         1},
+        {"the element is the plan's own",
+         {"plan", "Se", "--scan", "a.xdi", "--element", "Se"},
+         "--element is not an option of plan; see vortela-cli --help",
+         2},
+        {"an M edge",
+         {"scan", "a.xdi", "--edge", "M1"},
+         "--edge: \"M1\" is not an edge: use K, L1, L2 or L3",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<ArgumentError>(parsed));
+        EXPECT_EQ(std::get<ArgumentError>(parsed).message, c.message);
+        EXPECT_EQ(std::get<ArgumentError>(parsed).exitCode, c.exitCode);
+    }
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+test::ProgramRun runCli(const std::vector<std::string>& arguments) {
+    return test::runProgram(VORTELA_CLI, arguments, VORTELA_DATA_DIR);
+}
+
+TEST(ScanCommandTest, ScanPrintsOneRowPerPoint) {
+    const std::string copper = (XdiData / "cu_metal_rt.xdi").string();
+    const test::ProgramRun csv = runCli({"scan", copper, "--format", "csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_EQ(csv.err, "");
+    const std::vector<std::string> rows = linesOf(csv.out);
+    ASSERT_GT(rows.size(), 300u);
+    EXPECT_EQ(rows.front(), "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table");
+    EXPECT_TRUE(rows[1].starts_with("8779,1.41228")) << rows[1];
+    EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','), 5);
+
+    const test::ProgramRun text = runCli({"scan", copper});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::vector<std::string> lines = linesOf(text.out);
+    EXPECT_EQ(lines[0], "Cu K edge at 8979 eV (Cromer-Liberman), scan cu_metal_rt.xdi, signal "
+                        "ln(i0/itrans)");
+    EXPECT_TRUE(lines[1].starts_with("Scale: f'' = ")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("Peak: f'' ")) << lines[2];
+    EXPECT_EQ(lines.size(), rows.size() + 4);
+
+    const test::ProgramRun json = runCli({"scan", copper, "--format", "json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_TRUE(json.out.starts_with("{\"file\": \"cu_metal_rt.xdi\", \"element\": \"Cu\""));
+    EXPECT_NE(json.out.find("\"points\": [\n  {\"energy_eV\": 8779, \"wavelength_A\": "),
+              std::string::npos);
+    EXPECT_TRUE(json.out.ends_with("]}\n"));
+}
+
+TEST(ScanCommandTest, FaultsGoToStandardErrorWithTheReadersWarnings) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a broken file",
+         {"scan", (XdiBroken / "bad_15.xdi").string()},
+         "bad_15.xdi: line 29: column 2 holds \"nan\", not a finite number\n"},
+        {"a file read with a warning, too short to use",
+         {"scan", (XdiBroken / "bad_02.xdi").string(), "--edge", "K"},
+         "warning: bad_02.xdi: no Element.edge field\n"
+         "bad_02.xdi: the scan has 12 distinct energies; at least 20 are needed\n"},
+        {"no such file", {"scan", "/nonexistent/se.xdi"}, "se.xdi: No such file or directory\n"},
+        {"the plan's element is not the scan's",
+         {"plan", "Se", "--scan", (XdiData / "cu_metal_rt.xdi").string()},
+         "cu_metal_rt.xdi: the scan is of Cu, not Se\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::ProgramRun run = runCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(ScanCommandTest, PlanFromAScan) {
+    const std::string zinc = (XdiData / "zn_znse_rt.xdi").string();
+    const test::ProgramRun csv = runCli({"plan", "Zn", "--scan", zinc, "--format", "csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    const std::vector<std::string> rows = linesOf(csv.out);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_TRUE(rows[1].starts_with("Peak (from scan),")) << rows[1];
+    EXPECT_TRUE(rows[2].starts_with("Inflection (from scan),")) << rows[2];
+    // The scan starts 150 eV below the edge: the low remote, 200 eV below, is the table's.
+    EXPECT_TRUE(rows[3].starts_with("Low remote (from table),")) << rows[3];
+    EXPECT_TRUE(rows[4].starts_with("High remote (from scan),")) << rows[4];
+
+    const test::ProgramRun text = runCli({"plan", "Zn", "--scan", zinc});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("From the scan zn_znse_rt.xdi (ln(i0/itrans)): f'' scaled to the "
+                            "table (Cromer-Liberman)"),
+              std::string::npos);
+    EXPECT_EQ(text.out.find("free atom"), std::string::npos);
+}
+
+} // namespace
+} // namespace vortela::cli
