@@ -114,7 +114,10 @@ TableAtScan tableAtEnergies(const CurveSlot& table, Real edgeEnergy,
     } else {
         const Real low = points[firstAbove - 1].energy;
         const Real high = points[firstAbove].energy;
-        const Real inside = singularAt.value_or(edgeEnergy);
+        // The jump lies on the singular point where the table has one; else halfway between
+        // the two points that bracket it, as the computed set places them, which is closer to
+        // where its f' diverges than a binding energy from another source.
+        const Real inside = singularAt.value_or((low + high) / 2);
         result.edgeEnergy = inside > low && inside < high ? inside : (low + high) / 2;
     }
     const Real split = result.edgeEnergy;

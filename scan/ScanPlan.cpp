@@ -97,8 +97,10 @@ WavelengthPlan planFromScan(const ScanResult& scan, const CurveSlot& curve,
                 dispersiveRatio(sites, plan.nonHydrogenAtoms, inflectionF1, row.f1);
         }
     }
-    plan.coarseSpacing.reset();
-    plan.coarseNote.clear();
+    // The scan places peak and inflection itself: no free-atom note about telling them apart.
+    plan.peakAndInflectionInseparable = false;
+    plan.separationNote.clear();
+    plan.request.curveSource = CurveSource::MeasuredScan;
     plan.sadNote = sadNoteOf(plan);
     plan.scanNote = scanNote(scan);
     return plan;

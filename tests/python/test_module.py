@@ -95,13 +95,11 @@ def test_energies_in_any_container(case):
 
 
 # Small tables the data files do not show. A repeated energy is how a table steps across an
-# edge; points out of order are searched as the window searches them, in file order.
+# edge; points out of order are refused by the reader (see ERRORS).
 ODD_TABLES = {
     "ascending with a repeated energy and close points": [
         (5000, -1, 1), (6000, -2, 2), (6000, -9, 9), (6001, -3, 3), (6002, -4, 4),
         (6002.5, -5, 5), (7000, -6, 6), (9000, -7, 7)],
-    "out of order": [(5000, -1, 1), (6000, -2, 2), (6000, -9, 9), (7000, -3, 3),
-                     (6500, -4, 4), (8000, -5, 5), (9000, -6, 6)],
 }
 
 
@@ -130,6 +128,12 @@ def after_option(text):
 def cut_sasaki(folder):
     (folder / "sasaki.an").unlink()
     (folder / "sasaki.an").write_bytes(factor_file([("FE", [(5000, 1, 2)], 10)]))
+
+
+def sasaki_out_of_order(folder):
+    (folder / "sasaki.an").unlink()
+    (folder / "sasaki.an").write_bytes(factor_file([("FE", [
+        (5000, -1, 1), (6000, -2, 2), (7000, -3, 3), (6500, -4, 4), (8000, -5, 5)])]))
 
 
 def bad_edge_table(folder):
@@ -197,6 +201,9 @@ ERRORS = {
         ["values", "Fe", "--energy", "8000", "--data", "{data}/none"], "whole"),
     "factor file cut short": (
         cut_sasaki, lambda d: vortela.factors("Fe", 8000, data_dir=d), OSError,
+        ["values", "Fe", "--energy", "8000", "--data", "{data}"], "whole"),
+    "points out of order": (
+        sasaki_out_of_order, lambda d: vortela.factors("Fe", 8000, data_dir=d), OSError,
         ["values", "Fe", "--energy", "8000", "--data", "{data}"], "whole"),
     "edge table with a bad number": (
         bad_edge_table, lambda d: vortela.factors("Fe", 8000, interpolate=True, data_dir=d),

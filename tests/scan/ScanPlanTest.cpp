@@ -68,7 +68,8 @@ TEST(ScanPlanTest, PeakAndInflectionComeFromTheScan) {
                              dispersiveRatio(2, plan.nonHydrogenAtoms, inflection.f1, row.f1));
         }
     }
-    EXPECT_TRUE(plan.coarseNote.empty());
+    EXPECT_TRUE(plan.separationNote.empty());
+    EXPECT_FALSE(plan.peakAndInflectionInseparable);
     EXPECT_NE(plan.sadNote.find("Bijvoet ratio"), std::string::npos);
     EXPECT_EQ(sourceNoteOf(plan), plan.scanNote);
     EXPECT_TRUE(plan.scanNote.starts_with("From the scan selenate.xdi (ln(i0/itrans)): f'' "
