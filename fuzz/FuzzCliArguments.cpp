@@ -148,6 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (request.command == Command::Help) {
         return 0;
     }
+    // The scan command names a file and perhaps no element; its reader has a fuzzer of its own.
+    if (request.command == Command::Scan) {
+        if (!request.scanFile) {
+            std::abort();
+        }
+        return 0;
+    }
     if (request.elements.empty()) {
         std::abort();
     }
