@@ -498,16 +498,17 @@ void translateErrors(std::exception_ptr thrown) {
 
 constexpr const char* ModuleDoc = R"(X-ray anomalous scattering factors f' and f'' of the elements.
 
-The tables, edges and wavelength planner of VORTELA, read from the same data files and
-answered by the same code as the window and vortela-cli. Energies are in eV, wavelengths in
+The tables, edges and wavelength planner of VORTELA, and f'' and f' from a measured scan, read
+from the same data files and answered by the same code as the window and vortela-cli. Energies are in eV, wavelengths in
 angstrom. Elements are symbols in any case ("Se", "se") or atomic numbers (34).
 
 The data files are found as vortela-cli finds them: the folder given as data_dir=, else
 $VORTELA_DATA_DIR, else the working folder when it holds them, else the data folder installed
 with the module.
 
-Errors: ValueError for an argument that cannot be used, LookupError for an element or edge the
-data do not hold, OSError for a data file that cannot be read.
+Errors: ValueError for an argument that cannot be used or a scan that cannot give factors,
+LookupError for an element or edge the data do not hold, OSError for a data file or a scan that
+cannot be read.
 )";
 
 constexpr const char* DataSetsDoc = R"(data_sets()

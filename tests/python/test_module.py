@@ -417,6 +417,15 @@ def fluorescence_scan(folder):
     return path
 
 
+def scan_without(folder, field="Element.edge"):
+    """zn_znse_rt.xdi without a header field (its edge unless named), which the reader warns
+    of, as zn_no_field.xdi in folder."""
+    path = folder / "zn_no_field.xdi"
+    path.write_text("".join(line for line in ZN.read_text().splitlines(keepends=True)
+                            if not line.startswith(f"# {field}:")))
+    return path
+
+
 # name: (the scan file, or a function making it in a folder; the module's keywords; the
 # command line's options for the same scan).
 SCANS = {
@@ -434,6 +443,7 @@ SCANS = {
                                         ["--i0", "3", "--ifluor", "5,if2"]),
     "fluorescence from one column": (fluorescence_scan, dict(ifluor="ifluor"),
                                      ["--ifluor", "ifluor"]),
+    "the edge the file does not name": (scan_without, dict(edge="K"), ["--edge", "K"]),
 }
 
 
@@ -467,6 +477,14 @@ def test_scan_equals_the_command_line(case, tmp_path):
     assert summary["peak_fpp"] == result["fpp"][result["energy_eV"] == summary["peak_eV"]][0]
     assert summary["inflection_fp"] == result["fp"][
         result["energy_eV"] == summary["inflection_eV"]][0]
+
+
+def test_scan_keeps_the_readers_warnings(tmp_path):
+    result = vortela.scan(scan_without(tmp_path), edge="K")
+    assert result["warnings"] == ["zn_no_field.xdi: no Element.edge field"]
+    assert result["summary"]["edge"] == "K"
+    with pytest.raises(ValueError, match="the file does not name its edge"):
+        vortela.scan(scan_without(tmp_path))
 
 
 def test_scan_takes_paths_and_the_data_folder():
@@ -519,6 +537,14 @@ SCAN_ERRORS = {
     "element the data set lacks": (
         lambda d: vortela.scan(ZN, element="H", data_set="brennan-cowan"), LookupError,
         ["scan", "{zn}", "--element", "H", "--data-set", "brennan-cowan"]),
+    "edge with no known energy": (
+        lambda d: vortela.scan(ZN, element="H", edge="L3"), LookupError,
+        ["scan", "{zn}", "--element", "H", "--edge", "L3"]),
+    "plan from a scan, the set lacking the element": (
+        lambda d: vortela.plan("H", scan=scan_without(d, "Element.symbol"),
+                               data_set="brennan-cowan", i0=3, itrans=4), LookupError,
+        ["plan", "H", "--scan", "{dir}/zn_no_field.xdi", "--data-set", "brennan-cowan",
+         "--i0", "3", "--itrans", "4"]),
     "scan not across its edge": (
         lambda d: vortela.scan(ZN, edge="L3"), ValueError, ["scan", "{zn}", "--edge", "L3"]),
     "columns that do not settle the signal": (
@@ -544,7 +570,8 @@ def test_scan_errors_say_what_the_command_line_says(case, tmp_path):
     named = {"{dir}": str(tmp_path), "{zn}": str(ZN), "{cu}": str(CU)}
     for place, text in named.items():
         arguments = [a.replace(place, text) for a in arguments]
-    assert str(raised.value) == cli_error(*arguments)
+    # The command line writes the reader's warnings before the error, on lines of their own.
+    assert str(raised.value) == cli_error(*arguments).splitlines()[-1]
     assert kind is not OSError or raised.value.errno is not None
 
 
