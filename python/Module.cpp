@@ -4,9 +4,12 @@
 #include "cli/DataSetNames.h"
 #include "data/DataSet.h"
 #include "data/EdgeEnergies.h"
+#include "data/Elements.h"
 #include "data/FileError.h"
 #include "plan/WavelengthPlan.h"
 #include "python/ModuleAnswers.h"
+#include "scan/ScanError.h"
+#include "scan/ScanPlan.h"
 
 #include <pybind11/eval.h>
 #include <pybind11/numpy.h>
@@ -184,16 +187,193 @@ Real offsetOf(const char* name, py::handle value) {
                         "\" as a number of eV");
 }
 
-py::list plan(py::handle element, py::handle edge, const std::string& dataSet, py::handle sites,
-              py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
-              py::handle dataDir) {
-    std::optional<int> edgeIndex;
-    if (!edge.is_none()) {
-        if (!py::isinstance<py::str>(edge)) {
-            throw py::type_error("edge: give its name, K, L1, L2 or L3, not " + typeName(edge));
-        }
-        edgeIndex = planEdgeOfName(edge.cast<std::string>());
+// A path given as a str or an os.PathLike, as a text.
+std::string pathOf(const char* name, py::handle path) {
+    const py::object text = py::module_::import("os").attr("fspath")(path);
+    if (!py::isinstance<py::str>(text)) {
+        throw py::type_error(std::string(name) + ": give the file as a str or a path, not " +
+                             typeName(text));
     }
+    return text.cast<std::string>();
+}
+
+// A scan's column, a name (any case) or a 1-based number, as the command line takes its text.
+std::string columnOf(const char* name, py::handle column) {
+    std::string text;
+    if (py::isinstance<py::str>(column)) {
+        text = column.cast<std::string>();
+    } else if (const auto number = wholeNumber(column)) {
+        text = std::to_string(*number);
+    } else {
+        throw py::type_error(std::string(name) + ": give a column's name or 1-based number, not " +
+                             typeName(column));
+    }
+    if (text.empty()) {
+        throw ArgumentError(std::string(name) + " needs a column's name or number");
+    }
+    return text;
+}
+
+// The scan's signal from the keyword arguments, checked as the command line checks its options.
+SignalColumns signalColumnsOf(py::handle i0, py::handle itrans, py::handle ifluor, py::handle mu) {
+    if (!itrans.is_none() && !ifluor.is_none()) {
+        throw ArgumentError("itrans and ifluor are two signals: give one of them");
+    }
+    if (!mu.is_none() && (!i0.is_none() || !itrans.is_none() || !ifluor.is_none())) {
+        throw ArgumentError("mu is the signal itself: it takes no i0, itrans or ifluor");
+    }
+    SignalColumns columns;
+    if (!i0.is_none()) {
+        columns.i0 = columnOf("i0", i0);
+    }
+    if (!itrans.is_none()) {
+        columns.itrans = columnOf("itrans", itrans);
+    }
+    if (!mu.is_none()) {
+        columns.mu = columnOf("mu", mu);
+    }
+    if (py::isinstance<py::str>(ifluor)) {
+        // A text lists its columns separated by commas, as --ifluor does.
+        const std::string list = ifluor.cast<std::string>();
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t comma = list.find(',', from);
+            const std::string column = list.substr(from, comma - from);
+            if (column.empty()) {
+                throw ArgumentError("ifluor: \"" + list +
+                                    "\" should list columns separated by commas, e.g. 4,5");
+            }
+            columns.ifluor.push_back(column);
+            if (comma == std::string::npos) {
+                break;
+            }
+            from = comma + 1;
+        }
+    } else if (!ifluor.is_none()) {
+        if (!py::isinstance<py::sequence>(ifluor)) {
+            throw py::type_error("ifluor: give a column, or a list of columns to sum, not " +
+                                 typeName(ifluor));
+        }
+        for (const py::handle column : ifluor) {
+            columns.ifluor.push_back(columnOf("ifluor", column));
+        }
+        if (columns.ifluor.empty()) {
+            throw ArgumentError("ifluor needs at least one column's name or number");
+        }
+    }
+    return columns;
+}
+
+// The data set a scan is scaled to: the one named, else the computed Cromer-Liberman set.
+DataSet scanDataSetOf(py::handle dataSet) {
+    if (dataSet.is_none()) {
+        return DataSet::CromerLiberman;
+    }
+    if (!py::isinstance<py::str>(dataSet)) {
+        throw py::type_error("data_set: give a data set's name, not " + typeName(dataSet));
+    }
+    return dataSetOfName(dataSet.cast<std::string>());
+}
+
+// The name of the data set a plan without a scan reads: the one named, else the default.
+std::string planDataSetName(py::handle dataSet) {
+    if (dataSet.is_none()) {
+        return std::string(cli::dataSetNames().front().option);
+    }
+    if (!py::isinstance<py::str>(dataSet)) {
+        throw py::type_error("data_set: give a data set's name, not " + typeName(dataSet));
+    }
+    return dataSet.cast<std::string>();
+}
+
+// The plan's edge by name, or none.
+std::optional<int> planEdgeOf(py::handle edge) {
+    if (edge.is_none()) {
+        return std::nullopt;
+    }
+    if (!py::isinstance<py::str>(edge)) {
+        throw py::type_error("edge: give its name, K, L1, L2 or L3, not " + typeName(edge));
+    }
+    return planEdgeOfName(edge.cast<std::string>());
+}
+
+py::array_t<double> column(const std::vector<ScanPoint>& points, Real ScanPoint::*value) {
+    py::array_t<double> values(static_cast<py::ssize_t>(points.size()));
+    double* out = values.mutable_data();
+    for (const ScanPoint& point : points) {
+        *out++ = point.*value;
+    }
+    return values;
+}
+
+py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i0,
+              py::handle itrans, py::handle ifluor, py::handle mu, py::handle dataSet,
+              py::handle dataDir) {
+    const std::string file = pathOf("path", path);
+    ScanOptions options;
+    if (!element.is_none()) {
+        try {
+            options.element = spellSymbol(elementSymbol(elementOf(element)));
+        } catch (const ArgumentError&) {
+            throw ArgumentError("element: \"" + std::string(py::str(element)) +
+                                "\" is not an element");
+        }
+    }
+    if (const auto edgeIndex = planEdgeOf(edge)) {
+        options.edge = EdgeNames[static_cast<std::size_t>(*edgeIndex)];
+    }
+    options.columns = signalColumnsOf(i0, itrans, ifluor, mu);
+    options.dataSet = scanDataSetOf(dataSet);
+    const auto folder = chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
+                                               options.dataSet, Reading::FactorsAndEdges);
+    ScanResult result;
+    {
+        py::gil_scoped_release unlocked;
+        result = analyseModuleScan(file, options, folder);
+    }
+    const ScanSummary& summary = result.summary;
+    const ScaleFit& fit = summary.fit;
+    py::dict figures;
+    figures["file"] = result.fileName;
+    figures["element"] = summary.symbol;
+    figures["edge"] = EdgeNames[static_cast<std::size_t>(summary.edge)];
+    figures["edge_eV"] = summary.edgeEnergy;
+    figures["data_set"] = std::string(dataSetEntry(summary.dataSet).name);
+    figures["signal"] = summary.signal;
+    figures["scale"] = fit.scale;
+    figures["offset"] = fit.offset;
+    figures["slope_per_eV"] = fit.slope;
+    figures["rms_residual"] = fit.rmsResidual;
+    figures["below_eV"] = py::make_tuple(fit.belowFrom, fit.belowTo);
+    figures["above_eV"] = py::make_tuple(fit.aboveFrom, fit.aboveTo);
+    figures["below_points"] = fit.belowPoints;
+    figures["above_points"] = fit.abovePoints;
+    figures["peak_eV"] = summary.peakEnergy;
+    figures["peak_fpp"] = summary.peakF2;
+    figures["inflection_eV"] = summary.inflectionEnergy;
+    figures["inflection_fp"] = summary.inflectionF1;
+
+    py::dict answer;
+    answer["energy_eV"] = column(result.points, &ScanPoint::energy);
+    answer["wavelength_A"] = column(result.points, &ScanPoint::wavelength);
+    answer["fpp"] = column(result.points, &ScanPoint::f2Scan);
+    answer["fp"] = column(result.points, &ScanPoint::f1Scan);
+    answer["fpp_table"] = column(result.points, &ScanPoint::f2Table);
+    answer["fp_table"] = column(result.points, &ScanPoint::f1Table);
+    answer["summary"] = figures;
+    py::list warnings;
+    for (const std::string& warning : result.warnings) {
+        warnings.append(warning);
+    }
+    answer["warnings"] = warnings;
+    return answer;
+}
+
+py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handle sites,
+              py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
+              py::handle scanPath, py::handle i0, py::handle itrans, py::handle ifluor,
+              py::handle mu, py::handle dataDir) {
+    const std::optional<int> edgeIndex = planEdgeOf(edge);
     PlanRequest request;
     request.anomalousSites = wholeNumberOf("sites", sites);
     if (!residues.is_none() && !atoms.is_none()) {
@@ -208,8 +388,36 @@ py::list plan(py::handle element, py::handle edge, const std::string& dataSet, p
     request.lowRemoteOffset = offsetOf("low_remote", lowRemote);
     request.highRemoteOffset = offsetOf("high_remote", highRemote);
 
-    const auto curve = curveFor(element, dataSet, dataDir, true);
-    const WavelengthPlan planned = planAt(*curve, edgeIndex, request);
+    const bool signalGiven =
+        !i0.is_none() || !itrans.is_none() || !ifluor.is_none() || !mu.is_none();
+    WavelengthPlan planned;
+    DataSet usedSet = DataSet::Sasaki;
+    if (scanPath.is_none()) {
+        if (signalGiven) {
+            throw ArgumentError("i0, itrans, ifluor and mu choose a scan's columns: plan takes "
+                                "them with scan=FILE");
+        }
+        const auto curve = curveFor(element, planDataSetName(dataSet), dataDir, true);
+        planned = planAt(*curve, edgeIndex, request);
+        usedSet = curve->dataSet;
+    } else {
+        // As vortela-cli plan --scan: the scan's edge, the table of the set named or else the
+        // computed Cromer-Liberman set.
+        const std::string file = pathOf("scan", scanPath);
+        const int z = elementOf(element);
+        ScanOptions options;
+        options.columns = signalColumnsOf(i0, itrans, ifluor, mu);
+        options.dataSet = scanDataSetOf(dataSet);
+        if (edgeIndex) {
+            options.edge = EdgeNames[static_cast<std::size_t>(*edgeIndex)];
+        }
+        const auto folder =
+            chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
+                                   options.dataSet, Reading::FactorsAndEdges);
+        py::gil_scoped_release unlocked;
+        planned = planFromModuleScan(file, options, z, request, folder);
+        usedSet = options.dataSet;
+    }
     const py::object planType = py::module_::import("vortela").attr("Plan");
     py::list rows = planType();
     for (const PlannedWavelength& w : planned.wavelengths) {
@@ -223,12 +431,15 @@ py::list plan(py::handle element, py::handle edge, const std::string& dataSet, p
         row["bijvoet_percent"] = w.bijvoetRatio * 100;
         row["dispersive_percent"] =
             w.dispersiveRatio ? py::object(py::float_(*w.dispersiveRatio * 100)) : py::none();
+        if (!w.source.empty()) {
+            row["source"] = w.source;
+        }
         rows.append(row);
     }
     rows.attr("element") = planned.symbol;
     rows.attr("edge") = EdgeNames[static_cast<std::size_t>(planned.edge)];
     rows.attr("edge_eV") = planned.edgeEnergy;
-    rows.attr("data_set") = std::string(dataSetEntry(curve->dataSet).name);
+    rows.attr("data_set") = std::string(dataSetEntry(usedSet).name);
     py::list notes;
     for (const std::string& note : planNotes(planned)) {
         notes.append(note);
@@ -274,21 +485,30 @@ void translateErrors(std::exception_ptr thrown) {
                      e.what());
     } catch (const FileFormatError& e) {
         raiseOsError(EIO, e.what());
+    } catch (const ScanError& e) {
+        // A file that breaks its format cannot be read; any other fault is in what it holds
+        // or in the options that choose its signal.
+        if (e.kind() == ScanErrorKind::Unreadable) {
+            raiseOsError(EIO, e.what());
+        } else {
+            PyErr_SetString(PyExc_ValueError, e.what());
+        }
     }
 }
 
 constexpr const char* ModuleDoc = R"(X-ray anomalous scattering factors f' and f'' of the elements.
 
-The tables, edges and wavelength planner of VORTELA, read from the same data files and
-answered by the same code as the window and vortela-cli. Energies are in eV, wavelengths in
+The tables, edges and wavelength planner of VORTELA, and f'' and f' from a measured scan, read
+from the same data files and answered by the same code as the window and vortela-cli. Energies are in eV, wavelengths in
 angstrom. Elements are symbols in any case ("Se", "se") or atomic numbers (34).
 
 The data files are found as vortela-cli finds them: the folder given as data_dir=, else
 $VORTELA_DATA_DIR, else the working folder when it holds them, else the data folder installed
 with the module.
 
-Errors: ValueError for an argument that cannot be used, LookupError for an element or edge the
-data do not hold, OSError for a data file that cannot be read.
+Errors: ValueError for an argument that cannot be used or a scan that cannot give factors,
+LookupError for an element or edge the data do not hold, OSError for a data file or a scan that
+cannot be read.
 )";
 
 constexpr const char* DataSetsDoc = R"(data_sets()
@@ -341,7 +561,7 @@ The absorption edges of an element whose energies are known, as a dict of edge n
 )";
 
 constexpr const char* PlanDoc =
-    R"(plan(element, edge=None, data_set='sasaki', sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, data_dir=None)
+    R"(plan(element, edge=None, data_set=None, sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, scan=None, i0=None, itrans=None, ifluor=None, mu=None, data_dir=None)
 --
 
 Peak, inflection, low and high remote wavelengths of a MAD or SAD experiment at an absorption
@@ -358,12 +578,54 @@ Gives a Plan: a list of four dicts, one per wavelength, with the keys wavelength
 inflection; None on the inflection itself). The Plan's attributes element, edge, edge_eV,
 data_set and notes (the planner's notes, a list of texts) say what it is for.
 
-Raises ValueError for counts, offsets and names the planner cannot use; LookupError when the
-edge has no known energy within the data set's table of the element, or the set lacks the
-element; OSError when a data file cannot be read.
+With scan= the path of a measured absorption scan of the element (as for scan(), whose i0,
+itrans, ifluor and mu choose its signal), the plan is made from the scan as vortela-cli plan
+--scan makes it: the peak and the inflection are the scan's largest f'' and smallest f', each
+remote the scan's point nearest to it when the scan reaches it, else the table's; each row then
+has the key source, 'from scan' or 'from table', and the notes name the scan and its fit. The
+edge is the scan's (edge= names it when the file does not). data_set is 'sasaki' by default,
+'cromer-liberman' with a scan.
+
+Raises ValueError for counts, offsets and names the planner cannot use, and for a scan whose
+signal is ambiguous or that cannot give factors; LookupError when the edge has no known energy
+within the data set's table of the element, or the set lacks the element; OSError when a data
+file or the scan cannot be read.
 
 >>> for row in vortela.plan("Se", sites=2, residues=250):
 ...     print(row["wavelength"], row["energy_eV"], row["fpp"])
+>>> vortela.plan("Zn", scan="zn_znse_rt.xdi").notes
+)";
+
+constexpr const char* ScanDoc =
+    R"(scan(path, element=None, edge=None, i0=None, itrans=None, ifluor=None, mu=None, data_set='cromer-liberman', *, data_dir=None)
+--
+
+f'' and f' from a measured absorption scan (an XDI file, or plain columns with the energy in
+eV first), as vortela-cli scan works them out: mu is scaled to the table's f'' away from the
+edge (from edge - 200 to edge - 20 eV and from edge + 50 eV to the scan's end), and f' is the
+table's plus the Kramers-Kronig transform of the difference between the two f''.
+
+The element and the edge (K, L1, L2 or L3) are taken from the file's header unless given.
+The signal is taken from the file's column names when they leave no doubt; else choose it:
+transmission ln(i0/itrans), fluorescence (the sum of the ifluor columns)/i0, or a ready mu
+column. A column is a name in any case or a 1-based number; ifluor is one column, a list of
+columns, or a text listing them separated by commas ("4,5").
+
+Gives a dict: energy_eV, wavelength_A, fpp, fp, fpp_table and fp_table, float64 arrays with
+one value per point of the scan in rising energy (fpp and fp the scan's, the others the
+table's at the same energies); summary, a dict of file, element, edge, edge_eV, data_set,
+signal, the fit f'' = scale mu + offset + slope_per_eV (E - edge) with its rms_residual (e),
+the ranges below_eV and above_eV (from, to) and their below_points and above_points, and
+peak_eV, peak_fpp (the largest f'') and inflection_eV, inflection_fp (the smallest f'); and
+warnings, what the reader passed over in the file, a list of texts.
+
+Raises ValueError for options that cannot be used, columns that do not settle the signal, or a
+scan that cannot give factors (too short, not across the edge, ...); LookupError when the data
+set lacks the element or the edge has no known energy; OSError when the scan or a data file
+cannot be read.
+
+>>> result = vortela.scan("cu_metal_rt.xdi")
+>>> result["summary"]["peak_eV"], result["fp"].min()
 )";
 
 constexpr const char* PlanClass = R"(
@@ -403,9 +665,18 @@ PYBIND11_MODULE(vortela, module) {
     module.def("edges", &edges, EdgesDoc, py::arg("element"), py::kw_only(),
                py::arg("data_dir") = py::none());
     module.def("plan", &plan, PlanDoc, py::arg("element"), py::arg("edge") = py::none(),
-               py::arg("data_set") = defaultDataSet, py::arg("sites") = 1,
+               py::arg("data_set") = py::none(), py::arg("sites") = 1,
                py::arg("residues") = py::none(), py::arg("atoms") = py::none(),
                py::arg("low_remote") = vortela::DefaultLowRemoteOffset,
                py::arg("high_remote") = vortela::DefaultHighRemoteOffset, py::kw_only(),
-               py::arg("data_dir") = py::none());
+               py::arg("scan") = py::none(), py::arg("i0") = py::none(),
+               py::arg("itrans") = py::none(), py::arg("ifluor") = py::none(),
+               py::arg("mu") = py::none(), py::arg("data_dir") = py::none());
+    module.def("scan", &scan, ScanDoc, py::arg("path"), py::arg("element") = py::none(),
+               py::arg("edge") = py::none(), py::arg("i0") = py::none(),
+               py::arg("itrans") = py::none(), py::arg("ifluor") = py::none(),
+               py::arg("mu") = py::none(),
+               py::arg("data_set") =
+                   std::string(vortela::dataSetEntry(vortela::DataSet::CromerLiberman).commandName),
+               py::kw_only(), py::arg("data_dir") = py::none());
 }

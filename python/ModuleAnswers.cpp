@@ -11,7 +11,13 @@
 #include "data/Elements.h"
 #include "data/FileError.h"
 #include "plan/PlanInput.h"
+#include "plan/PlanSource.h"
 #include "query/NearestPoint.h"
+#include "scan/ScanError.h"
+#include "scan/ScanFile.h"
+#include "scan/ScanPlan.h"
+
+#include <charconv>
 
 #include <sys/stat.h>
 
@@ -302,6 +308,86 @@ WavelengthPlan planAt(const ElementCurve& curve, std::optional<int> edge, PlanRe
         if (!edgeHeld) {
             throw NotHeldError(e.what());
         }
+        throw ArgumentError(e.what());
+    }
+}
+
+namespace {
+
+// The atomic number the scan's options or its file name; 0 when neither names a known element.
+int scanElement(const ScanTable& table, const ScanOptions& options) {
+    const std::string& text = options.element.empty() ? table.elementSymbol : options.element;
+    int z = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), z);
+    if (error == std::errc() && end == text.data() + text.size()) {
+        return z >= 1 && z <= ElementCount ? z : 0;
+    }
+    const std::string symbol = asciiUpper(knownElementSymbol(text));
+    for (int k = 1; k <= ElementCount && !symbol.empty(); ++k) {
+        if (elementSymbol(k) == symbol) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+// Whether a ScanError the analysis gave says that the data set lacks the element, or the edge
+// has no known energy: the element and the edge are known names, the signal can be measured,
+// and yet the tables cannot give the edge.
+bool scanLacksTable(const ScanTable& table, const ScanOptions& options,
+                    const std::filesystem::path& folder) {
+    const int z = scanElement(table, options);
+    const auto edge = edgeOfName(options.edge.empty() ? table.edgeName : options.edge);
+    if (z == 0 || !edge) {
+        return false;
+    }
+    try {
+        (void)measureAbsorption(table, options.columns);
+    } catch (const ScanError&) {
+        return false;
+    }
+    try {
+        const ElementTables tables = readElementTables(folder.string(), options.dataSet, z);
+        return !(tables.edges[static_cast<std::size_t>(*edge)] > 0);
+    } catch (const PlanError&) {
+        return true;
+    }
+}
+
+ScanResult analyseTable(const ScanTable& table, const ScanOptions& options,
+                        const std::filesystem::path& folder) {
+    try {
+        return analyseScanTable(table, options, folder.string());
+    } catch (const ScanError& e) {
+        if (e.kind() == ScanErrorKind::Unusable && scanLacksTable(table, options, folder)) {
+            throw NotHeldError(e.what());
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+ScanResult analyseModuleScan(const std::string& path, const ScanOptions& options,
+                             const std::filesystem::path& folder) {
+    return analyseTable(readScanFile(path), options, folder);
+}
+
+WavelengthPlan planFromModuleScan(const std::string& path, ScanOptions options, int z,
+                                  PlanRequest request, const std::filesystem::path& folder) {
+    const ScanTable table = readScanFile(path);
+    const std::string symbol = spellSymbol(elementSymbol(z));
+    if (!table.elementSymbol.empty() && table.elementSymbol != symbol) {
+        throw ScanError(ScanErrorKind::Unusable, table.fileName + ": the scan is of " +
+                                                     table.elementSymbol + ", not " + symbol);
+    }
+    options.element = symbol;
+    const ScanResult result = analyseTable(table, options, folder);
+    const ElementTables tables = readElementTables(folder.string(), options.dataSet, z);
+    request.edge = result.summary.edge;
+    try {
+        return planFromScan(result, *tables.curve, tables.edges, request);
+    } catch (const PlanError& e) {
         throw ArgumentError(e.what());
     }
 }

@@ -5,6 +5,7 @@
 #include "data/EdgeEnergies.h"
 #include "data/Real.h"
 #include "plan/WavelengthPlan.h"
+#include "scan/ScanAnalysis.h"
 
 #include <array>
 #include <cstddef>
@@ -152,5 +153,18 @@ WavelengthPlan planAt(const ElementCurve& curve, std::optional<int> edge, PlanRe
 
 /// The plan's edge by name: K, L1, L2 or L3 in any case; ArgumentError for any other.
 int planEdgeOfName(const std::string& name);
+
+/// The scan file at path turned into factors with the data files in folder, as vortela-cli scan
+/// does. Throws the scan library's ScanError as it comes, except when the element or the edge
+/// (given or the file's) is one the data set does not hold: NotHeldError then, with the same
+/// text.
+ScanResult analyseModuleScan(const std::string& path, const ScanOptions& options,
+                             const std::filesystem::path& folder);
+
+/// The plan for element z from the scan file at path, as vortela-cli plan --scan makes it: the
+/// scan's element must be z, its edge is the plan's (options.edge when given), the table is
+/// options.dataSet's. Throws as analyseModuleScan does, and PlanError sorted as planAt sorts it.
+WavelengthPlan planFromModuleScan(const std::string& path, ScanOptions options, int z,
+                                  PlanRequest request, const std::filesystem::path& folder);
 
 } // namespace vortela::python

@@ -1,13 +1,16 @@
 """X-ray anomalous scattering factors f' and f'' of the elements (energies in eV)."""
 
 import os
-from typing import overload
+from typing import Any, overload
 
 import numpy as np
 import numpy.typing as npt
 
 Element = str | int
 DataDir = str | os.PathLike[str] | None
+Path = str | os.PathLike[str]
+Column = str | int  # a column's name in any case, or its 1-based number
+Columns = Column | list[Column]
 
 class Plan(list[dict[str, str | float | None]]):
     """The planner's wavelengths, one dict per row, with what the plan is for."""
@@ -36,7 +39,17 @@ def table(element: Element, data_set: str = "sasaki", *, data_dir: DataDir = Non
 def edges(element: Element, *, data_dir: DataDir = None) -> dict[str, float]:
     """The known edge energies (eV) by name, in the order K, L1, L2, L3, M1, M2."""
 
-def plan(element: Element, edge: str | None = None, data_set: str = "sasaki", sites: int = 1,
+def plan(element: Element, edge: str | None = None, data_set: str | None = None, sites: int = 1,
          residues: int | None = None, atoms: int | None = None, low_remote: float = -200,
-         high_remote: float = 500, *, data_dir: DataDir = None) -> Plan:
-    """Peak, inflection and remote wavelengths at an edge, with the expected ratios."""
+         high_remote: float = 500, *, scan: Path | None = None, i0: Column | None = None,
+         itrans: Column | None = None, ifluor: Columns | None = None, mu: Column | None = None,
+         data_dir: DataDir = None) -> Plan:
+    """Peak, inflection and remote wavelengths at an edge, with the expected ratios; with
+    scan= from a measured scan, as vortela-cli plan --scan."""
+
+def scan(path: Path, element: Element | None = None, edge: str | None = None,
+         i0: Column | None = None, itrans: Column | None = None, ifluor: Columns | None = None,
+         mu: Column | None = None, data_set: str = "cromer-liberman", *, data_dir: DataDir = None
+         ) -> dict[str, Any]:
+    """f'' and f' of a measured scan: float64 arrays energy_eV, wavelength_A, fpp, fp,
+    fpp_table and fp_table, the dict summary and the list warnings."""

@@ -354,7 +354,7 @@ def test_data_folder_is_chosen_as_the_command_line_chooses_it(tmp_path, monkeypa
 def test_documentation_and_type_stub_agree_with_the_module():
     stub = ast.parse((Path(vortela.__file__).parent / "vortela.pyi").read_text())
     stubbed = {node.name: node for node in stub.body if isinstance(node, ast.FunctionDef)}
-    for name in ("data_sets", "factors", "table", "edges", "plan"):
+    for name in ("data_sets", "factors", "table", "edges", "plan", "scan"):
         function = getattr(vortela, name)
         assert function.__doc__ and len(function.__doc__.split()) > 10, name
         signature = inspect.signature(function)
@@ -388,3 +388,221 @@ def test_a_changed_data_file_is_read_again(data_folder):
     path.unlink()
     with pytest.raises(FileNotFoundError, match="sasaki.an: No such file"):
         vortela.factors("Fe", 6000, data_dir=data_folder)
+
+
+# The measured scans the command line's scan tests read (VORTELA_XDI_DIR, beside the checkout).
+XDI = Path(os.environ.get("VORTELA_XDI_DIR",
+                          Path(__file__).resolve().parents[3] / "shared" / "data" / "xdi")) / "data"
+ZN = XDI / "zn_znse_rt.xdi"
+CU = XDI / "cu_metal_rt.xdi"
+SCAN_ARRAYS = ("energy_eV", "wavelength_A", "fpp", "fp", "fpp_table", "fp_table")
+
+
+def fluorescence_scan(folder):
+    """zn_znse_rt.xdi with two fluorescence columns, ifluor and if2, that sum to i0 times its
+    absorption (raised to stay positive); with itrans beside them the signal is not settled."""
+    lines = ZN.read_text().splitlines()
+    header = [line for line in lines if line.startswith("#")]
+    points = np.array([line.split() for line in lines if line.strip() and line[0] != "#"],
+                      dtype=float)
+    i0, itrans = points[:, 2], points[:, 3]
+    mu = np.log(i0 / itrans)
+    fluorescence = i0 * (mu - mu.min() + 0.1)
+    at = header.index(next(line for line in header if line.startswith("# Column.4:"))) + 1
+    header[at:at] = ["# Column.5: ifluor", "# Column.6: if2"]
+    columns = np.column_stack([points, 0.25 * fluorescence, 0.75 * fluorescence])
+    path = folder / "zn_fluorescence.xdi"
+    path.write_text("\n".join(header + [" ".join(map(repr, row.tolist())) for row in columns])
+                    + "\n")
+    return path
+
+
+def scan_without(folder, field="Element.edge"):
+    """zn_znse_rt.xdi without a header field (its edge unless named), which the reader warns
+    of, as zn_no_field.xdi in folder."""
+    path = folder / "zn_no_field.xdi"
+    path.write_text("".join(line for line in ZN.read_text().splitlines(keepends=True)
+                            if not line.startswith(f"# {field}:")))
+    return path
+
+
+# name: (the scan file, or a function making it in a folder; the module's keywords; the
+# command line's options for the same scan).
+SCANS = {
+    "Zn in ZnSe, all from its header": (ZN, {}, []),
+    "Zn by atomic number in Henke, columns by number and name": (
+        ZN, dict(element=30, edge="k", i0=3, itrans="ITRANS", data_set="henke"),
+        ["--element", "30", "--edge", "k", "--i0", "3", "--itrans", "ITRANS",
+         "--data-set", "henke"]),
+    "Cu from its mutrans column": (CU, dict(mu="mutrans"), ["--mu", "mutrans"]),
+    "Cu as ln(i0/itrans), in Sasaki": (CU, dict(i0="i0", itrans=3, data_set="sasaki"),
+                                       ["--i0", "i0", "--itrans", "3", "--data-set", "sasaki"]),
+    "fluorescence summed from a list": (fluorescence_scan, dict(i0="i0", ifluor=["IFLUOR", 6]),
+                                        ["--i0", "i0", "--ifluor", "IFLUOR,6"]),
+    "fluorescence summed from a text": (fluorescence_scan, dict(i0=3, ifluor="5,if2"),
+                                        ["--i0", "3", "--ifluor", "5,if2"]),
+    "fluorescence from one column": (fluorescence_scan, dict(ifluor="ifluor"),
+                                     ["--ifluor", "ifluor"]),
+    "the edge the file does not name": (scan_without, dict(edge="K"), ["--edge", "K"]),
+}
+
+
+@pytest.mark.parametrize("case", SCANS)
+def test_scan_equals_the_command_line(case, tmp_path):
+    source, keywords, options = SCANS[case]
+    path = source if isinstance(source, Path) else source(tmp_path)
+    result = vortela.scan(path, **keywords)
+    rows = cli_rows("scan", path, *options)
+    assert len(rows) > 20
+    for column, name in enumerate(SCAN_ARRAYS):
+        values = result[name]
+        assert isinstance(values, np.ndarray) and values.dtype == np.float64, name
+        assert same_float32(values, [row[column] for row in rows]), name
+    answer = run_cli("scan", path, *options, "--format", "json")
+    expected = json.loads(answer.stdout)
+    summary, fit = result["summary"], expected["fit"]
+    assert {key: summary[key] for key in ("file", "element", "edge", "data_set", "signal")} == {
+        key: expected[key] for key in ("file", "element", "edge", "data_set", "signal")}
+    figures = {"edge_eV": expected["edge_eV"], "scale": fit["scale"], "offset": fit["offset"],
+               "slope_per_eV": fit["slope_per_eV"], "rms_residual": fit["rms_residual"],
+               "below_eV": tuple(fit["below_eV"]), "above_eV": tuple(fit["above_eV"]),
+               "below_points": fit["below_points"], "above_points": fit["above_points"],
+               "peak_eV": expected["peak"]["energy_eV"], "peak_fpp": expected["peak"]["fpp"],
+               "inflection_eV": expected["inflection"]["energy_eV"],
+               "inflection_fp": expected["inflection"]["fp"]}
+    for key, value in figures.items():
+        assert np.array_equal(np.float32(summary[key]), np.float32(value)), key
+    assert result["warnings"] == expected["warnings"]
+    # The summary's peak and inflection are points of the arrays.
+    assert summary["peak_fpp"] == result["fpp"][result["energy_eV"] == summary["peak_eV"]][0]
+    assert summary["inflection_fp"] == result["fp"][
+        result["energy_eV"] == summary["inflection_eV"]][0]
+
+
+def test_scan_keeps_the_readers_warnings(tmp_path):
+    result = vortela.scan(scan_without(tmp_path), edge="K")
+    assert result["warnings"] == ["zn_no_field.xdi: no Element.edge field"]
+    assert result["summary"]["edge"] == "K"
+    with pytest.raises(ValueError, match="the file does not name its edge"):
+        vortela.scan(scan_without(tmp_path))
+
+
+def test_scan_takes_paths_and_the_data_folder():
+    by_text = vortela.scan(str(ZN), data_dir=str(DATA_DIR))
+    by_path = vortela.scan(ZN, data_dir=DATA_DIR)
+    for name in SCAN_ARRAYS:
+        assert np.array_equal(by_text[name], by_path[name]), name
+    assert by_text["summary"] == by_path["summary"]
+
+
+# name: (the module's keywords, the command line's options, for plan Zn with the ZnSe scan).
+SCAN_PLANS = {
+    "Zn with the defaults": ({}, []),
+    "Zn in Sasaki, two sites, near remotes": (
+        dict(data_set="sasaki", sites=2, residues=300, low_remote=-80, high_remote=150),
+        ["--data-set", "sasaki", "--sites", "2", "--residues", "300", "--low-remote", "-80",
+         "--high-remote", "150"]),
+    "Zn with a remote beyond the scan, columns named": (
+        dict(edge="K", high_remote=2000, i0="i0", itrans="itrans"),
+        ["--edge", "K", "--high-remote", "2000", "--i0", "i0", "--itrans", "itrans"]),
+}
+
+
+@pytest.mark.parametrize("case", SCAN_PLANS)
+def test_plan_from_a_scan_equals_the_command_line(case):
+    keywords, options = SCAN_PLANS[case]
+    plan = vortela.plan("zn", scan=ZN, **keywords)
+    rows = cli_rows("plan", "Zn", "--scan", ZN, *options)
+    assert [f"{row['wavelength']} ({row['source']})" for row in plan] == [row[0] for row in rows]
+    assert {row["source"] for row in plan} <= {"from scan", "from table"}
+    keys = ("energy_eV", "wavelength_A", "fp", "fpp", "spacing_eV", "bijvoet_percent",
+            "dispersive_percent")
+    for row, texts in zip(plan, rows):
+        assert [f"{row[key]:.{decimals}f}" if row[key] is not None else ""
+                for key, decimals in zip(keys, (1, 5, 3, 3, 1, 2, 2))] == texts[1:], texts[0]
+    answer = run_cli("plan", "Zn", "--scan", ZN, *options, "--format", "json")
+    expected = json.loads(answer.stdout)
+    assert plan.notes == expected["notes"]
+    assert any(ZN.name in note for note in plan.notes)
+    assert (plan.element, plan.edge, plan.data_set) == (
+        expected["element"], expected["edge"], expected["data_set"])
+
+
+BAD = XDI.parent / "baddata" / "bad_15.xdi"  # a point whose value is "nan"
+
+
+# name: (the module's call on a folder for files it writes, the exception, the command line's
+# arguments; "{dir}" stands for that folder, "{zn}" and "{cu}" for the scans).
+SCAN_ERRORS = {
+    "element the data set lacks": (
+        lambda d: vortela.scan(ZN, element="H", data_set="brennan-cowan"), LookupError,
+        ["scan", "{zn}", "--element", "H", "--data-set", "brennan-cowan"]),
+    "edge with no known energy": (
+        lambda d: vortela.scan(ZN, element="H", edge="L3"), LookupError,
+        ["scan", "{zn}", "--element", "H", "--edge", "L3"]),
+    "plan from a scan, the set lacking the element": (
+        lambda d: vortela.plan("H", scan=scan_without(d, "Element.symbol"),
+                               data_set="brennan-cowan", i0=3, itrans=4), LookupError,
+        ["plan", "H", "--scan", "{dir}/zn_no_field.xdi", "--data-set", "brennan-cowan",
+         "--i0", "3", "--itrans", "4"]),
+    "scan not across its edge": (
+        lambda d: vortela.scan(ZN, edge="L3"), ValueError, ["scan", "{zn}", "--edge", "L3"]),
+    "columns that do not settle the signal": (
+        lambda d: vortela.scan(fluorescence_scan(d)), ValueError,
+        ["scan", "{dir}/zn_fluorescence.xdi"]),
+    "column the scan lacks": (
+        lambda d: vortela.scan(ZN, i0="i0", ifluor=[7]), ValueError,
+        ["scan", "{zn}", "--i0", "i0", "--ifluor", "7"]),
+    "plan from another element's scan": (
+        lambda d: vortela.plan("Cu", scan=ZN), ValueError, ["plan", "Cu", "--scan", "{zn}"]),
+    "scan file missing": (
+        lambda d: vortela.scan(d / "none.xdi"), FileNotFoundError, ["scan", "{dir}/none.xdi"]),
+    "scan with a point not a number": (
+        lambda d: vortela.scan(BAD), OSError, ["scan", str(BAD)]),
+}
+
+
+@pytest.mark.parametrize("case", SCAN_ERRORS)
+def test_scan_errors_say_what_the_command_line_says(case, tmp_path):
+    call, kind, arguments = SCAN_ERRORS[case]
+    with pytest.raises(kind) as raised:
+        call(tmp_path)
+    named = {"{dir}": str(tmp_path), "{zn}": str(ZN), "{cu}": str(CU)}
+    for place, text in named.items():
+        arguments = [a.replace(place, text) for a in arguments]
+    # The command line writes the reader's warnings before the error, on lines of their own.
+    assert str(raised.value) == cli_error(*arguments).splitlines()[-1]
+    assert kind is not OSError or raised.value.errno is not None
+
+
+# Arguments only the module checks: name: (call, exception, text it holds).
+SCAN_ARGUMENT_ERRORS = {
+    "itrans and ifluor": (lambda: vortela.scan(ZN, itrans=4, ifluor=[5]), ValueError,
+                          "itrans and ifluor are two signals"),
+    "mu with i0": (lambda: vortela.scan(CU, mu="mutrans", i0=2), ValueError,
+                   "mu is the signal itself"),
+    "empty column": (lambda: vortela.scan(ZN, i0=""), ValueError,
+                     "i0 needs a column's name or number"),
+    "column as a float": (lambda: vortela.scan(ZN, itrans=4.0), TypeError, "1-based number"),
+    "ifluor with an empty entry": (lambda: vortela.scan(ZN, ifluor="4,,5"), ValueError,
+                                   'ifluor: "4,,5" should list columns separated by commas'),
+    "ifluor an empty list": (lambda: vortela.scan(ZN, ifluor=[]), ValueError,
+                             "ifluor needs at least one column"),
+    "no element": (lambda: vortela.scan(ZN, element="Xx"), ValueError,
+                   'element: "Xx" is not an element'),
+    "edge the scan does not take": (lambda: vortela.scan(ZN, edge="M1"), ValueError,
+                                    "is not an edge: use K, L1, L2 or L3"),
+    "no data set": (lambda: vortela.scan(ZN, data_set="chantlerr"), ValueError,
+                    "is not a data set"),
+    "path not a path": (lambda: vortela.scan(3), TypeError, "int"),
+    "columns for a plan without a scan": (lambda: vortela.plan("Zn", i0=3), ValueError,
+                                          "plan takes them with scan="),
+}
+
+
+@pytest.mark.parametrize("case", SCAN_ARGUMENT_ERRORS)
+def test_scan_arguments_the_module_refuses(case):
+    call, kind, text = SCAN_ARGUMENT_ERRORS[case]
+    with pytest.raises(kind) as raised:
+        call()
+    assert text in str(raised.value)
