@@ -424,11 +424,9 @@ void PlannerWindow::showPlan() {
                     " edge, " + formatFixed(plan_->edgeEnergy, 0, 1) + " eV" +
                     (dataSet ? dataSetLabel(*dataSet) : std::string()) +
                     "; N_T = " + compactNumber(plan_->nonHydrogenAtoms) + " non-hydrogen atoms.");
-    if (!plan_->separationNote.empty()) {
-        appendWrapped(lines, plan_->separationNote);
+    for (const std::string& note : planNotes(*plan_)) {
+        appendWrapped(lines, note);
     }
-    appendWrapped(lines, plan_->sadNote);
-    appendWrapped(lines, sourceNoteOf(*plan_));
     noteMemo.setLines(lines);
 }
 

@@ -188,30 +188,26 @@ bool findFactorRecord(std::span<const unsigned char> file, const std::string& fi
     if (!offset) {
         return false;
     }
-    {
-        const std::int64_t position = *offset + RecordHeaderSize;
-        const unsigned char* header = file.data() + *offset;
-        const std::string symbol = recordSymbol(header);
-        const std::int64_t count = littleEndianInt32(header + 2);
+    const std::int64_t position = *offset + RecordHeaderSize;
+    const std::int64_t count = littleEndianInt32(file.data() + *offset + 2);
 
-        // Check the kept points before touching the store, so a refused record leaves the
-        // slot and the range as they were.
-        const auto kept =
-            static_cast<std::size_t>(std::min<std::int64_t>(count > 0 ? count : 0, MaxPoints));
-        const unsigned char* points = file.data() + position;
-        checkFactorPoints({points, kept * PointRecordSize}, kept, fileName, symbol);
+    // Check the kept points before touching the store, so a refused record leaves the
+    // slot and the range as they were.
+    const auto kept =
+        static_cast<std::size_t>(std::min<std::int64_t>(count > 0 ? count : 0, MaxPoints));
+    const unsigned char* points = file.data() + position;
+    checkFactorPoints({points, kept * PointRecordSize}, kept, fileName, searchSymbol);
 
-        slot.PointCount = static_cast<std::int32_t>(count);
-        if (count > MaxPoints) {
-            slot.PointCount = MaxPoints;
-        }
-        for (std::size_t k = 0; k < kept; ++k) {
-            const unsigned char* point = points + k * PointRecordSize;
-            const Real e = littleEndianFloat(point);
-            const Real a = littleEndianFloat(point + 4);
-            const Real b = littleEndianFloat(point + 8);
-            storePoint(slot, range, k, e, a, b);
-        }
+    slot.PointCount = static_cast<std::int32_t>(count);
+    if (count > MaxPoints) {
+        slot.PointCount = MaxPoints;
+    }
+    for (std::size_t k = 0; k < kept; ++k) {
+        const unsigned char* point = points + k * PointRecordSize;
+        const Real e = littleEndianFloat(point);
+        const Real a = littleEndianFloat(point + 4);
+        const Real b = littleEndianFloat(point + 8);
+        storePoint(slot, range, k, e, a, b);
     }
     return true;
 }

@@ -300,7 +300,7 @@ ScanResult analyseScan(const MeasuredScan& scan, const CurveSlot& table, int edg
     for (std::size_t k = 0; k < n; ++k) {
         ScanPoint& point = result.points[k];
         point.energy = energy[k];
-        point.wavelength = ScanPhotonEnergyWavelength / energy[k];
+        point.wavelength = CodataWavelengthEnergyProduct / energy[k];
         point.f2Scan = f2Scan[k];
         point.f1Scan = tableValues.f1[k] + shift[k];
         point.f2Table = tableValues.f2[k];

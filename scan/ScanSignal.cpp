@@ -198,7 +198,7 @@ std::vector<Real> rowEnergies(const ScanTable& table, const SignalColumns& colum
         const Real d = *table.monoDSpacing;
         for (Real& value : energies) {
             const Real theta = radians ? value : value * std::numbers::pi / 180;
-            value = ScanPhotonEnergyWavelength / (2 * d * std::sin(theta));
+            value = CodataWavelengthEnergyProduct / (2 * d * std::sin(theta));
         }
     } else if (unit == "kev") {
         for (Real& value : energies) {

@@ -8,9 +8,6 @@
 
 namespace vortela {
 
-/// hc in eV·Å, for turning a monochromator angle into an energy: E = hc / (2 d sin θ).
-inline constexpr Real ScanPhotonEnergyWavelength = 12398.42;
-
 /// The fewest distinct energies a scan must have.
 inline constexpr int MinimumScanPoints = 20;
 
