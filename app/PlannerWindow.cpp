@@ -286,7 +286,9 @@ void PlannerWindow::readScan() {
         return;
     }
     try {
-        scan_ = readScanOfElement(*scanPath_, elements_[static_cast<std::size_t>(item)], *dataSet,
+        ScanOptions options;
+        options.dataSet = *dataSet;
+        scan_ = readScanOfElement(*scanPath_, elements_[static_cast<std::size_t>(item)], options,
                                   workingDirectory_);
     } catch (const std::exception& error) {
         scanPath_.reset();

@@ -3,12 +3,11 @@
 #include "cli/Commands.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
-#include "data/Elements.h"
 #include "data/NumberText.h"
 #include "plan/PlanSource.h"
 #include "plan/PlanTable.h"
 #include "scan/ScanAnalysis.h"
-#include "scan/ScanError.h"
+#include "scan/ScanComparison.h"
 #include "scan/ScanFile.h"
 #include "scan/ScanPlan.h"
 
@@ -26,17 +25,6 @@ constexpr std::array<Column, 6> ScanColumns = {{
     {"fpp_table", "f'' table"},
     {"fp_table", "f' table"},
 }};
-
-ScanOptions scanOptionsOf(const Request& request, const std::string& element) {
-    ScanOptions options;
-    options.columns = request.signalColumns;
-    options.element = element;
-    if (request.edge) {
-        options.edge = EdgeNames[static_cast<std::size_t>(*request.edge)];
-    }
-    options.dataSet = scanDataSet(request);
-    return options;
-}
 
 std::string range(Real from, Real to) {
     return formatFixed(from, 0, 1) + " to " + formatFixed(to, 0, 1) + " eV";
@@ -123,6 +111,17 @@ DataSet scanDataSet(const Request& request) {
     return request.dataSetGiven ? request.dataSet : DataSet::CromerLiberman;
 }
 
+ScanOptions scanOptionsOf(const Request& request, const std::string& element) {
+    ScanOptions options;
+    options.columns = request.signalColumns;
+    options.element = element;
+    if (request.edge) {
+        options.edge = EdgeNames[static_cast<std::size_t>(*request.edge)];
+    }
+    options.dataSet = scanDataSet(request);
+    return options;
+}
+
 std::string runScanCommand(const Request& request, const std::filesystem::path& folder,
                            std::vector<std::string>& warnings) {
     const ScanTable table = readScanFile(request.scanFile.value_or(""));
@@ -133,13 +132,8 @@ std::string runScanCommand(const Request& request, const std::filesystem::path& 
         return scanOutput(result, request.format);
     }
     const int z = request.elements.front();
-    const std::string symbol = spellSymbol(elementSymbol(z));
-    if (!table.elementSymbol.empty() && table.elementSymbol != symbol) {
-        throw ScanError(ScanErrorKind::Unusable, table.fileName + ": the scan is of " +
-                                                     table.elementSymbol + ", not " + symbol);
-    }
     const ScanResult result =
-        analyseScanTable(table, scanOptionsOf(request, symbol), folder.string());
+        analyseScanOfElement(table, z, scanOptionsOf(request, std::string()), folder.string());
     const ElementTables tables = readElementTables(folder.string(), scanDataSet(request), z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = result.summary.edge;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "scan/ScanAnalysis.h"
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,10 @@ namespace vortela::cli {
 /// The data set a scan is scaled to: the one --data-set names, else the computed
 /// Cromer-Liberman set for its fine grid.
 DataSet scanDataSet(const Request& request);
+
+/// How the request reads a scan: its signal columns and --edge, the element given (empty to
+/// take it from the file), scaled to scanDataSet.
+ScanOptions scanOptionsOf(const Request& request, const std::string& element);
 
 /// The CSV header of the scan command, one column per value of a point.
 inline constexpr const char* ScanCsvHeader = "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table";

@@ -5,6 +5,7 @@
 #include "data/Elements.h"
 #include "tests/support/FactorFileFixture.h"
 #include "toolkit/controls/MainMenu.h"
+#include "toolkit/services/FileDialogs.h"
 #include "toolkit/services/Messages.h"
 #include "toolkit/services/Settings.h"
 
@@ -29,6 +30,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -229,6 +231,18 @@ protected:
         return mainWindow().window.menu().trigger(caption);
     }
 
+    /// Data set > Compare with > Scan file..., the file dialog answering with path; the
+    /// dialog's request is kept in scanDialogRequest.
+    bool compareWithScan(const fs::path& path) {
+        const toolkit::OpenFileDialogOverride dialog(
+            [&](const toolkit::OpenFileRequest& request) -> std::optional<std::string> {
+                scanDialogRequest = request;
+                return path.string();
+            });
+        return mainWindow().window.menu().triggerPath(
+            {"&Data set", "Compare &with", "Scan &file..."});
+    }
+
     std::vector<std::string> gridRow(const toolkit::StringGrid& grid, int row) const {
         std::vector<std::string> cells;
         for (int col = 0; col < grid.colCount(); ++col) {
@@ -238,6 +252,7 @@ protected:
     }
 
     toolkit::CapturedMessages messages;
+    toolkit::OpenFileRequest scanDialogRequest;
     fs::path dir;
     std::unique_ptr<Program> program;
 

@@ -3,7 +3,6 @@
 
 #include "output/DifferenceGrid.h"
 #include "plot/Palette.h"
-#include "toolkit/services/FileDialogs.h"
 
 namespace vortela::test {
 namespace {
@@ -12,28 +11,14 @@ using toolkit::RecordingCanvas;
 
 const fs::path XdiData = fs::path(VORTELA_XDI_DIR) / "data";
 
-class ScanComparisonTest : public AppTest {
-protected:
-    /// Data set > Compare with > Scan file..., the file dialog answering with path.
-    bool compareWithScan(const fs::path& path) {
-        const toolkit::OpenFileDialogOverride dialog(
-            [&](const toolkit::OpenFileRequest& request) -> std::optional<std::string> {
-                asked = request;
-                return path.string();
-            });
-        return mainWindow().window.menu().triggerPath(
-            {"&Data set", "Compare &with", "Scan &file..."});
-    }
-
-    toolkit::OpenFileRequest asked;
-};
+using ScanComparisonTest = AppTest;
 
 TEST_F(ScanComparisonTest, ACopperScanIsDrawnBesideTheTableAndEndsWithTheSelection) {
     startShown();
     clickElement(Cu);
     ASSERT_TRUE(compareWithScan(XdiData / "cu_metal_rt.xdi"));
-    EXPECT_EQ(asked.title, "Open a scan");
-    EXPECT_EQ(asked.filters.front().second, "*.xdi");
+    EXPECT_EQ(scanDialogRequest.title, "Open a scan");
+    EXPECT_EQ(scanDialogRequest.filters.front().second, "*.xdi");
     EXPECT_TRUE(messages.log.empty()) << messages.log.front();
 
     MainWindow& w = mainWindow();
