@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace vortela::cli {
 
@@ -71,12 +72,15 @@ bool optionBelongsTo(std::string_view option, Command command) {
         return command == Command::Plot;
     }
     if (option == "sites" || option == "residues" || option == "atoms" || option == "low-remote" ||
-        option == "high-remote" || option == "scan") {
+        option == "high-remote") {
         return command == Command::Plan;
+    }
+    if (option == "scan") {
+        return command == Command::Plan || command == Command::Plot;
     }
     if (option == "edge" || option == "i0" || option == "itrans" || option == "ifluor" ||
         option == "mu") {
-        return command == Command::Plan || command == Command::Scan;
+        return command == Command::Plan || command == Command::Scan || command == Command::Plot;
     }
     if (option == "element") {
         return command == Command::Scan;
@@ -351,16 +355,20 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
         }
         request.scanFile = std::string(gathered.elements.front());
     }
-    if (request.command == Command::Plan && gathered.scan) {
+    if (gathered.scan) {
         if (gathered.scan->empty()) {
             return usage("--scan needs the scan's file, e.g. --scan se.xdi");
         }
         request.scanFile = std::string(*gathered.scan);
     }
     const bool signalOption = gathered.i0 || gathered.itrans || gathered.ifluor || gathered.mu;
-    if (request.command == Command::Plan && signalOption && !gathered.scan) {
-        return usage("--i0, --itrans, --ifluor and --mu choose a scan's columns: plan takes "
-                     "them with --scan FILE");
+    if (request.command != Command::Scan && signalOption && !gathered.scan) {
+        return usage("--i0, --itrans, --ifluor and --mu choose a scan's columns: " + command +
+                     " takes them with --scan FILE");
+    }
+    // The plan's edge is the planner's own; a picture has no edge but its scan's.
+    if (request.command == Command::Plot && gathered.edge && !gathered.scan) {
+        return usage("--edge chooses a scan's edge: plot takes it with --scan FILE");
     }
     if (signalOption) {
         if (auto error = readSignalColumns(gathered, request.signalColumns)) {
@@ -412,6 +420,11 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
     if (request.command == Command::Plot) {
         if (gathered.elements.size() > 2) {
             return usage("plot draws one or two elements, not " +
+                         std::to_string(gathered.elements.size()));
+        }
+        // The scan takes the second slot, beside its element's table.
+        if (gathered.scan && gathered.elements.size() > 1) {
+            return usage("plot --scan draws one element beside its scan, not " +
                          std::to_string(gathered.elements.size()));
         }
         if (!gathered.out) {
@@ -583,6 +596,13 @@ std::string messageLine(std::string_view message) {
     return line + "\n";
 }
 
+void showWarnings(std::span<const std::string> warnings) {
+    for (const std::string& warning : warnings) {
+        const std::string line = messageLine("warning: " + warning);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+}
+
 std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_view> arguments) {
     for (std::string_view argument : arguments) {
         if (argument == "--help" || argument == "-h") {
@@ -639,6 +659,8 @@ std::string helpText() {
            "      the window's diagram without a display; PNG at 1008\xC3\x97"
            "423 unless\n"
            "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
+           "      With --scan FILE (and the scan options below, --edge among them) one\n"
+           "      element's table beside its measured scan, scaled to the data set shown.\n"
            "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
            "       [--low-remote -200] [--high-remote 500]\n"
            "      peak, inflection and remote wavelengths of a MAD or SAD experiment at an\n"
@@ -678,6 +700,7 @@ std::string helpText() {
            "  vortela-cli table 26 --data-set brennan-cowan --format json\n"
            "  vortela-cli edges Se Br\n"
            "  vortela-cli plot Fe Cu --out fecu.png --energy-range 6000:10000\n"
+           "  vortela-cli plot Cu --scan cu_metal_rt.xdi --out cu-scan.svg\n"
            "  vortela-cli plan Se --sites 2 --residues 250 --format csv\n"
            "  vortela-cli scan cu_metal_rt.xdi --format csv\n"
            "  vortela-cli plan Se --scan selenate.dat --i0 2 --ifluor 4,5\n"

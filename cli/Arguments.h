@@ -92,6 +92,10 @@ std::string quotedArgument(std::string_view argument);
 /// become '?', and a line feed ends it.
 std::string messageLine(std::string_view message);
 
+/// Writes the warnings of a scan's reader to standard error, one messageLine each, after
+/// "warning: ".
+void showWarnings(std::span<const std::string> warnings);
+
 /// The text --help prints.
 std::string helpText();
 

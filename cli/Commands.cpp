@@ -247,6 +247,8 @@ std::vector<std::string> neededDataFiles(const Request& request) {
     case Command::Scan:
         return {factorFileName(scanDataSet(request)), EdgeTableFileName};
     case Command::Plot:
+        // A scan beside the table is scaled to the table's own data set, as in the window.
+        return {factorFileName(request.dataSet), EdgeTableFileName};
     case Command::Plan:
         return {factorFileName(request.scanFile ? scanDataSet(request) : request.dataSet),
                 EdgeTableFileName};

@@ -1,11 +1,16 @@
 #include "cli/PictureDrawing.h"
 
 #include "cli/DataSetNames.h"
+#include "cli/ScanCommand.h"
 #include "cli/SvgPicture.h"
+#include "data/DataSetComparison.h"
+#include "data/Elements.h"
 #include "data/FileReplace.h"
 #include "data/Loader.h"
 #include "plot/DiagramState.h"
 #include "plot/MainDiagram.h"
+#include "scan/ScanComparison.h"
+#include "scan/ScanFile.h"
 #include "toolkit/canvas/BitmapCanvas.h"
 #include "toolkit/canvas/Fonts.h"
 #include "toolkit/canvas/PainterCanvas.h"
@@ -90,12 +95,25 @@ void writeWhole(const Request& request,
 
 } // namespace
 
-ProgramState loadPlotState(const Request& request, const std::filesystem::path& folder) {
+ProgramState loadPlotState(const Request& request, const std::filesystem::path& folder,
+                           std::vector<std::string>& warnings) {
     ProgramState state;
     state.DataSetItem = dataSetItem(request.dataSet);
     for (int z : request.elements) {
         state.selection.SelectionCount += 1;
         state.selection.element(state.selection.SelectionCount) = z;
+    }
+    if (request.scanFile) {
+        // As the window's "Compare with > Scan file...": the scan of the one element, scaled
+        // to the data set shown, takes the second slot.
+        const ScanTable table = readScanFile(*request.scanFile);
+        warnings = table.warnings;
+        const ScanForComparison scan =
+            compareScanTable(state, table, scanOptionsOf(request, std::string()), folder.string());
+        if (startScanComparison(state, scan.curve) != ComparisonStart::Started) {
+            throw std::runtime_error(table.fileName + ": the scan cannot be drawn beside " +
+                                     spellSymbol(elementSymbol(request.elements.front())));
+        }
     }
     std::optional<std::string> warning;
     const LoadOutcome outcome = loadSelectedElements(
@@ -117,8 +135,9 @@ QImage drawDiagramBitmap(const Request& request, const ProgramState& state) {
     return std::as_const(canvas).image();
 }
 
-void writePicture(const Request& request, const std::filesystem::path& folder) {
-    const ProgramState state = loadPlotState(request, folder);
+void writePicture(const Request& request, const std::filesystem::path& folder,
+                  std::vector<std::string>& warnings) {
+    const ProgramState state = loadPlotState(request, folder, warnings);
     switch (request.pictureFormat) {
     case PictureFormat::Png:
         writeWhole(request, writePng, state);

@@ -6,20 +6,27 @@
 #include <QImage>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace vortela::cli {
 
 /// The program state after loading a plot's elements from `folder` exactly as the window's
-/// Draw loads them, with the energy window of --energy-range when given. Throws with a
-/// one-line text when the load stops or fails.
-ProgramState loadPlotState(const Request& request, const std::filesystem::path& folder);
+/// Draw loads them, with the energy window of --energy-range when given; with --scan, the
+/// element compared with its scan as the window compares it, the reader's warnings about the
+/// scan in warnings (also when it cannot be used). Throws with a one-line text naming the file
+/// when the scan or the load fails.
+ProgramState loadPlotState(const Request& request, const std::filesystem::path& folder,
+                           std::vector<std::string>& warnings);
 
 /// The main diagram of the state on a bitmap of the request's size, drawn by the window's own
 /// drawing code.
 QImage drawDiagramBitmap(const Request& request, const ProgramState& state);
 
-/// Loads the plot's elements and writes the picture to request.outFile as PNG, SVG or PDF.
-/// Throws std::runtime_error naming the file when it cannot be written.
-void writePicture(const Request& request, const std::filesystem::path& folder);
+/// Loads the plot's elements (and scan, its warnings in warnings) and writes the picture to
+/// request.outFile as PNG, SVG or PDF. Throws std::runtime_error naming the file when it cannot
+/// be written, and as loadPlotState does.
+void writePicture(const Request& request, const std::filesystem::path& folder,
+                  std::vector<std::string>& warnings);
 
 } // namespace vortela::cli

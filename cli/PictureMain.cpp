@@ -48,10 +48,14 @@ int main(int argc, char** argv) {
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
     QApplication application(toolkitArgc, toolkitArgv);
+    // What the scan's reader passed over is shown also when the scan cannot be used.
+    std::vector<std::string> scanWarnings;
     try {
-        writePicture(request, request.dataFolder.value_or(std::string()));
+        writePicture(request, request.dataFolder.value_or(std::string()), scanWarnings);
     } catch (const std::exception& e) {
+        showWarnings(scanWarnings);
         return fail(e.what(), ExitBadInput);
     }
+    showWarnings(scanWarnings);
     return 0;
 }

@@ -33,13 +33,6 @@ int print(const std::string& text) {
     return EXIT_SUCCESS;
 }
 
-void showWarnings(const std::vector<std::string>& warnings) {
-    for (const std::string& warning : warnings) {
-        const std::string line = vortela::cli::messageLine("warning: " + warning);
-        std::fwrite(line.data(), 1, line.size(), stderr);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +63,7 @@ int main(int argc, char** argv) {
             places.installed = vortela::installedDataFolder();
         }
         const auto folder = chooseDataFolder(places, neededDataFiles(request));
-        if (request.scanFile) {
+        if (request.scanFile && request.command != Command::Plot) {
             const std::string output = runScanCommand(request, folder, scanWarnings);
             showWarnings(scanWarnings);
             return print(output);

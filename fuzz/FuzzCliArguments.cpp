@@ -178,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (request.command == Command::Plot &&
         (request.elements.size() > 2 || request.outFile.empty() || request.width < 1 ||
          request.height < 1 || request.width > MaxPictureSide || request.height > MaxPictureSide ||
-         (request.rangeMin && !(*request.rangeMin < *request.rangeMax)))) {
+         (request.rangeMin && !(*request.rangeMin < *request.rangeMax)) ||
+         (request.scanFile && (request.scanFile->empty() || request.elements.size() != 1)))) {
         std::abort();
     }
     runOverDamagedFile(request, input);

@@ -34,27 +34,47 @@ QString colourName(toolkit::Colour colour) {
     return QColor(colour.r, colour.g, colour.b).name();
 }
 
+const fs::path XdiData = fs::path(VORTELA_XDI_DIR) / "data";
+const std::string CopperScan = (XdiData / "cu_metal_rt.xdi").string();
+const std::string CopperScanTitle =
+    "Elements :Cu (Sasaki) (Blue) + Cu (scan: cu_metal_rt.xdi) (red)";
+
 struct WindowCase {
     const char* name;
     std::vector<std::string> arguments;
     int dataSetItem;
     std::vector<int> elements;
     std::optional<std::pair<Real, Real>> range;
+    std::optional<fs::path> scan; // compared with the one element in the window
 };
 
 TEST_F(PictureTest, PngIsTheWindowsPicturePixelForPixel) {
     const std::vector<WindowCase> cases = {
-        {"two elements, Sasaki", {"Fe", "Cu"}, SasakiItem, {Fe, Cu}, std::nullopt},
+        {"two elements, Sasaki", {"Fe", "Cu"}, SasakiItem, {Fe, Cu}, std::nullopt, std::nullopt},
         {"one element, Brennan and Cowan",
          {"zn", "--data-set", "brennan-cowan"},
          BrennanCowanItem,
          {Zn},
+         std::nullopt,
          std::nullopt},
         {"an energy range",
          {"Ni", "29", "--energy-range", "8000:9500"},
          SasakiItem,
          {Ni, Cu},
-         std::pair<Real, Real>{8000, 9500}},
+         std::pair<Real, Real>{8000, 9500},
+         std::nullopt},
+        {"a scan beside its element",
+         {"Cu", "--scan", CopperScan},
+         SasakiItem,
+         {Cu},
+         std::nullopt,
+         CopperScan},
+        {"a scan on Brennan and Cowan's table, zoomed",
+         {"cu", "--scan", CopperScan, "--data-set", "brennan-cowan", "--energy-range", "8800:9300"},
+         BrennanCowanItem,
+         {Cu},
+         std::pair<Real, Real>{8800, 9300},
+         CopperScan},
     };
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +97,10 @@ TEST_F(PictureTest, PngIsTheWindowsPicturePixelForPixel) {
             clickElement(z);
         }
         click(mainWindow().drawButton);
+        if (c.scan) {
+            ASSERT_TRUE(compareWithScan(*c.scan));
+            EXPECT_EQ(state().Curves.slot(2).DataSetLabel, " (scan: cu_metal_rt.xdi)");
+        }
         if (c.range) {
             state().Plot.EnergyMin = c.range->first;
             state().Plot.EnergyMax = c.range->second;
@@ -154,6 +178,23 @@ std::optional<QSize> parsedPictureSize(const fs::path& file) {
     text >> width >> times >> height;
     return QSize(static_cast<int>(std::lround(width * 96 / 72)),
                  static_cast<int>(std::lround(height * 96 / 72)));
+}
+
+// The vector pictures of a scan beside its element parse whole and carry the window's title.
+TEST_F(PictureTest, SvgAndPdfOfAScanHoldItsTitle) {
+    for (const char* name : {"scan.svg", "scan.pdf"}) {
+        SCOPED_TRACE(name);
+        const ProgramRun run =
+            runProgram(VORTELA_CLI, {"plot", "Cu", "--scan", CopperScan, "--out", name}, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(parsedPictureSize(dir / name), QSize(1008, 423));
+        const std::string text =
+            fs::path(name).extension() == ".svg"
+                ? readFile(dir / name)
+                : runProgram("/usr/bin/pdftotext", {"-raw", name, "-"}, dir).out;
+        EXPECT_NE(text.find(CopperScanTitle), std::string::npos) << text.substr(0, 2000);
+    }
 }
 
 std::vector<std::string> filesIn(const fs::path& folder) {

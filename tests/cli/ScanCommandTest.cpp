@@ -1,4 +1,4 @@
-// scan and plan --scan: the parser's view of them, and the real program's output.
+// scan, plan --scan and plot --scan: the parser's view of them, and the real program's output.
 #include "cli/Arguments.h"
 #include "tests/cli/RunProgram.h"
 
@@ -82,6 +82,19 @@ TEST(ScanCommandTest, ScanUsageIsChecked) {
          {"scan", "a.xdi", "--edge", "M1"},
          "--edge: \"M1\" is not an edge: use K, L1, L2 or L3",
          1},
+        {"a plot of two elements and a scan",
+         {"plot", "Fe", "Cu", "--scan", "a.xdi", "--out", "a.png"},
+         "plot --scan draws one element beside its scan, not 2",
+         2},
+        {"a plot's edge without a scan",
+         {"plot", "Se", "--edge", "K", "--out", "a.png"},
+         "--edge chooses a scan's edge: plot takes it with --scan FILE",
+         2},
+        {"a plot's signal without a scan",
+         {"plot", "Se", "--mu", "4", "--out", "a.png"},
+         "--i0, --itrans, --ifluor and --mu choose a scan's columns: plot takes them with "
+         "--scan FILE",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +164,18 @@ TEST(ScanCommandTest, FaultsGoToStandardErrorWithTheReadersWarnings) {
         {"the plan's element is not the scan's",
          {"plan", "Se", "--scan", (XdiData / "cu_metal_rt.xdi").string()},
          "cu_metal_rt.xdi: the scan is of Cu, not Se\n"},
+        // plot --scan fails as scan does, from the picture program.
+        {"the plot's element is not the scan's",
+         {"plot", "Se", "--scan", (XdiData / "cu_metal_rt.xdi").string(), "--out", "never.png"},
+         "cu_metal_rt.xdi: the scan is of Cu, not Se\n"},
+        {"no such file to plot",
+         {"plot", "Cu", "--scan", "/nonexistent/cu.xdi", "--out", "never.png"},
+         "cu.xdi: No such file or directory\n"},
+        {"a plot's scan read with a warning, too short to use",
+         {"plot", "Cu", "--scan", (XdiBroken / "bad_02.xdi").string(), "--edge", "K", "--out",
+          "never.svg"},
+         "warning: bad_02.xdi: no Element.edge field\n"
+         "bad_02.xdi: the scan has 12 distinct energies; at least 20 are needed\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +184,8 @@ TEST(ScanCommandTest, FaultsGoToStandardErrorWithTheReadersWarnings) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
     }
+    EXPECT_FALSE(fs::exists(fs::path(VORTELA_DATA_DIR) / "never.png"));
+    EXPECT_FALSE(fs::exists(fs::path(VORTELA_DATA_DIR) / "never.svg"));
 }
 
 TEST(ScanCommandTest, PlanFromAScan) {
