@@ -119,6 +119,22 @@ TEST_F(ScanComparisonTest, ColumnsThatLeaveTheSignalOpenAreChosenInADialog) {
     EXPECT_EQ(state().ComparedScan.PointCount, 0);
     EXPECT_EQ(state().Curves.slot(2).PointCount, 0);
 
+    // A real file with no column names: the dialog asks, and what the chosen columns cannot
+    // give is named, nothing changed.
+    answerScanColumns(w.scanColumnsDialog, [](ScanColumnsDialog& dialog) {
+        EXPECT_EQ(dialog.i0List.items().front(), "2 col2");
+        dialog.i0List.setSelectedItems({0});
+        dialog.signalList.setSelectedItems({1});
+        press(dialog.okButton);
+    });
+    ASSERT_TRUE(compareWithScan(fs::path(VORTELA_XDI_DIR) / "baddata" / "bad_07.xdi"));
+    EXPECT_TRUE(scanColumnsShown);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log.front(),
+              "warning: bad_07.xdi: the scan has 12 distinct energies; at least 20 are needed");
+    EXPECT_EQ(state().ComparedScan.PointCount, 0);
+    messages.log.clear();
+
     // OK with no signal chosen says what is missing and waits; then transmission is read.
     answerScanColumns(w.scanColumnsDialog, [](ScanColumnsDialog& dialog) {
         press(dialog.okButton);
