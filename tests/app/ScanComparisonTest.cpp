@@ -111,6 +111,16 @@ TEST_F(ScanComparisonTest, ColumnsThatLeaveTheSignalOpenAreChosenInADialog) {
         EXPECT_EQ(dialog.i0List.items(),
                   (std::vector<std::string>{"2 i0", "3 itrans", "4 ifluor"}));
         EXPECT_EQ(dialog.i0List.selectedItems(), (std::vector<int>{0}));
+        // Fluorescence sums several columns; a ready μ needs no i0.
+        const auto chooseKind = [&](int item) {
+            dialog.signalKindChoice.widget()->findChildren<QRadioButton*>().at(item)->click();
+        };
+        chooseKind(1);
+        dialog.signalList.setSelectedItems({1, 2});
+        EXPECT_EQ(dialog.signalList.selectedItems(), (std::vector<int>{1, 2}));
+        chooseKind(2);
+        EXPECT_EQ(dialog.signalList.selectedItems(), (std::vector<int>{1}));
+        EXPECT_FALSE(dialog.i0List.visible());
         press(dialog.cancelButton);
     });
     ASSERT_TRUE(compareWithScan(bothWays));
