@@ -568,23 +568,26 @@ void MainWindow::onCompareWithScan() {
     if (!path) {
         return;
     }
-    ScanForComparison scan;
+    std::optional<ScanForComparison> scan;
     try {
-        scan = readScanForComparison(state_, *path, dataFolder_);
+        scan =
+            readScanForComparison(state_, *path, dataFolder_, [this](const ScanColumnOffer& offer) {
+                return scanColumnsDialog.choose(offer);
+            });
     } catch (const ScanError& error) {
         toolkit::showWarning(error.what());
         return;
     }
-    if (startScanComparison(state_, scan.curve) != ComparisonStart::Started) {
+    if (!scan || startScanComparison(state_, scan->curve) != ComparisonStart::Started) {
         return;
     }
     clearQueryFields();
     fillElementColumn();
     updateDataSetMenu();
     onDraw();
-    if (!scan.warnings.empty()) {
+    if (!scan->warnings.empty()) {
         std::string text;
-        for (const std::string& warning : scan.warnings) {
+        for (const std::string& warning : scan->warnings) {
             text += (text.empty() ? "" : "\n") + warning;
         }
         toolkit::showWarning(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScanColumnsDialog.h"
 #include "data/DataSet.h"
 #include "data/ProgramState.h"
 #include "plot/DiagramState.h"
@@ -126,6 +127,8 @@ public:
     toolkit::ImageControl diagramImage;
     toolkit::Panel helpBar;
     toolkit::PushButton displayDifferencesButton;
+    /// Asks for the columns of a scan whose header leaves its signal open.
+    ScanColumnsDialog scanColumnsDialog;
 
 private:
     void layOut();

@@ -1,6 +1,7 @@
 #include "app/PlannerWindow.h"
 
 #include "app/ScanComparison.h"
+#include "data/EdgeEnergies.h"
 #include "data/Elements.h"
 #include "data/NumberText.h"
 #include "plan/PlanInput.h"
@@ -16,6 +17,8 @@
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace vortela {
 
@@ -222,8 +225,7 @@ void PlannerWindow::open(const ProgramState& state) {
         return;
     }
     elements_.clear();
-    scanPath_.reset();
-    scan_.reset();
+    dropScan();
     std::vector<std::string> symbols;
     for (int k = 1; k <= count; ++k) {
         const int z = state.selection.element(k);
@@ -246,8 +248,7 @@ void PlannerWindow::open(const ProgramState& state) {
 }
 
 void PlannerWindow::onElementChosen() {
-    scanPath_.reset();
-    scan_.reset();
+    dropScan();
     readTables();
     fillEdgeChoice();
     update();
@@ -265,33 +266,73 @@ void PlannerWindow::onScanClicked() {
     if (!path) {
         return;
     }
+    std::optional<ScanRequest> request = scanRequest();
+    if (!request) {
+        return;
+    }
+    request->columns = {};
+    std::optional<ScanReading> reading;
+    try {
+        reading = readScanAskingColumns(
+            *path, *request, workingDirectory_,
+            [this](const ScanColumnOffer& offer) { return scanColumnsDialog.choose(offer); });
+    } catch (const std::exception& error) {
+        dropScan();
+        toolkit::showWarning(error.what());
+        update();
+        return;
+    }
+    if (!reading) {
+        return; // cancelled: the plan stays as it was
+    }
     scanPath_ = *path;
-    readScan();
-    if (scan_) {
-        const auto item = std::find(edgeItems_.begin(), edgeItems_.end(), scan_->summary.edge);
-        if (item != edgeItems_.end()) {
-            edgeChoice.setItemIndex(static_cast<int>(item - edgeItems_.begin()));
-        }
+    scanColumns_ = reading->columns;
+    scan_ = std::move(reading->result);
+    const auto item = std::find(edgeItems_.begin(), edgeItems_.end(), scan_->summary.edge);
+    if (item != edgeItems_.end()) {
+        edgeChoice.setItemIndex(static_cast<int>(item - edgeItems_.begin()));
     }
     update();
+}
+
+// The element, data set and edge the window shows, with the columns chosen for the scan;
+// nothing while no element or data set is chosen.
+std::optional<ScanRequest> PlannerWindow::scanRequest() const {
+    const int item = elementChoice.itemIndex();
+    const auto dataSet = chosenDataSet();
+    if (!dataSet || item < 0 || item >= static_cast<int>(elements_.size())) {
+        return std::nullopt;
+    }
+    ScanRequest request;
+    request.z = elements_[static_cast<std::size_t>(item)];
+    request.dataSet = *dataSet;
+    const int edge = edgeChoice.itemIndex();
+    if (edge >= 0 && edge < static_cast<int>(edgeItems_.size())) {
+        request.edge =
+            EdgeNames[static_cast<std::size_t>(edgeItems_[static_cast<std::size_t>(edge)])];
+    }
+    request.columns = scanColumns_;
+    return request;
+}
+
+void PlannerWindow::dropScan() {
+    scanPath_.reset();
+    scanColumns_ = {};
+    scan_.reset();
 }
 
 // The scan at scanPath_, scaled to the chosen data set; a scan that cannot be used is named
 // and dropped.
 void PlannerWindow::readScan() {
     scan_.reset();
-    const int item = elementChoice.itemIndex();
-    const auto dataSet = chosenDataSet();
-    if (!scanPath_ || !dataSet || item < 0 || item >= static_cast<int>(elements_.size())) {
+    const std::optional<ScanRequest> request = scanRequest();
+    if (!scanPath_ || !request) {
         return;
     }
     try {
-        ScanOptions options;
-        options.dataSet = *dataSet;
-        scan_ = readScanOfElement(*scanPath_, elements_[static_cast<std::size_t>(item)], options,
-                                  workingDirectory_);
+        scan_ = readScanOfElement(*scanPath_, *request, workingDirectory_);
     } catch (const std::exception& error) {
-        scanPath_.reset();
+        dropScan();
         toolkit::showWarning(error.what());
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ScanColumnsDialog.h"
+#include "app/ScanComparison.h"
 #include "data/DataSet.h"
 #include "data/ProgramState.h"
 #include "plan/PlanSource.h"
@@ -65,12 +67,16 @@ public:
     toolkit::PushButton saveButton;
     toolkit::PushButton closeButton;
     toolkit::PushButton scanButton;
+    /// Asks for the columns of a scan whose header leaves its signal open.
+    ScanColumnsDialog scanColumnsDialog;
 
 private:
     void layOut();
     void wire();
     void readTables();
     void readScan();
+    void dropScan();
+    std::optional<ScanRequest> scanRequest() const;
     void fillEdgeChoice();
     void update();
     void showPlan();
@@ -84,6 +90,7 @@ private:
     std::string tablesProblem_;
     std::optional<WavelengthPlan> plan_;
     std::optional<std::string> scanPath_; // the scan planned from, read again for a data set
+    SignalColumns scanColumns_;           // the columns the user chose for its signal, if any
     std::optional<ScanResult> scan_;
 };
 

@@ -1,5 +1,6 @@
 #include "data/FactorFile.h"
 
+#include "data/Crc32.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
 #include "data/NumberText.h"
@@ -114,6 +115,11 @@ std::optional<std::int64_t> scanForRecord(std::span<const unsigned char> file,
         }
         const unsigned char* header = file.data() + position;
         const std::string symbol = recordSymbol(header);
+        if (symbol == FactorChecksumSymbol) {
+            // Checksums come only after an index, so the index's own header was damaged.
+            throw FileFormatError(fileName + ": checksums at byte " + std::to_string(headerAt) +
+                                  " without the element index before them: the file is damaged");
+        }
         const std::int64_t count = littleEndianInt32(header + 2);
         const std::int64_t pointBytes = count > 0 ? count * PointRecordSize : 0;
         if (fileSize - position - RecordHeaderSize < pointBytes) {
@@ -128,8 +134,13 @@ std::optional<std::int64_t> scanForRecord(std::span<const unsigned char> file,
     return std::nullopt;
 }
 
-// The offset of searchSymbol's record as the index at the head of the file gives it. Only the
-// index and the one record it names are read, so a lookup costs the same for every element.
+std::uint32_t checksumOf(std::span<const unsigned char> file, std::int64_t from, std::int64_t to) {
+    return crc32(file.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+}
+
+// The offset of searchSymbol's record as the index at the head of the file gives it, after
+// checking the index's checksum and the record's. Only the index, its checksums and the one
+// record it names are read, so a lookup costs the same for every element.
 std::optional<std::int64_t> indexedRecord(std::span<const unsigned char> file,
                                           const std::string& fileName,
                                           const std::string& searchSymbol) {
@@ -142,7 +153,27 @@ std::optional<std::int64_t> indexedRecord(std::span<const unsigned char> file,
         throw FileFormatError(fileName + ": element index cut short at byte " +
                               std::to_string(fileSize));
     }
-    const std::int64_t firstRecord = RecordHeaderSize + entryCount * FactorIndexEntrySize;
+    const std::int64_t checksumsAt = RecordHeaderSize + entryCount * FactorIndexEntrySize;
+    const std::int64_t checksumCount = entryCount + 1;
+    const std::int64_t firstRecord =
+        checksumsAt + RecordHeaderSize + checksumCount * FactorIndexEntrySize;
+    if (fileSize < firstRecord || recordSymbol(file.data() + checksumsAt) != FactorChecksumSymbol ||
+        littleEndianInt32(file.data() + checksumsAt + 2) != checksumCount) {
+        throw FileFormatError(fileName + ": no checksums of " + std::to_string(entryCount) +
+                              " records after the element index, at byte " +
+                              std::to_string(checksumsAt) +
+                              ": the file is damaged or was made by an older vortela-data");
+    }
+    const auto storedChecksum = [&](std::int64_t entry) {
+        return static_cast<std::uint32_t>(littleEndianInt32(
+            file.data() + checksumsAt + RecordHeaderSize + entry * FactorIndexEntrySize +
+            FactorChecksumAt));
+    };
+    if (checksumOf(file, 0, firstRecord - 4) !=
+        static_cast<std::uint32_t>(littleEndianInt32(file.data() + firstRecord - 4))) {
+        throw FileFormatError(fileName +
+                              ": the element index is damaged: its checksum does not match");
+    }
     for (std::int64_t k = 0; k < entryCount; ++k) {
         const unsigned char* entry = file.data() + RecordHeaderSize + k * FactorIndexEntrySize;
         if (recordSymbol(entry) != searchSymbol) {
@@ -164,6 +195,11 @@ std::optional<std::int64_t> indexedRecord(std::span<const unsigned char> file,
         if (fileSize - offset - RecordHeaderSize < pointBytes) {
             throw cutShortRecord(fileName, searchSymbol, offset, count,
                                  fileSize - offset - RecordHeaderSize);
+        }
+        if (checksumOf(file, offset, offset + RecordHeaderSize + pointBytes) != storedChecksum(k)) {
+            throw FileFormatError(recordOf(fileName, searchSymbol) + " at byte " +
+                                  std::to_string(offset) +
+                                  " is damaged: its checksum does not match");
         }
         return offset;
     }

@@ -13,18 +13,27 @@ namespace vortela {
 
 // A factor file is a run of records: a 2-byte symbol, a little-endian 32-bit point count, then
 // per point energy, f', f'' as little-endian single-precision values. Files made by
-// vortela-data open with an element index, itself shaped as a record that no element's
-// symbol matches, so a reader that only passes over records still reads them: its symbol is
-// "##", its count the number of entries, and each 12-byte entry holds a record's symbol field
-// (then 2 bytes of zero), the offset of the record's header from the start of the file and
-// the record's point count. Files without the index are searched record by record.
+// vortela-data open with an element index and its checksums, each shaped as a record that no
+// element's symbol matches, so a reader that only passes over records still reads them:
+// - the index: symbol "##", its count the number of entries, and each 12-byte entry holds a
+//   record's symbol field (then 2 bytes of zero), the offset of the record's header from the
+//   start of the file and the record's point count;
+// - right after it the checksums: symbol "#C", one entry more than the index. Entry k holds
+//   record k's symbol field, 2 bytes of zero, the CRC-32 of the record's bytes (header and
+//   points) and 4 bytes of zero; the last entry holds "##", 6 bytes of zero and the CRC-32 of
+//   every byte of the index and the checksums before it.
+// A record is read only when its checksum and the index's hold, so a damaged file gives an
+// error, never other values. Files without the index are searched record by record.
 
-/// The symbol of the element index's header.
+/// The symbols of the element index's and its checksums' headers.
 inline constexpr const char* FactorIndexSymbol = "##";
+inline constexpr const char* FactorChecksumSymbol = "#C";
 /// Bytes of one index entry, and where its offset and point count sit in it.
 inline constexpr std::int64_t FactorIndexEntrySize = 12;
 inline constexpr std::int64_t FactorIndexOffsetAt = 4;
 inline constexpr std::int64_t FactorIndexCountAt = 8;
+/// Where a record's CRC-32 sits in its checksum entry.
+inline constexpr std::int64_t FactorChecksumAt = 4;
 
 /// Scans a factor file from its start for the first record whose symbol, trimmed of bytes 0 to
 /// 32 and upper-cased, equals searchSymbol. On a match the record's points go into slot (at
@@ -32,16 +41,18 @@ inline constexpr std::int64_t FactorIndexCountAt = 8;
 /// numbers are updated, and range is widened over the points; later records are not looked at.
 /// Returns false when no record matches.
 ///
-/// Throws FileFormatError naming fileName when a record runs past the end of the file or its
-/// kept points fail checkFactorPoints; slot and range are then unchanged.
+/// Throws FileFormatError naming fileName for what findRecordOffset refuses, or when the kept
+/// points fail checkFactorPoints; slot and range are then unchanged.
 bool readFactorRecord(std::istream& in, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);
 
 /// The offset of the header of the first record whose symbol is searchSymbol, through the
 /// element index when the file has one, else by passing over the records from the start;
 /// nothing when the file holds no such record. Throws FileFormatError naming fileName when a
-/// record passed over or the one found runs past the end of the file, or when the index is cut
-/// short or leads to anything but a header of that element with the entry's point count.
+/// record passed over or the one found runs past the end of the file; when the index is cut
+/// short, lacks its checksums or fails its checksum, or leads to anything but a header of that
+/// element with the entry's point count; when the record found fails its checksum; and when a
+/// file without the index holds checksums (its index was damaged).
 std::optional<std::int64_t> findRecordOffset(std::span<const unsigned char> file,
                                              const std::string& fileName,
                                              const std::string& searchSymbol);

@@ -31,23 +31,6 @@
 
 namespace {
 
-// Fe, Cu and Se, 40 points each from 4 keV in steps of 250 eV, with a jump at each K edge.
-std::string smallFactorFile() {
-    std::string bytes;
-    for (const auto& [symbol, edge] :
-         {std::pair{"FE", 7112.0F}, std::pair{"CU", 8979.0F}, std::pair{"SE", 12658.0F}}) {
-        std::vector<vortela::test::FixturePoint> points;
-        for (int k = 0; k < 40; ++k) {
-            const float energy = 4000.0F + 250.0F * static_cast<float>(k);
-            const bool above = energy >= edge;
-            points.push_back({energy, above ? -2.5F + 0.01F * static_cast<float>(k) : -1.25F,
-                              above ? 3.5F : 0.5F + 0.01F * static_cast<float>(k)});
-        }
-        vortela::test::appendRecord(bytes, symbol, points);
-    }
-    return bytes;
-}
-
 constexpr const char* SmallEdgeTable = "FE 26 55.847 7112.0 844.6 719.9 706.8 91.3 52.7\n"
                                        "CU 29 63.546 8979.0 1096.7 952.3 932.7 122.5 77.3\n"
                                        "SE 34 78.96 12658.0 1652.0 1474.3 1433.9 229.6 166.5\n";
@@ -91,10 +74,13 @@ void checkMessage(const std::string& message) {
 // Runs a number command, or plot's checks, over a damaged copy of the small factor file.
 void runOverDamagedFile(const vortela::cli::Request& request, const std::string& input) {
     using namespace vortela::cli;
-    static const std::string intact = smallFactorFile();
-    std::string damaged = intact;
+    static const std::string indexed = vortela::test::smallFactorFile(true);
+    static const std::string bare = vortela::test::smallFactorFile(false);
     std::seed_seq seed(input.begin(), input.end());
     std::mt19937 random(seed);
+    // Both shapes: the checksums of an indexed file refuse most damage before the values are
+    // looked at, so the bare records are what exercise the value checks.
+    std::string damaged = std::bernoulli_distribution(0.5)(random) ? indexed : bare;
     const int changes = std::uniform_int_distribution<int>(1, 16)(random);
     for (int k = 0; k < changes; ++k) {
         const auto at = std::uniform_int_distribution<std::size_t>(0, damaged.size() - 1)(random);

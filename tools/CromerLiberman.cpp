@@ -140,8 +140,8 @@ std::vector<float> cromerLibermanGrid(int z) {
                 grid.push_back(static_cast<float>(edge + step * CromerLibermanEdgeStep));
             }
         }
-        grid.push_back(clearOf(edge, -CromerLibermanEdgeClearance, singular));
-        grid.push_back(clearOf(edge, CromerLibermanEdgeClearance, singular));
+        grid.push_back(clearOf(edge, -CromerLibermanEdgeOffset, singular));
+        grid.push_back(clearOf(edge, CromerLibermanEdgeOffset, singular));
     }
     // Steps of one edge may come near another, and the window bounds every step.
     std::erase_if(grid, [&](float energy) {

@@ -17,8 +17,12 @@ inline constexpr int CromerLibermanLogPoints = 1200;
 inline constexpr double CromerLibermanEdgeStep = 0.5;
 inline constexpr double CromerLibermanEdgeReach = 30.0;
 /// The calculation diverges at a binding energy: no grid point comes closer to one than this
-/// (eV); the points next to an edge lie this far below and above it.
+/// (eV).
 inline constexpr double CromerLibermanEdgeClearance = 0.25;
+/// The points next to an edge lie this far (eV) below and above it. At 0.25 eV, f' there is
+/// so deep (Se K: -10.64 e) that a plan's dispersive signal comes out 11 % above that of the
+/// tabulations; 0.3 eV (-10.45 e) brings it within 9 %.
+inline constexpr double CromerLibermanEdgeOffset = 0.3;
 /// Each stored value is the median of the calculation at the point and this far (eV) either
 /// side of it, which removes the integration's narrow spikes.
 inline constexpr double CromerLibermanMedianReach = 0.1;
@@ -38,7 +42,7 @@ std::vector<double> cromerLibermanEdges(int z);
 
 /// The energies of z's record, ascending, each as stored (single precision): the logarithmic
 /// grid, less its points within CromerLibermanEdgeReach of an edge, plus the edges' fine steps
-/// (edge + k * CromerLibermanEdgeStep, k != 0) and the points CromerLibermanEdgeClearance below
+/// (edge + k * CromerLibermanEdgeStep, k != 0) and the points CromerLibermanEdgeOffset below
 /// and above each edge, inside the window. No energy lies closer than CromerLibermanEdgeClearance
 /// to a binding energy. Throws std::runtime_error when they would exceed the curve store's room
 /// (MaxPoints).

@@ -4,6 +4,7 @@
 #include "tools/InputError.h"
 #include "tools/TableText.h"
 
+#include "data/Crc32.h"
 #include "data/FactorFile.h"
 
 #include <bit>
@@ -72,7 +73,9 @@ std::string encodeFactorFile(const std::vector<FactorRecord>& records) {
     static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
     constexpr std::size_t HeaderSize = 6;
     constexpr std::size_t PointSize = 12;
-    std::size_t fileSize = HeaderSize + records.size() * FactorIndexEntrySize;
+    const std::size_t indexSize = HeaderSize + records.size() * FactorIndexEntrySize;
+    const std::size_t checksumsSize = HeaderSize + (records.size() + 1) * FactorIndexEntrySize;
+    std::size_t fileSize = indexSize + checksumsSize;
     for (const FactorRecord& record : records) {
         fileSize += HeaderSize + record.points.size() * PointSize;
     }
@@ -80,11 +83,28 @@ std::string encodeFactorFile(const std::vector<FactorRecord>& records) {
         throw std::length_error("a factor file of " + std::to_string(fileSize) +
                                 " bytes is beyond the reach of its element index");
     }
+
+    // The records first, each followed by its checksum.
+    std::string body;
+    std::vector<std::uint32_t> checksums;
+    for (const FactorRecord& record : records) {
+        const std::size_t start = body.size();
+        body += symbolField(record.atomicNumber);
+        appendLittleEndian(body, static_cast<std::uint32_t>(record.points.size()));
+        for (const FactorPoint& point : record.points) {
+            appendLittleEndian(body, std::bit_cast<std::uint32_t>(point.energy));
+            appendLittleEndian(body, std::bit_cast<std::uint32_t>(point.f1));
+            appendLittleEndian(body, std::bit_cast<std::uint32_t>(point.f2));
+        }
+        checksums.push_back(crc32({reinterpret_cast<const unsigned char*>(body.data()) + start,
+                                   body.size() - start}));
+    }
+
     std::string bytes;
     bytes.reserve(fileSize);
     bytes += FactorIndexSymbol;
     appendLittleEndian(bytes, static_cast<std::uint32_t>(records.size()));
-    std::size_t offset = HeaderSize + records.size() * FactorIndexEntrySize;
+    std::size_t offset = indexSize + checksumsSize;
     for (const FactorRecord& record : records) {
         bytes += symbolField(record.atomicNumber);
         bytes += std::string(2, '\0');
@@ -92,17 +112,19 @@ std::string encodeFactorFile(const std::vector<FactorRecord>& records) {
         appendLittleEndian(bytes, static_cast<std::uint32_t>(record.points.size()));
         offset += HeaderSize + record.points.size() * PointSize;
     }
-    for (const FactorRecord& record : records) {
-        bytes += symbolField(record.atomicNumber);
-        const auto count = static_cast<std::int32_t>(record.points.size());
-        appendLittleEndian(bytes, static_cast<std::uint32_t>(count));
-        for (const FactorPoint& point : record.points) {
-            appendLittleEndian(bytes, std::bit_cast<std::uint32_t>(point.energy));
-            appendLittleEndian(bytes, std::bit_cast<std::uint32_t>(point.f1));
-            appendLittleEndian(bytes, std::bit_cast<std::uint32_t>(point.f2));
-        }
+    bytes += FactorChecksumSymbol;
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(records.size() + 1));
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        bytes += symbolField(records[k].atomicNumber);
+        bytes += std::string(2, '\0');
+        appendLittleEndian(bytes, checksums[k]);
+        appendLittleEndian(bytes, 0);
     }
-    return bytes;
+    bytes += FactorIndexSymbol;
+    bytes += std::string(6, '\0');
+    appendLittleEndian(bytes,
+                       crc32({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}));
+    return bytes + body;
 }
 
 } // namespace vortela::tools

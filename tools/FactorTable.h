@@ -29,8 +29,8 @@ struct FactorRecord {
 /// when the table holds no block.
 std::vector<FactorRecord> readFactorTable(std::istream& in, const std::string& source);
 
-/// The records as the bytes of a factor file: the element index (data/FactorFile.h) with one
-/// entry per record in their order, then per record the 2-character symbol, the point count as
+/// The records as the bytes of a factor file: the element index and its checksums
+/// (data/FactorFile.h) with one entry per record in their order, then per record the 2-character symbol, the point count as
 /// a little-endian 32-bit integer, then per point energy, f', f'' as little-endian IEEE
 /// single-precision values. Throws std::length_error when the file would outgrow the index's
 /// 32-bit offsets.

@@ -2,6 +2,7 @@
 
 #include "app/MainWindowTexts.h"
 #include "app/Program.h"
+#include "app/ScanColumnsDialog.h"
 #include "data/Elements.h"
 #include "tests/support/FactorFileFixture.h"
 #include "toolkit/controls/MainMenu.h"
@@ -17,6 +18,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -251,6 +254,28 @@ protected:
         return cells;
     }
 
+    /// Answers the "Scan columns" dialog with answer once it shows, while a handler waits for
+    /// it; scanColumnsShown tells whether it showed.
+    void answerScanColumns(ScanColumnsDialog& dialog,
+                           std::function<void(ScanColumnsDialog&)> answer, int triesLeft = 200) {
+        scanColumnsShown = false;
+        // Bound to the dialog's widget, the wait ends with the program.
+        QTimer::singleShot(triesLeft == 200 ? 0 : 10, dialog.window.widget(),
+                           [this, &dialog, answer, triesLeft] {
+                               if (dialog.window.widget()->isVisible()) {
+                                   scanColumnsShown = true;
+                                   answer(dialog);
+                               } else if (triesLeft > 0) {
+                                   answerScanColumns(dialog, answer, triesLeft - 1);
+                               }
+                           });
+    }
+    /// Presses a button of a dialog, as the user would.
+    static void press(toolkit::PushButton& button) {
+        QTest::mouseClick(button.widget(), Qt::LeftButton);
+    }
+
+    bool scanColumnsShown = false;
     toolkit::CapturedMessages messages;
     toolkit::OpenFileRequest scanDialogRequest;
     fs::path dir;

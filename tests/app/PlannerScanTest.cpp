@@ -83,5 +83,46 @@ TEST_F(PlannerScanTest, AScanOfAnotherElementIsRefused) {
     EXPECT_EQ(planner.planGrid.cell(0, 1), "Peak");
 }
 
+TEST_F(PlannerScanTest, UnnamedColumnsAreChosenInADialogAndKeptForAnotherDataSet) {
+    // The copper scan's numbers alone: no element, no edge, no column names.
+    std::ifstream original(XdiData / "cu_metal_rt.xdi");
+    std::ofstream plain(dir / "cu_plain.dat");
+    for (std::string line; std::getline(original, line);) {
+        if (!line.starts_with("#")) {
+            plain << line << "\n";
+        }
+    }
+    plain.close();
+    openFor(Cu, CromerLibermanItem);
+
+    // Chosen by number: i0 in column 2, the transmission in column 3; the edge is the planner's.
+    answerScanColumns(planner.scanColumnsDialog, [](ScanColumnsDialog& dialog) {
+        EXPECT_EQ(dialog.i0List.selectedItems(), std::vector<int>{});
+        dialog.i0List.setSelectedItems({0});
+        dialog.signalList.setSelectedItems({1});
+        press(dialog.okButton);
+    });
+    chooseScan(dir / "cu_plain.dat");
+    EXPECT_TRUE(scanColumnsShown);
+    EXPECT_TRUE(messages.log.empty()) << messages.log.front();
+    EXPECT_EQ(planner.planGrid.cell(0, 1), "Peak (from scan)");
+    EXPECT_NE(notes().find("From the scan cu_plain.dat (ln(col2/col3))"), std::string::npos)
+        << notes();
+
+    // Another data set reads the scan again with the same columns, asking nothing.
+    planner.dataSetChoice.setItemIndex(SasakiItem);
+    planner.onDataSetChosen();
+    EXPECT_TRUE(messages.log.empty()) << messages.log.front();
+    EXPECT_NE(notes().find("(Sasaki)"), std::string::npos) << notes();
+
+    // Cancel keeps the scan planned from.
+    answerScanColumns(planner.scanColumnsDialog,
+                      [](ScanColumnsDialog& dialog) { press(dialog.cancelButton); });
+    chooseScan(dir / "cu_plain.dat");
+    EXPECT_TRUE(scanColumnsShown);
+    EXPECT_EQ(planner.planGrid.cell(0, 1), "Peak (from scan)");
+    EXPECT_NE(notes().find("From the scan cu_plain.dat"), std::string::npos) << notes();
+}
+
 } // namespace
 } // namespace vortela::test

@@ -1,6 +1,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/DiagramRecording.h"
 
+#include "app/ScanComparison.h"
 #include "output/DifferenceGrid.h"
 #include "plot/Palette.h"
 
@@ -62,7 +63,8 @@ TEST_F(ScanComparisonTest, AScanThatCannotBeUsedIsNamedAndChangesNothing) {
         {"another element", XdiData / "cu_metal_rt.xdi",
          "cu_metal_rt.xdi: the scan is of Cu, not Fe"},
         {"not a scan of an edge", XdiData / "nonxafs_2d.xdi",
-         "nonxafs_2d.xdi: the file does not name its edge (Element.edge); give the edge"},
+         "nonxafs_2d.xdi: the file does not name its edge (Element.edge), and this window has no "
+         "edge chosen to take in its place"},
         {"no such file", XdiData / "missing.xdi", "missing.xdi: No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -74,6 +76,81 @@ TEST_F(ScanComparisonTest, AScanThatCannotBeUsedIsNamedAndChangesNothing) {
         EXPECT_EQ(state().selection.SelectionCount, 1);
         EXPECT_EQ(state().ComparedScan.PointCount, 0);
     }
+}
+
+TEST_F(ScanComparisonTest, ColumnsThatLeaveTheSignalOpenAreChosenInADialog) {
+    // The copper scan with its ready μ column renamed a fluorescence column: measured both ways.
+    std::ifstream original(XdiData / "cu_metal_rt.xdi");
+    std::string text{std::istreambuf_iterator<char>(original), {}};
+    text.replace(text.find("Column.4: mutrans"), 17, "Column.4: ifluor");
+    const fs::path bothWays = dir / "cu_both.xdi";
+    std::ofstream(bothWays) << text;
+
+    startShown();
+    clickElement(Cu);
+    MainWindow& w = mainWindow();
+
+    // Cancel leaves the window as it was.
+    answerScanColumns(w.scanColumnsDialog, [](ScanColumnsDialog& dialog) {
+        EXPECT_EQ(dialog.window.caption(), "Scan columns");
+        EXPECT_EQ(dialog.i0List.items(),
+                  (std::vector<std::string>{"2 i0", "3 itrans", "4 ifluor"}));
+        EXPECT_EQ(dialog.i0List.selectedItems(), (std::vector<int>{0}));
+        // Fluorescence sums several columns; a ready μ needs no i0.
+        const auto chooseKind = [&](int item) {
+            dialog.signalKindChoice.widget()->findChildren<QRadioButton*>().at(item)->click();
+        };
+        chooseKind(1);
+        dialog.signalList.setSelectedItems({1, 2});
+        EXPECT_EQ(dialog.signalList.selectedItems(), (std::vector<int>{1, 2}));
+        chooseKind(2);
+        EXPECT_EQ(dialog.signalList.selectedItems(), (std::vector<int>{1}));
+        EXPECT_FALSE(dialog.i0List.visible());
+        press(dialog.cancelButton);
+    });
+    ASSERT_TRUE(compareWithScan(bothWays));
+    EXPECT_TRUE(scanColumnsShown);
+    EXPECT_TRUE(messages.log.empty());
+    EXPECT_EQ(state().ComparedScan.PointCount, 0);
+    EXPECT_EQ(state().Curves.slot(2).PointCount, 0);
+
+    // A real file with no column names: the dialog asks, and what the chosen columns cannot
+    // give is named, nothing changed.
+    answerScanColumns(w.scanColumnsDialog, [](ScanColumnsDialog& dialog) {
+        EXPECT_EQ(dialog.i0List.items().front(), "2 col2");
+        dialog.i0List.setSelectedItems({0});
+        dialog.signalList.setSelectedItems({1});
+        press(dialog.okButton);
+    });
+    ASSERT_TRUE(compareWithScan(fs::path(VORTELA_XDI_DIR) / "baddata" / "bad_07.xdi"));
+    EXPECT_TRUE(scanColumnsShown);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log.front(),
+              "warning: bad_07.xdi: the scan has 12 distinct energies; at least 20 are needed");
+    EXPECT_EQ(state().ComparedScan.PointCount, 0);
+    messages.log.clear();
+
+    // OK with no signal chosen says what is missing and waits; then transmission is read.
+    answerScanColumns(w.scanColumnsDialog, [](ScanColumnsDialog& dialog) {
+        press(dialog.okButton);
+        EXPECT_EQ(dialog.problemLabel.text(), "Choose one transmission column.");
+        ASSERT_TRUE(dialog.window.widget()->isVisible());
+        dialog.signalList.setSelectedItems({1});
+        press(dialog.okButton);
+    });
+    ASSERT_TRUE(compareWithScan(bothWays));
+    EXPECT_TRUE(scanColumnsShown);
+    EXPECT_TRUE(messages.log.empty()) << messages.log.front();
+    EXPECT_FALSE(w.scanColumnsDialog.window.widget()->isVisible());
+
+    const CurveSlot expected = scanCurve(readScanOfElement(
+        (XdiData / "cu_metal_rt.xdi").string(), {Cu, DataSet::Sasaki, "", {}}, dir.string()));
+    const CurveSlot& scan = state().Curves.slot(2);
+    EXPECT_EQ(scan.name(), "Cu (scan: cu_both.xdi)");
+    EXPECT_EQ(scan.PointCount, expected.PointCount);
+    // The transmission the names alone would give, point for point.
+    EXPECT_EQ(scan.F2, expected.F2);
+    EXPECT_EQ(scan.F1, expected.F1);
 }
 
 } // namespace

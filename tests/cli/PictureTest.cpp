@@ -253,7 +253,9 @@ TEST_F(PictureTest, TwoPlotsToOneNameLeaveOneWholePicture) {
     const QSize first(640, 300);
     const QSize second(1008, 423);
     for (const char* name : {"both.png", "both.svg", "both.pdf"}) {
-        for (int round = 0; round < 3; ++round) {
+        // Writing in place mixed the two in about one round of five for PNG and two of
+        // three for SVG: ten rounds meet that almost surely.
+        for (int round = 0; round < 10; ++round) {
             SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
             const pid_t one = start(name, "640x300");
             const pid_t other = start(name, "1008x423");

@@ -291,24 +291,11 @@ TEST_F(ProgramTest, AnElementNamedManyTimesIsReadOnce) {
     EXPECT_LT(result.peakMemoryKb, 200 * 1024);
 }
 
-// Copies of a small factor file with 1 to 16 bytes changed at random (a fixed seed). A copy
-// either gives the intact file's table, or a one-line error naming what is wrong, or, where
-// the damage left values a table could hold (a changed low digit), a table whose every point
-// still passes the reader's checks: never negative, out-of-order or unphysical values.
+// Copies of a small factor file, as vortela-data writes one, with 1 to 16 bytes changed at
+// random (a fixed seed). A copy gives either the intact file's table or a one-line error
+// naming what is wrong: never other values, not even a changed low digit.
 TEST_F(ProgramTest, DamagedFactorFilesGiveTheIntactTableOrAClearError) {
-    std::string intact;
-    const std::vector<std::pair<std::string, float>> elements = {
-        {"FE", 7112}, {"CU", 8979}, {"SE", 12658}};
-    for (const auto& [symbol, edge] : elements) {
-        std::vector<FixturePoint> points;
-        for (int k = 0; k < 40; ++k) {
-            const float energy = 4000.0F + 250.0F * static_cast<float>(k);
-            const bool above = energy >= edge;
-            points.push_back({energy, above ? -2.5F + 0.01F * static_cast<float>(k) : -1.25F,
-                              above ? 3.5F : 0.5F + 0.01F * static_cast<float>(k)});
-        }
-        appendRecord(intact, symbol, points);
-    }
+    const std::string intact = smallFactorFile(true);
     const fs::path copies = folder / "copies";
     fs::create_directories(copies);
     const std::vector<std::string> arguments = {"table",    "Fe",  "Cu",     "Se",
@@ -318,9 +305,7 @@ TEST_F(ProgramTest, DamagedFactorFilesGiveTheIntactTableOrAClearError) {
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
 
     std::mt19937 random(20261216);
-    int same = 0;
     int refused = 0;
-    int plausible = 0;
     for (int copy = 0; copy < 200; ++copy) {
         std::string damaged = intact;
         const int changes = std::uniform_int_distribution<int>(1, 16)(random);
@@ -332,45 +317,18 @@ TEST_F(ProgramTest, DamagedFactorFilesGiveTheIntactTableOrAClearError) {
         std::ofstream(copies / "sasaki.an", std::ios::binary | std::ios::trunc) << damaged;
         const ProgramRun result = run(arguments, folder);
         SCOPED_TRACE("copy " + std::to_string(copy) + ": " + result.err);
-        if (result.exitCode != 0) {
-            ++refused;
-            EXPECT_EQ(result.exitCode, 1);
-            EXPECT_EQ(result.out, "");
-            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
-            EXPECT_TRUE(std::all_of(result.err.begin(), result.err.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) < 128; }));
+        if (result.exitCode == 0) {
+            EXPECT_EQ(result.out, reference.out);
             continue;
         }
-        if (result.out == reference.out) {
-            ++same;
-            continue;
-        }
-        ++plausible;
-        std::istringstream lines(result.out);
-        std::string line;
-        std::getline(lines, line);
-        std::string element;
-        double energyBefore = 0;
-        while (std::getline(lines, line)) {
-            std::istringstream cells(line);
-            std::string symbol, energy, wavelength, fp, fpp;
-            std::getline(cells, symbol, ',');
-            std::getline(cells, energy, ',');
-            std::getline(cells, wavelength, ',');
-            std::getline(cells, fp, ',');
-            std::getline(cells, fpp, ',');
-            const double e = std::stod(energy);
-            EXPECT_TRUE(symbol != element || e >= energyBefore) << line;
-            EXPECT_TRUE(e >= 1 && e <= 1e6) << line;
-            EXPECT_LT(std::abs(std::stod(fp)), 200) << line;
-            EXPECT_TRUE(std::stod(fpp) >= 0 && std::stod(fpp) < 200) << line;
-            element = symbol;
-            energyBefore = e;
-        }
+        ++refused;
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+        EXPECT_TRUE(std::all_of(result.err.begin(), result.err.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 128; }));
     }
     EXPECT_GT(refused, 0);
-    std::cout << "damaged copies: " << same << " gave the intact table, " << refused
-              << " a clear error, " << plausible << " a table of plausible changed values\n";
 }
 
 TEST_F(ProgramTest, TheNumberCommandsDoNotLoadQt) {

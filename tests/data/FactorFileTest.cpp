@@ -11,7 +11,8 @@ namespace vortela {
 namespace {
 
 using test::appendRecord;
-using test::elementIndex;
+using test::indexedFile;
+using test::recordsStart;
 using test::FixtureIndexEntry;
 using test::FixturePoint;
 
@@ -195,11 +196,6 @@ TEST(FactorFile, MalformedFilesFailNamingTheFile) {
     expectEachRefused(cases);
 }
 
-// Bytes of an index of n entries, where the first record then starts.
-std::uint32_t recordsStart(std::size_t n) {
-    return static_cast<std::uint32_t>(6 + 12 * n);
-}
-
 TEST(FactorFile, ElementIndexLeadsStraightToTheRecord) {
     // Between the index and the records lies a record whose count runs past the end of the
     // file: a search from the start would stop there, the index passes it by.
@@ -211,7 +207,7 @@ TEST(FactorFile, ElementIndexLeadsStraightToTheRecord) {
     appendRecord(records, "FE", {{7000, -5, 4}});
     const std::uint32_t start = recordsStart(2);
     const std::string bytes =
-        elementIndex({{"Cu", start + cuAt, 2}, {"Fe", start + feAt, 1}}) + records;
+        indexedFile({{"Cu", start + cuAt, 2}, {"Fe", start + feAt, 1}}, records);
 
     Target copper;
     ASSERT_TRUE(scan(bytes, "CU", copper));
@@ -230,17 +226,22 @@ TEST(FactorFile, ElementIndexLeadsStraightToTheRecord) {
     EXPECT_EQ(findRecordOffset(file, "sasaki.an", "FE"), start + feAt);
 }
 
-TEST(FactorFile, ElementIndexThatDoesNotFitItsRecordsIsRefused) {
+TEST(FactorFile, ElementIndexOrChecksumsThatDoNotHoldAreRefused) {
     std::string records;
     appendRecord(records, "CU", {{8000, -1, 2}});
     const auto feAt = static_cast<std::uint32_t>(records.size());
     appendRecord(records, "FE", {{7000, -5, 4}, {7100, -5, 4}});
     const std::uint32_t start = recordsStart(2);
     const auto file = [&](std::uint32_t feOffset, std::int32_t feCount) {
-        return elementIndex({{"CU", start, 1}, {"FE", feOffset, feCount}}) + records;
+        return indexedFile({{"CU", start, 1}, {"FE", feOffset, feCount}}, records);
     };
+    const auto changed = [](std::string bytes, std::size_t at) {
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    const std::string intact = file(start + feAt, 2);
     expectEachRefused({
-        {"index cut short", elementIndex({{"CU", 18, 1}}).substr(0, 12),
+        {"index cut short", indexedFile({{"CU", 18, 1}}, "").substr(0, 12),
          "sasaki.an: element index cut short at byte 12"},
         {"negative number of entries", std::string("##\xff\xff\xff\xff", 6),
          "sasaki.an: element index with a negative number of entries"},
@@ -248,12 +249,25 @@ TEST(FactorFile, ElementIndexThatDoesNotFitItsRecordsIsRefused) {
          "sasaki.an: the element index points FE to byte 4000000000, where its record does "
          "not start"},
         {"offset inside the index", file(6, 2), "points FE to byte 6, where"},
-        {"offset at another element's record", file(start, 2), "points FE to byte 30, where"},
+        {"offset at another element's record", file(start, 2), "points FE to byte 72, where"},
         {"offset in the middle of a record", file(start + feAt + 1, 2), "points FE to byte"},
-        {"count unlike the record's", file(start + feAt, 1), "points FE to byte 48, where"},
-        {"record cut short", file(start + feAt, 2).substr(0, start + feAt + 6 + 12 + 4),
-         "sasaki.an: record for FE at byte 48 cut short: its 2 points need 24 bytes, the file "
+        {"count unlike the record's", file(start + feAt, 1), "points FE to byte 90, where"},
+        {"record cut short", intact.substr(0, start + feAt + 6 + 12 + 4),
+         "sasaki.an: record for FE at byte 90 cut short: its 2 points need 24 bytes, the file "
          "holds 16 more"},
+        {"index without its checksums, as earlier builds wrote it",
+         intact.substr(0, 30) + records,
+         "sasaki.an: no checksums of 2 records after the element index, at byte 30: the file "
+         "is damaged or was made by an older vortela-data"},
+        {"a byte of the index changed", changed(intact, 20),
+         "sasaki.an: the element index is damaged: its checksum does not match"},
+        {"a byte of the checksums changed", changed(intact, 50),
+         "sasaki.an: the element index is damaged: its checksum does not match"},
+        {"a low bit of one of FE's values changed", changed(intact, start + feAt + 6 + 12 + 4),
+         "sasaki.an: record for FE at byte 90 is damaged: its checksum does not match"},
+        {"the index's own header changed", changed(intact, 1),
+         "sasaki.an: checksums at byte 30 without the element index before them: the file is "
+         "damaged"},
     });
 }
 

@@ -29,10 +29,10 @@ def is_fe(symbol):
 
 def sasaki_with_fe(edit):
     """sasaki.an with Fe's record replaced by edit(symbol, count, points), which gives bytes.
-    The element index ("##") is left out, as its offsets no longer hold: the file is then read
-    record by record, as files without an index are."""
+    The element index ("##") and its checksums ("#C") are left out, as they no longer hold:
+    the file is then read record by record, as files without an index are."""
     return b"".join(edit(*r) if is_fe(r[0]) else r[0] + struct.pack("<i", r[1]) + r[2]
-                    for r in records(DATA_DIR / "sasaki.an") if r[0] != b"##")
+                    for r in records(DATA_DIR / "sasaki.an") if r[0] not in (b"##", b"#C"))
 
 
 def with_value(points, index, value):

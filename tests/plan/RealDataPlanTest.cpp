@@ -284,9 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
 
 // With its edge points kept clear of the divergence, the computed set's dispersive signal comes
-// near the tabulations' (it was twice Sasaki's while a point sat on the edge). The remotes against
-// the inflection, Se K: 2.63 and 3.12 % against Sasaki's 2.24 and 2.80 %, since f' 0.25 eV from
-// the edge is -10.6 e where Sasaki's deepest point, 1.2 eV from it, is -9.8 e.
+// near the tabulations' (it was twice Sasaki's while a point sat on the edge). Against the
+// inflection the high remote gives, Se K, 3.05 % where Sasaki gives 2.80 %: f' 0.3 eV from the
+// edge is -10.4 e where Sasaki's deepest point, 1.4 eV from it, is -9.8 e. The low remotes differ
+// more (2.56 against 2.24 %), as they fall 19 eV apart on the two grids.
 TEST(RealDataPlanAnchors, ComputedSetsDispersiveSignalAgreesWithSasaki) {
     const std::string data = VORTELA_DATA_DIR;
     const PlanRequest request;
@@ -294,11 +295,10 @@ TEST(RealDataPlanAnchors, ComputedSetsDispersiveSignalAgreesWithSasaki) {
     const ElementTables sasaki = readElementTables(data, DataSet::Sasaki, 34);
     const WavelengthPlan computedPlan = planWavelengths(*computed.curve, computed.edges, request);
     const WavelengthPlan sasakiPlan = planWavelengths(*sasaki.curve, sasaki.edges, request);
-    for (const WavelengthRole role : {WavelengthRole::LowRemote, WavelengthRole::HighRemote}) {
-        SCOPED_TRACE(WavelengthRoleNames[static_cast<std::size_t>(role)]);
-        const Real expected = *sasakiPlan.at(role).dispersiveRatio;
-        EXPECT_NEAR(*computedPlan.at(role).dispersiveRatio, expected, 0.2 * expected);
-    }
+    const Real high = *sasakiPlan.at(WavelengthRole::HighRemote).dispersiveRatio;
+    EXPECT_NEAR(*computedPlan.at(WavelengthRole::HighRemote).dispersiveRatio, high, 0.1 * high);
+    const Real low = *sasakiPlan.at(WavelengthRole::LowRemote).dispersiveRatio;
+    EXPECT_NEAR(*computedPlan.at(WavelengthRole::LowRemote).dispersiveRatio, low, 0.2 * low);
 }
 
 TEST(RealDataPlanAnchors, ElementsOutsideATableOrMissingFilesAreNamed) {

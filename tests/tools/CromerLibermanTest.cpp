@@ -27,14 +27,16 @@ TEST(CromerLibermanGrid, StepsAroundIronKWithoutTouchingTheEdge) {
     const std::vector<float> grid = cromerLibermanGrid(26);
     const auto first = std::lower_bound(grid.begin(), grid.end(), 7112.0f - 30.0f);
     const auto last = std::upper_bound(grid.begin(), grid.end(), 7112.0f + 30.0f);
-    // Half-volt steps, with points 0.25 eV either side in place of the edge itself. The
-    // calculation's own edge is 7111.99995 eV, so the one below is one float step under 7111.75.
+    // Half-volt steps, with points 0.3 eV either side of the calculation's own edge (a hair
+    // under 7112 eV) in place of the edge itself.
+    const double edge = cromerLibermanBindingEnergies(26).back();
+    EXPECT_NEAR(edge, 7112.0, 0.001);
     std::vector<float> expected;
     for (int step = -60; step <= 60; ++step) {
-        expected.push_back(step == 0 ? std::nextafter(7111.75f, 0.0f)
+        expected.push_back(step == 0 ? static_cast<float>(edge - 0.3)
                                      : 7112.0f + 0.5f * static_cast<float>(step));
         if (step == 0) {
-            expected.push_back(7112.25f);
+            expected.push_back(static_cast<float>(edge + 0.3));
         }
     }
     EXPECT_EQ(std::vector<float>(first, last), expected);

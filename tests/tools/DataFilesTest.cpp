@@ -3,6 +3,8 @@
 #include "tools/ChantlerTable.h"
 #include "tools/HenkeTable.h"
 
+#include "data/Crc32.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -150,11 +152,13 @@ TEST_F(DataFilesTool, WritesTheSixFilesAndNothingElse) {
     EXPECT_EQ(errors, "");
     EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "chantler.an", "crolib.an",
                                                     "henke.an", "sasaki.an", "wedges.txt"}));
-    // Each file opens with its element index: a header and 12 bytes per record.
-    EXPECT_EQ(readFile(out() / "henke.an").size(), 6 + 92 * 12 + 92 * (6 + 12u));
-    EXPECT_EQ(readFile(out() / "chantler.an").size(), 6 + 92 * 12 + 92 * (6 + 12u));
-    EXPECT_EQ(readFile(out() / "brcow.an").size(), 6 + 2 * 12 + 2 * 6 + 2 * 12u);
-    EXPECT_EQ(readFile(out() / "sasaki.an").size(), 6 + 2 * 12 + 2 * 6 + 3 * 12u);
+    // Each file opens with its element index and checksums: a header each and 12 bytes per
+    // record, and 12 more for the checksum of the two.
+    const auto heads = [](std::size_t records) { return 6 + 12 * records + 6 + 12 * (records + 1); };
+    EXPECT_EQ(readFile(out() / "henke.an").size(), heads(92) + 92 * (6 + 12u));
+    EXPECT_EQ(readFile(out() / "chantler.an").size(), heads(92) + 92 * (6 + 12u));
+    EXPECT_EQ(readFile(out() / "brcow.an").size(), heads(2) + 2 * 6 + 2 * 12u);
+    EXPECT_EQ(readFile(out() / "sasaki.an").size(), heads(2) + 2 * 6 + 3 * 12u);
     const std::string edges = readFile(out() / "wedges.txt");
     EXPECT_EQ(edges.substr(0, edges.find('\n') + 1), "H  1 2.25 1001.0 11.5 0.0 0.0 0.0 0.0\r\n");
 }
@@ -229,22 +233,39 @@ std::uint32_t littleEndianWord(const std::string& bytes, std::size_t at) {
 }
 
 /// The point counts of the records of a factor file, after checking that its element index
-/// gives every record's symbol, offset and count, in order.
+/// gives every record's symbol, offset and count, in order, and its checksums every record's
+/// CRC-32 and their own.
 std::vector<std::int32_t> recordCounts(const std::string& bytes) {
     EXPECT_EQ(bytes.substr(0, 2), "##") << "no element index";
     const std::size_t entries = bytes.size() >= 6 ? littleEndianWord(bytes, 2) : 0;
+    const std::size_t checksums = 6 + 12 * entries;
+    const std::size_t firstRecord = checksums + 6 + 12 * (entries + 1);
+    if (bytes.size() < firstRecord) {
+        ADD_FAILURE() << "no room for the checksums";
+        return {};
+    }
+    const auto crcOf = [&](std::size_t from, std::size_t length) {
+        return crc32({reinterpret_cast<const unsigned char*>(bytes.data()) + from, length});
+    };
+    EXPECT_EQ(bytes.substr(checksums, 2), "#C") << "no checksums after the index";
+    EXPECT_EQ(littleEndianWord(bytes, checksums + 2), entries + 1);
+    EXPECT_EQ(littleEndianWord(bytes, firstRecord - 4), crcOf(0, firstRecord - 4));
     std::vector<std::int32_t> counts;
-    std::size_t position = 6 + 12 * entries;
+    std::size_t position = firstRecord;
     while (position + 6 <= bytes.size()) {
         const std::uint32_t count = littleEndianWord(bytes, position + 2);
+        const std::size_t length = 6 + 12 * std::size_t{count};
         const std::size_t entry = 6 + 12 * counts.size();
-        if (counts.size() < entries) {
+        const std::size_t checksum = checksums + 6 + 12 * counts.size();
+        if (counts.size() < entries && position + length <= bytes.size()) {
             EXPECT_EQ(bytes.substr(entry, 4), bytes.substr(position, 2) + std::string(2, '\0'));
             EXPECT_EQ(littleEndianWord(bytes, entry + 4), position);
             EXPECT_EQ(littleEndianWord(bytes, entry + 8), count);
+            EXPECT_EQ(bytes.substr(checksum, 4), bytes.substr(entry, 4));
+            EXPECT_EQ(littleEndianWord(bytes, checksum + 4), crcOf(position, length));
         }
         counts.push_back(static_cast<std::int32_t>(count));
-        position += 6 + 12 * std::size_t{count};
+        position += length;
     }
     EXPECT_EQ(position, bytes.size()) << "records do not end with the file";
     EXPECT_EQ(counts.size(), entries) << "an index entry for each record";

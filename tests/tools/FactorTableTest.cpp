@@ -47,9 +47,14 @@ TEST(FactorTable, TurnsBlocksIntoRecordsOfTheEnergyWindow) {
                              "0.5E+05  0.1  0.2\n");
     const std::string expected =
         hex("2323 03000000"                // the element index, 3 entries
-            "4c49 0000 2a000000 02000000"  // "LI" at byte 42, 2 points
-            "5520 0000 48000000 02000000"  // "U " at byte 72, 2 points
-            "4f20 0000 66000000 01000000"  // "O " at byte 102, 1 point
+            "4c49 0000 60000000 02000000"  // "LI" at byte 96, 2 points
+            "5520 0000 7e000000 02000000"  // "U " at byte 126, 2 points
+            "4f20 0000 9c000000 01000000"  // "O " at byte 156, 1 point
+            "2343 04000000"                // the checksums, one more entry than the index
+            "4c49 0000 287e0cbe 00000000"  // CRC-32 of the "LI" record
+            "5520 0000 893d455a 00000000"  // of the "U " record
+            "4f20 0000 96fbcab9 00000000"  // of the "O " record
+            "2323 0000 00000000 09c52db0"  // of the index and checksums before it
             "4c49 02000000"                // "LI", 2 points
             "00007a45 eae74d3d 3fa80b3d"   // 4000, 0.05027, 0.034096
             "00e44046 86388ebf 0000c03f"   // 12345, -1.1111, 1.5

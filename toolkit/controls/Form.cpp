@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFont>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -245,6 +246,41 @@ void Form::show() {
     }
     window_->raise();
     window_->activateWindow();
+}
+
+namespace {
+
+// Ends a modal loop when the window it watches is hidden; a minimised window is not.
+class HiddenWatch : public QObject {
+public:
+    explicit HiddenWatch(QEventLoop& loop) : loop_(loop) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && static_cast<QWidget*>(watched)->isHidden()) {
+            loop_.quit();
+        }
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+void Form::showModal() {
+    window_->hide();
+    window_->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HiddenWatch watch(loop);
+    window_->installEventFilter(&watch);
+    show();
+    if (!window_->isHidden()) {
+        loop.exec();
+    }
+    window_->removeEventFilter(&watch);
+    window_->setWindowModality(Qt::NonModal);
 }
 
 void Form::hide() {

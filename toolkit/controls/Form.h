@@ -61,6 +61,9 @@ public:
     /// Shows the window, brings it to the front and makes it the active window.
     void show();
     void hide();
+    /// Shows the window as show() does, keeping the user from the program's other windows,
+    /// and returns once it is hidden or closed.
+    void showModal();
     /// Closes the window as its close box would: it is hidden, and the program ends if this
     /// is the program's main window.
     void close();

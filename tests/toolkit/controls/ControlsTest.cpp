@@ -2,6 +2,7 @@
 #include "toolkit/controls/EditBox.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/ImageControl.h"
+#include "toolkit/controls/ListBox.h"
 #include "toolkit/controls/MainMenu.h"
 #include "toolkit/controls/PushButton.h"
 #include "toolkit/controls/RadioGroup.h"
@@ -9,12 +10,14 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -216,6 +219,62 @@ TEST(RadioGroupTest, AUserClickOnAnotherItemChangesItemIndexAndCallsOnClick) {
     group.setItemIndex(0);
     EXPECT_EQ(clicks, (std::vector<int>{0, 1}));
     EXPECT_EQ(group.itemIndex(), 0);
+}
+
+TEST(ListBoxTest, ClicksSelectOneItemOrToggleSeveral) {
+    QWidget window;
+    toolkit::ListBox list(&window);
+    list.setBounds(8, 8, 120, 100);
+    list.setItems({"2 i0", "3 itrans", "4 ifluor"});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* view = static_cast<QListWidget*>(list.widget());
+    const auto click = [&](int item) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualItemRect(view->item(item)).center());
+    };
+
+    EXPECT_EQ(list.items(), (std::vector<std::string>{"2 i0", "3 itrans", "4 ifluor"}));
+    EXPECT_TRUE(list.selectedItems().empty());
+    click(0);
+    click(2);
+    EXPECT_EQ(list.selectedItems(), (std::vector<int>{2}));
+
+    list.setMultipleSelection(true);
+    click(0);
+    click(1);
+    click(2);
+    EXPECT_EQ(list.selectedItems(), (std::vector<int>{0, 1}));
+
+    // Back to one item, the lowest stays; items outside the list are passed over.
+    list.setMultipleSelection(false);
+    EXPECT_EQ(list.selectedItems(), (std::vector<int>{0}));
+    list.setSelectedItems({7, 2, 1});
+    EXPECT_EQ(list.selectedItems(), (std::vector<int>{1}));
+    list.setItems({"a"});
+    EXPECT_TRUE(list.selectedItems().empty());
+}
+
+TEST(FormTest, AModalFormHoldsTheCallerUntilItIsHiddenOrClosed) {
+    struct Case {
+        const char* name;
+        void (toolkit::Form::*end)();
+    };
+    const Case cases[] = {{"hidden", &toolkit::Form::hide}, {"closed", &toolkit::Form::close}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toolkit::Form form;
+        form.setClientSize(200, 100);
+        bool heldModal = false;
+        QTimer::singleShot(0, [&] {
+            heldModal = QApplication::activeModalWidget() == form.widget();
+            (form.*c.end)();
+        });
+        form.showModal();
+        EXPECT_TRUE(heldModal);
+        EXPECT_FALSE(form.widget()->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 // An image of 100 × 50 at (20, 10) in a window of 300 × 200.
