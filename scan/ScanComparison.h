@@ -15,8 +15,9 @@
 namespace vortela {
 
 /// What a window asks of a scan: the element it must be of, the data set it is scaled to, the
-/// edge taken when the file names none (empty: the window has none to give) and the columns of
-/// its signal (empty: the file's names settle them).
+/// edge taken when the file names none (empty: the one edge of the element, where the data set
+/// puts it, that the scan's energies reach across) and the columns of its signal (empty: the
+/// file's names settle them).
 struct ScanRequest {
     int z = 0;
     DataSet dataSet = DataSet::CromerLiberman;
@@ -50,8 +51,9 @@ ScanResult analyseScanOfElement(const ScanTable& table, int z, ScanOptions optio
 
 /// Reads the scan at path as request asks, with the data files in dataFolder; the reader's
 /// warnings are in the result. Throws ScanError naming the file when the file's header names
-/// another element, names no edge and the request gives none, or the scan cannot give
-/// factors; std::system_error when it cannot be read.
+/// another element, names no edge while the request gives none and its energies reach across
+/// no edge of the element or several, or the scan cannot give factors; std::system_error when
+/// it cannot be read.
 ScanResult readScanOfElement(const std::string& path, const ScanRequest& request,
                              const std::string& dataFolder);
 

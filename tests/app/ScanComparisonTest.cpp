@@ -63,8 +63,8 @@ TEST_F(ScanComparisonTest, AScanThatCannotBeUsedIsNamedAndChangesNothing) {
         {"another element", XdiData / "cu_metal_rt.xdi",
          "cu_metal_rt.xdi: the scan is of Cu, not Fe"},
         {"not a scan of an edge", XdiData / "nonxafs_2d.xdi",
-         "nonxafs_2d.xdi: the file does not name its edge (Element.edge), and this window has no "
-         "edge chosen to take in its place"},
+         "nonxafs_2d.xdi: the file does not name its edge (Element.edge), and its energies, "
+         "8779.0 to 9179.7 eV, reach across no edge of Fe"},
         {"no such file", XdiData / "missing.xdi", "missing.xdi: No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -76,6 +76,26 @@ TEST_F(ScanComparisonTest, AScanThatCannotBeUsedIsNamedAndChangesNothing) {
         EXPECT_EQ(state().selection.SelectionCount, 1);
         EXPECT_EQ(state().ComparedScan.PointCount, 0);
     }
+}
+
+// A file that does not name its edge is a scan of the one edge of the element it reaches across.
+TEST_F(ScanComparisonTest, AFileNamingNoEdgeTakesTheEdgeItsEnergiesCross) {
+    std::ifstream original(XdiData / "cu_metal_rt.xdi");
+    std::string text{std::istreambuf_iterator<char>(original), {}};
+    text.erase(text.find("# Element.edge: K\n"), 18);
+    const fs::path noEdge = dir / "cu_no_edge.xdi";
+    std::ofstream(noEdge) << text;
+
+    startShown();
+    clickElement(Cu);
+    messages.log.clear();
+    compareWithScan(noEdge);
+    // The reader's own warning about the missing field, and the scan drawn all the same.
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_NE(messages.log.front().find("cu_no_edge.xdi: no Element.edge field"), std::string::npos)
+        << messages.log.front();
+    EXPECT_GT(state().ComparedScan.PointCount, 0);
+    EXPECT_EQ(state().ComparedScan.name(), "Cu (scan: cu_no_edge.xdi)");
 }
 
 TEST_F(ScanComparisonTest, ColumnsThatLeaveTheSignalOpenAreChosenInADialog) {
