@@ -106,6 +106,7 @@ std::optional<std::int64_t> scanForRecord(std::span<const unsigned char> file,
                                           const std::string& searchSymbol) {
     const auto fileSize = static_cast<std::int64_t>(file.size());
     std::int64_t position = 0;
+    std::string previousSymbol;
     while (position < fileSize) {
         const std::int64_t headerAt = position;
         if (fileSize - position < RecordHeaderSize) {
@@ -115,11 +116,14 @@ std::optional<std::int64_t> scanForRecord(std::span<const unsigned char> file,
         }
         const unsigned char* header = file.data() + position;
         const std::string symbol = recordSymbol(header);
-        if (symbol == FactorChecksumSymbol) {
-            // Checksums come only after an index, so the index's own header was damaged.
+        if (symbol == FactorChecksumSymbol && previousSymbol != FactorIndexSymbol) {
+            // Checksums come only right after an index, so the index's own header was damaged.
+            // (An index with its checksums further into the file, after records put before
+            // it, is passed over as any record.)
             throw FileFormatError(fileName + ": checksums at byte " + std::to_string(headerAt) +
                                   " without the element index before them: the file is damaged");
         }
+        previousSymbol = symbol;
         const std::int64_t count = littleEndianInt32(header + 2);
         const std::int64_t pointBytes = count > 0 ? count * PointRecordSize : 0;
         if (fileSize - position - RecordHeaderSize < pointBytes) {

@@ -269,6 +269,13 @@ TEST(FactorFile, ElementIndexOrChecksumsThatDoNotHoldAreRefused) {
          "sasaki.an: checksums at byte 30 without the element index before them: the file is "
          "damaged"},
     });
+    // A record put before the index: the index no longer opens the file, and it and its
+    // checksums are passed over as records.
+    std::string moved;
+    appendRecord(moved, "ZZ", -5, {});
+    Target iron;
+    ASSERT_TRUE(scan(moved + intact, "FE", iron));
+    EXPECT_EQ(iron.slot.PointCount, 2);
 }
 
 // Values no tabulation holds are refused with the element and the point, whatever reads the
