@@ -99,10 +99,14 @@ void runValues(const Request& request, const std::filesystem::path& folder, std:
     writeTable(PointColumns, request.format, out, [&](const RowSink& emit) {
         for (int z : request.elements) {
             const CurveSlot& slot = *curves.at(z);
+            std::array<Real, EdgeCount> jumps{};
+            if (request.interpolate) {
+                jumps = tableJumpEdges(slot, edges.at(z));
+            }
             for (const Probe& probe : request.probes) {
                 checkEnergyInTable(slot, probe.energy, askedText(probe), request.dataSet);
                 if (request.interpolate) {
-                    const FactorValues values = interpolatedValues(slot, edges.at(z), probe.energy);
+                    const FactorValues values = interpolatedValues(slot, jumps, probe.energy);
                     emitPoint(emit, slot.Symbol, values.energy, probe.wavelength, values.f1,
                               values.f2);
                 } else {

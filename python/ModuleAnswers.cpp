@@ -179,6 +179,7 @@ ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataS
     curve.indexPoints();
     if (withEdges) {
         curve.edges = readElementEdges(folder, z);
+        curve.jumpEdges = cli::tableJumpEdges(*curve.slot, curve.edges);
     }
     return curve;
 }
@@ -283,7 +284,7 @@ void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool
         }
         const int above = curve.firstAtOrAbove(energy);
         const cli::FactorValues values =
-            interpolate ? cli::interpolatedValuesFrom(slot, curve.edges, energy, above)
+            interpolate ? cli::interpolatedValuesFrom(slot, curve.jumpEdges, energy, above)
                         : cli::nearestValuesFrom(slot, energy, above);
         fp[k] = values.f1;
         fpp[k] = values.f2;

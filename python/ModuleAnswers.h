@@ -70,7 +70,8 @@ struct ElementCurve {
     std::unique_ptr<CurveSlot> slot = std::make_unique<CurveSlot>();
     DataSet dataSet = DataSet::Sasaki;
     std::array<Real, EdgeCount> edges{};
-    bool ascending = false; // the usable points' energies never decrease
+    std::array<Real, EdgeCount> jumpEdges{}; // the edges where the table's own jumps put them
+    bool ascending = false;                  // the usable points' energies never decrease
     // For ascending points: the first point at or above the low end of each of equal slices of
     // the table's range, where the search for an energy in that slice starts.
     std::vector<int> sliceStart;

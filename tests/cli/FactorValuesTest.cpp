@@ -2,6 +2,8 @@
 
 #include "cli/DataSetNames.h"
 #include "cli/MappedFile.h"
+#include "data/EdgeTable.h"
+#include "data/Elements.h"
 #include "data/FileError.h"
 #include "data/Loader.h"
 #include "data/NumberText.h"
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -124,7 +127,9 @@ TEST(FactorValuesTest, InterpolationNeverCrossesAnEdge) {
         {"an edge on the upper point keeps the lower point", edges, 1250, {1250, -2, 4}},
         {"the first point", edges, 1000, {1000, 0, 0}},
         {"the last point", edges, 1300, {1300, -3, 6}},
-        {"two edges around the energy: the nearer point", {1110, 1190, 0, 0, 0, 0}, 1180,
+        {"two edges around the energy: the nearer point",
+         {1110, 1190, 0, 0, 0, 0},
+         1180,
          {1180, -2, 4}},
     };
     const CurveSlot slot = handCurve();
@@ -154,6 +159,93 @@ TEST(FactorValuesTest, InterpolatesTheRealDataOnBothSidesOfTheIronKEdge) {
     const FactorValues between = interpolatedValues(*slot, edges, middle);
     EXPECT_DOUBLE_EQ(between.f1, (high.f1 + next.f1) / 2);
     EXPECT_DOUBLE_EQ(between.f2, (high.f2 + next.f2) / 2);
+}
+
+// A curve around an edge at 7112 eV whose jump the table places a little above it.
+CurveSlot jumpCurve(const std::vector<std::array<Real, 2>>& points) {
+    CurveSlot slot;
+    slot.Symbol = "Fe";
+    for (const auto& [energy, f2] : points) {
+        const auto at = static_cast<std::size_t>(slot.PointCount++);
+        slot.Energy[at] = energy;
+        slot.F1[at] = -f2;
+        slot.F2[at] = f2;
+    }
+    return slot;
+}
+
+TEST(FactorValuesTest, EdgesMoveIntoTheTablesOwnJump) {
+    const CurveSlot jumpAbove =
+        jumpCurve({{7000, 0.5}, {7110, 0.48}, {7112.05, 0.47}, {7112.45, 3.9}, {7120, 3.8}});
+    const CurveSlot bothSidesAtOneEnergy =
+        jumpCurve({{7000, 0.5}, {7112.5, 0.47}, {7112.5, 3.9}, {7120, 3.8}});
+    struct Case {
+        const char* name;
+        const CurveSlot& slot;
+        Real edge;
+        Real expected;
+    };
+    const Case cases[] = {
+        {"beside the jump: to its middle", jumpAbove, 7112, 7112.25},
+        {"beyond the jump: to its middle", jumpAbove, 7113, 7112.25},
+        {"inside the jump: stays", jumpAbove, 7112.3, 7112.3},
+        {"on the jump's upper point: stays", jumpAbove, 7112.45, 7112.45},
+        {"no rise within reach: stays", jumpAbove, 7300, 7300},
+        {"unknown: stays", jumpAbove, 0, 0},
+        {"both sides at one energy: stays", bothSidesAtOneEnergy, 7112, 7112},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::array<Real, EdgeCount> edges = {c.edge, 0, 0, 0, 0, 0};
+        EXPECT_NEAR(tableJumpEdges(c.slot, edges)[0], c.expected, 1e-3);
+    }
+}
+
+// Where a table's jump lies beside the edge table's energy, interpolating with the edges moved
+// into the jump never mixes its two sides: each third of the way gives the nearer side's point.
+// These tables put Fe K, Sc K, Xe L3 and Zr K 0.05 to 3.5 eV from the edge table.
+TEST(FactorValuesTest, InterpolationNeverJoinsTheTwoSidesOfATablesJump) {
+    struct Case {
+        const char* name;
+        DataSet dataSet;
+        int z;
+        int edge;
+        Real below; // about, the last point below the jump
+    };
+    const Case cases[] = {
+        {"Sasaki Fe K", DataSet::Sasaki, Fe, 0, 7112.05},
+        {"Chantler Sc K", DataSet::Chantler, 21, 0, 4492.43},
+        {"Chantler Xe L3", DataSet::Chantler, 54, 3, 4780.85},
+        {"computed Xe L3", DataSet::CromerLiberman, 54, 3, 4781.9},
+        {"Henke Zr K", DataSet::Henke, 40, 0, 17995.8},
+    };
+    const std::string edgePath = (std::filesystem::path(VORTELA_DATA_DIR) / "wedges.txt").string();
+    std::ifstream edgeFile(edgePath);
+    const std::string edgeText{std::istreambuf_iterator<char>(edgeFile), {}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto slot = readCurve(c.dataSet, c.z);
+        const std::array<Real, EdgeCount> edges =
+            readEdgeEnergies(edgeText, edgePath, elementSymbol(c.z));
+        int k = 0;
+        while (energyAt(*slot, k + 1) < c.below + 0.01) {
+            ++k;
+        }
+        const FactorValues low{energyAt(*slot, k), slot->F1[k], slot->F2[k]};
+        const FactorValues high{energyAt(*slot, k + 1), slot->F1[k + 1], slot->F2[k + 1]};
+        ASSERT_NEAR(low.energy, c.below, 0.01);
+        ASSERT_GT(high.f2, 1.5 * low.f2) << "no jump after " << low.energy;
+        const Real edge = edges[static_cast<std::size_t>(c.edge)];
+        ASSERT_FALSE(edge > low.energy && edge <= high.energy) << "the edge lies in the jump";
+        const std::array<Real, EdgeCount> jumps = tableJumpEdges(*slot, edges);
+        const Real third = (high.energy - low.energy) / 3;
+        const FactorValues lowSide = interpolatedValues(*slot, jumps, low.energy + third);
+        const FactorValues highSide = interpolatedValues(*slot, jumps, high.energy - third);
+        EXPECT_EQ(lowSide.f1, low.f1);
+        EXPECT_EQ(lowSide.f2, low.f2);
+        EXPECT_EQ(highSide.f1, high.f1);
+        EXPECT_EQ(highSide.f2, high.f2);
+    }
 }
 
 TEST(FactorValuesTest, AnElementTheSetLacksNamesWhatTheSetHolds) {

@@ -25,7 +25,7 @@ def same_float32(module_values, cli_texts):
 # Energies per element: named points around edges, then midpoints between tabulated points (the
 # nearest-point rule's ties) and seeded random energies over the range all data sets cover.
 ENERGY_CASES = {
-    "Fe around its K edge": ("Fe", [7000, 7100, 7111.9, 7112, 7112.1, 7120, 7500]),
+    "Fe around its K edge": ("Fe", [7000, 7100, 7111.9, 7112, 7112.1, 7112.3, 7120, 7500]),
     "Se peak and inflection": ("se", [12600, 12650, 12655.5, 12658, 12659.2, 12660, 12700]),
     "U's L3 edge by atomic number": (92, [17100, 17160, 17166, 17166.5, 17200, 20000]),
     "Cu over the range": ("CU", [4500, 9000, 15000, 25000, 29999]),
