@@ -67,6 +67,35 @@ std::string eV(Real energy) {
     throw ScanError(ScanErrorKind::Unusable, fileName + ": " + what);
 }
 
+// The one edge among edges that the scan's energies reach across, for a scan whose file does
+// not name its edge. Throws ScanError naming the file when they reach across none or several.
+int edgeCrossedByScan(const MeasuredScan& scan, const std::array<Real, EdgeCount>& edges,
+                      const std::string& symbol) {
+    std::vector<int> crossed;
+    for (int k = 0; k < EdgeCount; ++k) {
+        const Real edge = edges[static_cast<std::size_t>(k)];
+        if (edge > 0 && scan.energy.front() < edge && edge < scan.energy.back()) {
+            crossed.push_back(k);
+        }
+    }
+    if (crossed.size() == 1) {
+        return crossed.front();
+    }
+    std::string names;
+    for (std::size_t k = 0; k < crossed.size(); ++k) {
+        names += (k == 0                    ? ""
+                  : k + 1 == crossed.size() ? " and "
+                                            : ", ") +
+                 std::string(EdgeNames[static_cast<std::size_t>(crossed[k])]);
+    }
+    fail(scan.fileName,
+         "the file does not name its edge (Element.edge), and its energies, " +
+             formatFixed(scan.energy.front(), 0, 1) + " to " + eV(scan.energy.back()) +
+             ", reach across " +
+             (crossed.empty() ? "no edge of " + symbol
+                              : "the " + names + " edges of " + symbol + ", not one"));
+}
+
 } // namespace
 
 TableAtScan tableAtEnergies(const CurveSlot& table, Real edgeEnergy,
@@ -393,13 +422,16 @@ ScanResult analyseScanTable(const ScanTable& table, const ScanOptions& options,
         }
     }
     const std::string edgeText = !options.edge.empty() ? options.edge : table.edgeName;
-    if (edgeText.empty()) {
+    if (edgeText.empty() && !options.edgeFromEnergies) {
         fail(name, "the file does not name its edge (Element.edge); give the edge");
     }
-    const std::optional<int> edge = edgeOfName(edgeText);
-    if (!edge) {
-        fail(name, "the " + asciiUpper(edgeText.substr(0, 10)) +
-                       " edge is not one the data sets know (K, L1, L2, L3, M1, M2)");
+    std::optional<int> edge;
+    if (!edgeText.empty()) {
+        edge = edgeOfName(edgeText);
+        if (!edge) {
+            fail(name, "the " + asciiUpper(edgeText.substr(0, 10)) +
+                           " edge is not one the data sets know (K, L1, L2, L3, M1, M2)");
+        }
     }
 
     const MeasuredScan scan = measureAbsorption(table, options.columns);
@@ -408,6 +440,9 @@ ScanResult analyseScanTable(const ScanTable& table, const ScanOptions& options,
         tables = readElementTables(dataFolder, options.dataSet, z);
     } catch (const PlanError& error) {
         fail(name, error.what());
+    }
+    if (!edge) {
+        edge = edgeCrossedByScan(scan, tables.edges, symbol);
     }
     const Real edgeEnergy = tables.edges[static_cast<std::size_t>(*edge)];
     if (!(edgeEnergy > 0)) {

@@ -117,6 +117,9 @@ struct ScanOptions {
     std::string element; // symbol or atomic number
     std::string edge;    // K, L1, L2, L3, M1, M2
     DataSet dataSet = DataSet::CromerLiberman;
+    // With no edge given or named by the file: the one edge of the element, where the data set
+    // puts it, that the scan's energies reach across (else the edge must be given).
+    bool edgeFromEnergies = false;
 };
 
 /// A scan table read from a file turned into factors, as analyseScanFile does; the table's

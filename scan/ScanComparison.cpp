@@ -1,13 +1,8 @@
 #include "scan/ScanComparison.h"
 
 #include "data/DataSet.h"
-#include "data/EdgeEnergies.h"
 #include "data/Elements.h"
-#include "data/NumberText.h"
-#include "plan/PlanSource.h"
-#include "plan/WavelengthPlan.h"
 #include "scan/ScanError.h"
-#include "scan/ScanSignal.h"
 
 namespace vortela {
 
@@ -20,52 +15,14 @@ void checkScanElement(const ScanTable& table, const std::string& symbol) {
     }
 }
 
-// The one edge of the requested element, where the requested data set puts it, that the
-// scan's energies reach across: the edge of a scan whose file does not name one. Throws
-// ScanError naming the file when they cross none or several.
-std::string edgeCrossedByScan(const ScanTable& table, const ScanRequest& request,
-                              const std::string& dataFolder) {
-    const MeasuredScan scan = measureAbsorption(table, request.columns);
-    const std::string symbol = spellSymbol(elementSymbol(request.z));
-    ElementTables tables;
-    try {
-        tables = readElementTables(dataFolder, request.dataSet, request.z);
-    } catch (const PlanError& error) {
-        throw ScanError(ScanErrorKind::Unusable, table.fileName + ": " + error.what());
-    }
-    std::vector<std::string> crossed;
-    for (std::size_t k = 0; k < EdgeNames.size(); ++k) {
-        const Real edge = tables.edges[k];
-        if (edge > 0 && scan.energy.front() < edge && edge < scan.energy.back()) {
-            crossed.emplace_back(EdgeNames[k]);
-        }
-    }
-    if (crossed.size() == 1) {
-        return crossed.front();
-    }
-    std::string edges;
-    for (std::size_t k = 0; k < crossed.size(); ++k) {
-        edges += (k == 0 ? "" : k + 1 == crossed.size() ? " and " : ", ") + crossed[k];
-    }
-    throw ScanError(ScanErrorKind::Unusable,
-                    table.fileName +
-                        ": the file does not name its edge (Element.edge), and its energies, " +
-                        formatFixed(scan.energy.front(), 0, 1) + " to " +
-                        formatFixed(scan.energy.back(), 0, 1) + " eV, reach across " +
-                        (crossed.empty() ? "no edge of " + symbol
-                                         : "the " + edges + " edges of " + symbol + ", not one"));
-}
-
 // The scan as a window asks for it: the file's own edge first, then the window's, else the one
 // edge of the element the scan reaches across.
 ScanResult analyseScanForWindow(const ScanTable& table, const ScanRequest& request,
                                 const std::string& dataFolder) {
     checkScanElement(table, spellSymbol(elementSymbol(request.z)));
     ScanOptions options;
-    if (table.edgeName.empty()) {
-        options.edge =
-            !request.edge.empty() ? request.edge : edgeCrossedByScan(table, request, dataFolder);
-    }
+    options.edge = table.edgeName.empty() ? request.edge : std::string();
+    options.edgeFromEnergies = true;
     options.dataSet = request.dataSet;
     options.columns = request.columns;
     return analyseScanOfElement(table, request.z, options, dataFolder);
