@@ -15,20 +15,22 @@ namespace vortela::test {
 /// One point of a factor-file fixture: energy, f', f''.
 using FixturePoint = std::array<float, 3>;
 
+/// Appends word to bytes, little-endian.
+inline void appendWord(std::string& bytes, std::uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<char>((word >> shift) & 0xFF));
+    }
+}
+
 /// Appends a record with a 2-byte symbol field and the given count to bytes; `points` may hold
 /// fewer points than `count` says, to make a record cut short.
 inline void appendRecord(std::string& bytes, const std::string& symbolField, std::int32_t count,
                          const std::vector<FixturePoint>& points) {
     bytes.append(symbolField.substr(0, 2));
-    const auto appendWord = [&](std::uint32_t word) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<char>((word >> shift) & 0xFF));
-        }
-    };
-    appendWord(static_cast<std::uint32_t>(count));
+    appendWord(bytes, static_cast<std::uint32_t>(count));
     for (const FixturePoint& point : points) {
         for (float value : point) {
-            appendWord(std::bit_cast<std::uint32_t>(value));
+            appendWord(bytes, std::bit_cast<std::uint32_t>(value));
         }
     }
 }
@@ -58,17 +60,12 @@ inline std::uint32_t recordsStart(std::size_t n) {
 inline std::string indexedFile(const std::vector<FixtureIndexEntry>& entries,
                                const std::string& records) {
     std::string bytes;
-    const auto appendWord = [&](std::uint32_t word) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<char>((word >> shift) & 0xFF));
-        }
-    };
     appendRecord(bytes, "##", static_cast<std::int32_t>(entries.size()), {});
     for (const FixtureIndexEntry& entry : entries) {
         bytes.append(entry.symbolField.substr(0, 2));
         bytes.append(2, '\0');
-        appendWord(entry.offset);
-        appendWord(static_cast<std::uint32_t>(entry.count));
+        appendWord(bytes, entry.offset);
+        appendWord(bytes, static_cast<std::uint32_t>(entry.count));
     }
     const std::size_t start = recordsStart(entries.size());
     appendRecord(bytes, "#C", static_cast<std::int32_t>(entries.size() + 1), {});
@@ -76,16 +73,17 @@ inline std::string indexedFile(const std::vector<FixtureIndexEntry>& entries,
         bytes.append(entry.symbolField.substr(0, 2));
         bytes.append(2, '\0');
         const std::size_t length = 6 + 12 * static_cast<std::size_t>(std::max(entry.count, 0));
-        const bool inFile = entry.offset >= start && entry.offset - start + length <= records.size();
-        appendWord(inFile ? crc32({reinterpret_cast<const unsigned char*>(records.data()) +
-                                       (entry.offset - start),
-                                   length})
-                          : 0);
-        appendWord(0);
+        const bool inFile =
+            entry.offset >= start && entry.offset - start + length <= records.size();
+        appendWord(bytes, inFile ? crc32({reinterpret_cast<const unsigned char*>(records.data()) +
+                                              (entry.offset - start),
+                                          length})
+                                 : 0);
+        appendWord(bytes, 0);
     }
     bytes.append("##");
     bytes.append(6, '\0');
-    appendWord(crc32({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}));
+    appendWord(bytes, crc32({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}));
     return bytes + records;
 }
 
@@ -105,9 +103,9 @@ inline std::string smallFactorFile(bool withIndex) {
             points.push_back({energy, above ? -2.5F + 0.01F * static_cast<float>(k) : -1.25F,
                               above ? 3.5F : 0.5F + 0.01F * static_cast<float>(k)});
         }
-        index.push_back(
-            {symbol, recordsStart(elements.size()) + static_cast<std::uint32_t>(records.size()),
-             static_cast<std::int32_t>(points.size())});
+        index.push_back({symbol,
+                         recordsStart(elements.size()) + static_cast<std::uint32_t>(records.size()),
+                         static_cast<std::int32_t>(points.size())});
         appendRecord(records, symbol, points);
     }
     return withIndex ? indexedFile(index, records) : records;
