@@ -179,9 +179,14 @@ std::optional<ArgumentError> readProbe(std::string_view option, std::string_view
     // A positive number too small or too large for its counterpart still has one: an energy
     // or a wavelength beyond every table, which the table's range check then names.
     if (!(*value > 0) || !std::isfinite(*value)) {
-        return badInput("--" + std::string(option) + ": " + quoted(text) +
-                        (byWavelength ? " is not a positive wavelength in \xC3\x85"
-                                      : " is not a positive energy in eV"));
+        // The unit is named when the number came without one.
+        const bool bare = typed.unit == Unit::Bare;
+        return badInput(
+            "--" + std::string(option) + ": " + quoted(text) +
+            (byWavelength ? " is not a positive wavelength" : " is not a positive energy") +
+            (!bare          ? ""
+             : byWavelength ? " in \xC3\x85"
+                            : " in eV"));
     }
     const Real other = CodataWavelengthEnergyProduct / *value;
     Probe probe;
@@ -243,8 +248,7 @@ std::variant<Real, ArgumentError> readRangeEnd(std::string_view text, bool& wave
         return *value;
     }
     if (!(*value > 0)) {
-        return badInput("--energy-range: " + quoted(text) +
-                        " is not a positive wavelength in \xC3\x85");
+        return badInput("--energy-range: " + quoted(text) + " is not a positive wavelength");
     }
     return CodataWavelengthEnergyProduct / *value;
 }
