@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
                             "nor in ../libexec/vortela; it draws the pictures of plot",
                         ExitBadInput);
         }
-        return runPictureProgram(*program, arguments, folder);
+        // The user's --data is the folder chosen, and already among the arguments.
+        return runPictureProgram(*program, arguments,
+                                 request.dataFolder ? std::nullopt : std::optional(folder));
     } catch (const std::exception& e) {
         showWarnings(scanWarnings);
         return fail(e.what(), ExitBadInput);
