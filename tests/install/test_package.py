@@ -61,9 +61,10 @@ class DebianPackageTest(unittest.TestCase):
             self.assertRegex(depends, rf"(^|, ){re.escape(name)}\b", depends)
         self.assertEqual(field("Section"), "science")
         if (harness.BUILD_DIR / "python").is_dir():
-            # The Python module's interpreter and numpy, which the window does not need.
-            self.assertRegex(field("Recommends"), r"python3 \(>= 3\.\d+\), python3 \(<< 3\.\d+\)")
-            self.assertIn("python3-numpy", field("Recommends"))
+            # The Python module's interpreter and numpy: the package holds the module.
+            self.assertRegex(depends, r"python3 \(>= 3\.\d+\), python3 \(<< 3\.\d+\)")
+            self.assertIn("python3-numpy", depends)
+            self.assertNotIn("python3", field("Recommends"))
 
     def test_the_unpacked_tree(self):
         root = workdir / "unpacked"
