@@ -66,8 +66,15 @@ inline constexpr const char* QuitCaption = "&Quit";
 inline constexpr const char* AboutCaption = "&About";
 
 inline constexpr const char* NoSelectedElementMessage = "No selected element!";
-inline constexpr const char* SasakiMissingMessage = "The file Sasaki.an was not found";
-inline constexpr const char* BrennanCowanMissingMessage = "The file brcow.an was not found";
+/// The warning for a missing factor file: its own name, then the folders looked in.
+inline std::string missingDataFileMessage(const std::string& name,
+                                          const std::vector<std::string>& folders) {
+    std::string text = "The file " + name + " was not found";
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        text += (i == 0 ? " in " : i + 1 == folders.size() ? " or " : ", ") + folders[i];
+    }
+    return text;
+}
 
 /// Headers of the edge grid.
 inline const std::vector<std::string> EdgeGridHeaders = {"Elem.", "K",  "L1", "L2",
