@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
     if (const auto status = vortela::answerCommandLine(argc, argv, std::cout)) {
         return *status;
     }
+    if (vortela::asksForUserFolder(argc, argv)) {
+        vortela::enterUserFolder(std::cerr);
+    }
     toolkit::Application application(argc, argv);
     toolkit::setDesktopFileName(DesktopEntryId);
     vortela::Program program;
