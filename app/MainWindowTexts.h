@@ -10,19 +10,19 @@ namespace vortela {
 inline constexpr const char* MainWindowCaption =
     "VORTELA V2: Anomalous scattering factors display (Nov. 99)";
 
-/// The notice at the top left; leading blanks centre the lines.
+/// The notice at the top left; leading blanks centre the lines. It names every data set the
+/// window offers, in the words and spelling it has always had where they still hold.
 inline const std::vector<std::string> NoticeLines = {
     "     Values of anomalous coefficients extracted ",
-    "             from DABAX   (ESRF Grenoble) ",
-    "",
-    "Two sets of data can be dispayed  acoording to",
+    "  from DABAX (ESRF Grenoble), Henke and Chantler",
+    "Five sets of data can be dispayed  acoording to",
     "            Brenann and Cowan:  2 < Z  < 92,",
-    "             or  Sasaki :  2 < Z < 83 and  Z=92",
+    "             Sasaki :  2 < Z < 83 and  Z=92,",
+    "           Henke and Chantler:  0 < Z < 93,",
+    "     or  Cromer-Liberman (computed):  2 < Z < 93",
     "            Energy range limited to [4 - 40 Kev]",
-    "",
     " Two elements maximum can be selected together",
     "              Click left mouse button to select",
-    " ",
 };
 
 /// The notice of the query panel.

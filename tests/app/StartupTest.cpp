@@ -18,9 +18,10 @@ TEST_F(StartupTest, TheMainWindowOpensWithItsTextsAndNothingDrawn) {
     EXPECT_EQ(f.window.client()->mapTo(topLevel(), QPoint(0, f.window.clientHeight())).y(),
               topLevel()->height());
     EXPECT_EQ(f.noticeMemo.lines(), NoticeLines);
-    ASSERT_EQ(f.noticeMemo.lines().size(), 11u);
-    EXPECT_EQ(f.noticeMemo.lines()[3], "Two sets of data can be dispayed  acoording to");
-    EXPECT_EQ(f.noticeMemo.lines()[10], " ");
+    ASSERT_EQ(f.noticeMemo.lines().size(), 10u);
+    // Every data set the window offers is named, in the notice's own words.
+    EXPECT_EQ(f.noticeMemo.lines()[2], "Five sets of data can be dispayed  acoording to");
+    EXPECT_EQ(f.noticeMemo.lines()[9], "              Click left mouse button to select");
     EXPECT_EQ(f.dataSetChoice.itemIndex(), SasakiItem);
     const auto radios = f.dataSetChoice.widget()->findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 2);
