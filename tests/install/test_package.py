@@ -16,10 +16,17 @@ ACCEPTED_WARNINGS = {}
 
 package = None
 workdir = None
+MANIFEST = harness.BUILD_DIR / "install_manifest.txt"
+manifest_before = None
+
+
+def manifest_state():
+    return MANIFEST.read_bytes() if MANIFEST.exists() else None
 
 
 def setUpModule():
-    global package, workdir
+    global package, workdir, manifest_before
+    manifest_before = manifest_state()
     workdir = Path(tempfile.mkdtemp(prefix="vortela-package-"))
     result = subprocess.run(
         ["cpack", "-G", "DEB", "--config", str(harness.BUILD_DIR / "CPackConfig.cmake"),
@@ -51,6 +58,11 @@ class DebianPackageTest(unittest.TestCase):
         self.assertNotRegex(output, r"(?m)^E: ", output)
         warnings = set(re.findall(r"(?m)^W: \S+: (\S+)", output))
         self.assertEqual(warnings - ACCEPTED_WARNINGS.keys(), set(), output)
+
+    def test_making_the_package_leaves_the_users_manifest(self):
+        # The README's uninstall reads build/install_manifest.txt: a package made since must not
+        # have put its own files there.
+        self.assertEqual(manifest_state(), manifest_before)
 
     def test_control_fields(self):
         self.assertEqual(package.name, f"vortela_{field('Version')}_{field('Architecture')}.deb")
