@@ -75,6 +75,8 @@ TEST_F(ProgramTest, AnswersOnStandardOutputOnly) {
          {"VORTELA_DATA_DIR=" + data.string(), "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"},
          "element,energy_eV,wavelength_A,fp,fpp",
          2},
+        {"a plan names its data set", {"plan", "Se", "--data-set", "brennan-cowan"}, data, {},
+         "Se K edge at 12658 eV (Brennan and Cowan)", 11},
         {"--data before VORTELA_DATA_DIR", {"edges", "U", "--data", data.string()},
          folder / "empty",
          {"VORTELA_DATA_DIR=" + (folder / "empty").string()},
