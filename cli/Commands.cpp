@@ -223,7 +223,7 @@ std::string planAsText(const WavelengthPlan& plan, DataSet dataSet) {
         cells.insert(cells.end(), rows[row].begin(), rows[row].end());
     }
     std::string text = plan.symbol + " " + EdgeNames[static_cast<std::size_t>(plan.edge)] +
-                       " edge at " + formatNumber(plan.edgeEnergy) + " eV" + dataSetLabel(dataSet) +
+                       " edge at " + formatNumber(plan.edgeEnergy) + " eV" + dataSetTitle(dataSet) +
                        "\n\n" + renderTable(columns, cells, OutputFormat::Text) + "\n";
     for (const std::string& note : planNotes(plan)) {
         text += note + "\n";

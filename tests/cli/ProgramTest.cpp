@@ -41,6 +41,9 @@ protected:
         fs::create_symlink(fs::path(VORTELA_DATA_DIR) / "sasaki.an",
                            folder / "edge-pipe" / "sasaki.an");
         ::mkfifo((folder / "edge-pipe" / "wedges.txt").c_str(), 0600);
+        // Henke's factor file copied over Sasaki's.
+        fs::create_directories(folder / "swapped");
+        fs::copy_file(fs::path(VORTELA_DATA_DIR) / "henke.an", folder / "swapped" / "sasaki.an");
     }
     ~ProgramTest() override { fs::remove_all(folder); }
 
@@ -72,6 +75,8 @@ TEST_F(ProgramTest, AnswersOnStandardOutputOnly) {
          {"VORTELA_DATA_DIR=" + data.string(), "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"},
          "element,energy_eV,wavelength_A,fp,fpp",
          2},
+        {"a plan names its data set", {"plan", "Se", "--data-set", "brennan-cowan"}, data, {},
+         "Se K edge at 12658 eV (Brennan and Cowan)", 11},
         {"--data before VORTELA_DATA_DIR", {"edges", "U", "--data", data.string()},
          folder / "empty",
          {"VORTELA_DATA_DIR=" + (folder / "empty").string()},
@@ -184,6 +189,11 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
          (folder / "damaged" / "sasaki.an").string() +
              ": record for FE at byte 0 cut short: its 5 points need 60 bytes, the file holds "
              "12 more",
+         1},
+        {"another set's file under the set's name",
+         {"table", "Fe", "--data", (folder / "swapped").string()}, data,
+         (folder / "swapped" / "sasaki.an").string() +
+             ": the file holds the Henke data set, not the Sasaki one its name stands for",
          1},
         {"a pipe for the edge table",
          {"values", "Fe", "--energy", "7112", "--interpolate", "--data",
