@@ -14,12 +14,19 @@ namespace vortela {
 /// energy must be positive and must not fall; two points at one energy are a jump of Δf''
 /// there, from the first value to the second. Where Δf'' is cut off at the first or last point
 /// with a value other than zero, the transform has a logarithmic singularity there; at that very
-/// energy its finite part is returned.
+/// energy its finite part is returned. The pieces near each energy are summed in closed form and
+/// the far ones through series expansions, in O((n + m) log(n + m)) time and O(n + m) memory, to
+/// within about 10⁻¹² of the pairwise sum below.
 std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<const Real> deltaF2,
                                      std::span<const Real> at);
 
-/// kramersKronigShift evaluated at the points themselves (at == energy, rising strictly), about
-/// twice as fast.
+/// The same transform summed over every pair of a point and an energy, in O(n·m) time: the
+/// reference the fast form is checked against.
+std::vector<Real> kramersKronigShiftPairwise(std::span<const Real> energy,
+                                             std::span<const Real> deltaF2,
+                                             std::span<const Real> at);
+
+/// kramersKronigShift evaluated at the points themselves (at == energy).
 std::vector<Real> kramersKronigShiftAtPoints(std::span<const Real> energy,
                                              std::span<const Real> deltaF2);
 
