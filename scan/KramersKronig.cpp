@@ -87,8 +87,8 @@ PointWeights pointWeights(std::span<const Real> x, std::span<const Real> y) {
 // Terms kept of each expansion, and how far apart two groups must be for their interaction to
 // go through expansions: the distance of their centres at least (r₁ + r₂) / Separation. The
 // neglected terms then fall as Separation^Terms.
-constexpr std::size_t Terms = 40;
-constexpr Real Separation = 0.45;
+constexpr std::size_t Terms = 32;
+constexpr Real Separation = 0.4;
 constexpr std::size_t PiecesPerLeaf = 16;
 constexpr std::size_t TargetsPerLeaf = 16;
 
@@ -174,16 +174,15 @@ public:
             return result;
         }
         multipole_.assign(sources_.size() * Terms, 0);
-        local_.assign(targetNodes_.size() * Terms, 0);
         gatherMultipoles(0);
-        interact(0, 0, result);
-        spreadLocals(0, result);
+        const std::array<Real, Terms> none{};
+        const std::vector<std::size_t> everything = {0};
+        visit(0, everything, none, result);
         return result;
     }
 
 private:
     Real* multipole(std::size_t node) { return multipole_.data() + node * Terms; }
-    Real* local(std::size_t node) { return local_.data() + node * Terms; }
 
     // The moments M_k = ∫ g(x) ((x − c)/r)^k dx of a group's pieces. On one piece [a, b], in
     // u = (x − c)/r, the value's two straight halves give
@@ -245,80 +244,91 @@ private:
                target.radius + source.radius;
     }
 
-    void interact(std::size_t targetIndex, std::size_t sourceIndex, std::vector<Real>& result) {
-        const Node& target = targetNodes_[targetIndex];
-        const Node& source = sources_[sourceIndex];
-        if (separated(target, source)) {
-            translate(targetIndex, sourceIndex);
-        } else if (target.isLeaf() && source.isLeaf()) {
-            sumExactly(target, source, result);
-        } else if (source.isLeaf() || (!target.isLeaf() && target.radius >= source.radius)) {
-            interact(static_cast<std::size_t>(target.lower), sourceIndex, result);
-            interact(static_cast<std::size_t>(target.upper), sourceIndex, result);
-        } else {
-            interact(targetIndex, static_cast<std::size_t>(source.lower), result);
-            interact(targetIndex, static_cast<std::size_t>(source.upper), result);
+    // The target group takes its parent's expansion about its own centre, then settles each
+    // source group handed down: through the expansions where the two are far enough apart, in
+    // closed form where both are leaves, and otherwise by halving the larger of the two, a
+    // source group at once, the target group by handing the source on to its halves. Only the
+    // expansions on the path from the root are kept at any time.
+    void visit(std::size_t index, const std::vector<std::size_t>& sources,
+               const std::array<Real, Terms>& expansion, std::vector<Real>& result) {
+        const Node& target = targetNodes_[index];
+        std::array<Real, Terms> local = expansion;
+        std::vector<std::size_t> handedOn;
+        const auto settle = [&](const auto& self, std::size_t sourceIndex) -> void {
+            const Node& source = sources_[sourceIndex];
+            if (separated(target, source)) {
+                translate(target, sourceIndex, local);
+            } else if (target.isLeaf() && source.isLeaf()) {
+                sumExactly(target, source, result);
+            } else if (!target.isLeaf() && (source.isLeaf() || target.radius >= source.radius)) {
+                handedOn.push_back(sourceIndex);
+            } else {
+                self(self, static_cast<std::size_t>(source.lower));
+                self(self, static_cast<std::size_t>(source.upper));
+            }
+        };
+        for (const std::size_t sourceIndex : sources) {
+            settle(settle, sourceIndex);
+        }
+        if (target.isLeaf()) {
+            for (std::size_t j = target.first; j < target.end; ++j) {
+                const Real tau = (z_[j] - target.centre) / target.radius;
+                Real sum = 0;
+                for (std::size_t l = Terms; l-- > 0;) {
+                    sum = sum * tau + local[l];
+                }
+                result[j] += sum;
+            }
+            return;
+        }
+        for (const std::int64_t child : {target.lower, target.upper}) {
+            const auto c = static_cast<std::size_t>(child);
+            visit(c, handedOn, shifted(local, target, targetNodes_[c]), result);
         }
     }
 
     // With d = c_t − c_s and c − c_s = d + r_t τ,
     //     Σ_k M_k r_s^k / (c − c_s)^(k+1) = Σ_l τ^l (1/d) (−r_t/d)^l Σ_k C(k+l, l) M_k (r_s/d)^k.
-    void translate(std::size_t targetIndex, std::size_t sourceIndex) {
-        const Node& target = targetNodes_[targetIndex];
+    void translate(const Node& target, std::size_t sourceIndex,
+                   std::array<Real, Terms>& local) const {
         const Node& source = sources_[sourceIndex];
         const Real distance = target.centre - source.centre;
         const Real sourceRatio = source.radius / distance;
         const Real targetRatio = -target.radius / distance;
         std::array<Real, Terms> scaled{};
-        const Real* moments = multipole(sourceIndex);
+        const Real* moments = multipole_.data() + sourceIndex * Terms;
         Real power = 1 / distance;
         for (std::size_t k = 0; k < Terms; ++k) {
             scaled[k] = moments[k] * power;
             power *= sourceRatio;
         }
-        Real* coefficients = local(targetIndex);
         power = 1;
         for (std::size_t l = 0; l < Terms; ++l) {
             Real sum = 0;
             for (std::size_t k = 0; k < Terms; ++k) {
                 sum += Binomial.value[k + l][l] * scaled[k];
             }
-            coefficients[l] += sum * power;
+            local[l] += sum * power;
             power *= targetRatio;
         }
     }
 
-    // The local expansions handed down, with (c − c)/r = δ + ρ τ₁, then evaluated at the leaves.
-    void spreadLocals(std::size_t index, std::vector<Real>& result) {
-        const Node& node = targetNodes_[index];
-        const Real* coefficients = local(index);
-        if (node.isLeaf()) {
-            for (std::size_t j = node.first; j < node.end; ++j) {
-                const Real tau = (z_[j] - node.centre) / node.radius;
-                Real sum = 0;
-                for (std::size_t l = Terms; l-- > 0;) {
-                    sum = sum * tau + coefficients[l];
-                }
-                result[j] += sum;
+    // A local expansion in τ = (c − c_p)/r_p about a half's centre, with τ = δ + ρ τ₁.
+    static std::array<Real, Terms> shifted(const std::array<Real, Terms>& local, const Node& parent,
+                                           const Node& child) {
+        const Real shift = (child.centre - parent.centre) / parent.radius;
+        const Real ratio = child.radius / parent.radius;
+        std::array<Real, Terms> into{};
+        Real power = 1;
+        for (std::size_t j = 0; j < Terms; ++j) {
+            Real sum = 0;
+            for (std::size_t l = Terms; l-- > j;) {
+                sum = sum * shift + Binomial.value[l][j] * local[l];
             }
-            return;
+            into[j] = sum * power;
+            power *= ratio;
         }
-        for (const std::int64_t child : {node.lower, node.upper}) {
-            const auto c = static_cast<std::size_t>(child);
-            const Real shift = (targetNodes_[c].centre - node.centre) / node.radius;
-            const Real ratio = targetNodes_[c].radius / node.radius;
-            Real* into = local(c);
-            Real power = 1;
-            for (std::size_t j = 0; j < Terms; ++j) {
-                Real sum = 0;
-                for (std::size_t l = Terms; l-- > j;) {
-                    sum = sum * shift + Binomial.value[l][j] * coefficients[l];
-                }
-                into[j] += sum * power;
-                power *= ratio;
-            }
-            spreadLocals(c, result);
-        }
+        return into;
     }
 
     // The pieces of a source leaf, each integrated in closed form at each target of a target
@@ -366,7 +376,6 @@ private:
     std::vector<Node> sources_;
     std::vector<Node> targetNodes_;
     std::vector<Real> multipole_;
-    std::vector<Real> local_;
 };
 
 } // namespace
