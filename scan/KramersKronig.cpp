@@ -30,26 +30,42 @@ namespace vortela {
 
 namespace {
 
-// Equal energies in a row are one point where the value jumps from the first to the last.
-struct MergedPoints {
-    std::vector<Real> energy;     // x_i, each once
-    std::vector<Real> leftValue;  // the value the piece below x_i arrives with
-    std::vector<Real> rightValue; // the value the piece above x_i leaves with
-};
-
-MergedPoints mergedPoints(std::span<const Real> x, std::span<const Real> y) {
-    MergedPoints points;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (!points.energy.empty() && x[i] == points.energy.back()) {
-            points.rightValue.back() = y[i];
-        } else {
-            points.energy.push_back(x[i]);
-            points.leftValue.push_back(y[i]);
-            points.rightValue.push_back(y[i]);
+// Equal energies in a row are one point where the value jumps from the first to the last. Where
+// no energy repeats, the points are the caller's own arrays, not a copy.
+class MergedPoints {
+public:
+    MergedPoints(std::span<const Real> x, std::span<const Real> y) {
+        if (std::adjacent_find(x.begin(), x.end()) == x.end()) {
+            energy = x;
+            leftValue = y;
+            rightValue = y;
+            return;
         }
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (!storedEnergy.empty() && x[i] == storedEnergy.back()) {
+                storedRight.back() = y[i];
+            } else {
+                storedEnergy.push_back(x[i]);
+                storedLeft.push_back(y[i]);
+                storedRight.push_back(y[i]);
+            }
+        }
+        energy = storedEnergy;
+        leftValue = storedLeft;
+        rightValue = storedRight;
     }
-    return points;
-}
+    MergedPoints(const MergedPoints&) = delete;
+    MergedPoints& operator=(const MergedPoints&) = delete;
+
+    std::span<const Real> energy;     // x_i, each once
+    std::span<const Real> leftValue;  // the value the piece below x_i arrives with
+    std::span<const Real> rightValue; // the value the piece above x_i leaves with
+
+private:
+    std::vector<Real> storedEnergy;
+    std::vector<Real> storedLeft;
+    std::vector<Real> storedRight;
+};
 
 struct PointWeights {
     std::vector<Real> energy;      // x_i, each once
@@ -59,7 +75,7 @@ struct PointWeights {
 };
 
 PointWeights pointWeights(std::span<const Real> x, std::span<const Real> y) {
-    MergedPoints points = mergedPoints(x, y);
+    const MergedPoints points(x, y);
     PointWeights weights;
     const std::size_t n = points.energy.size();
     weights.jump.assign(n, 0);
@@ -78,7 +94,7 @@ PointWeights pointWeights(std::span<const Real> x, std::span<const Real> y) {
         weights.slopeChange[i] = rightSlope - leftSlope;
         leftSlope = rightSlope;
     }
-    weights.energy = std::move(points.energy);
+    weights.energy.assign(points.energy.begin(), points.energy.end());
     return weights;
 }
 
@@ -152,8 +168,8 @@ std::vector<Node> buildTree(std::size_t count, std::size_t leafSize, Low low, Hi
 
 class FastTransform {
 public:
-    FastTransform(const MergedPoints& points, std::span<const Real> targets)
-        : x_(points.energy), left_(points.leftValue), right_(points.rightValue), z_(targets) {
+    explicit FastTransform(const MergedPoints& points)
+        : x_(points.energy), left_(points.leftValue), right_(points.rightValue) {
         const std::size_t pieces = x_.size() - 1;
         slope_.resize(pieces);
         for (std::size_t i = 0; i < pieces; ++i) {
@@ -162,22 +178,24 @@ public:
         sources_ = buildTree(
             pieces, PiecesPerLeaf, [&](std::size_t i) { return x_[i]; },
             [&](std::size_t end) { return x_[end]; });
+        multipole_.assign(sources_.size() * Terms, 0);
+        if (!sources_.empty()) {
+            gatherMultipoles(0);
+        }
+    }
+
+    // Φ at each of the targets, which must not fall.
+    std::vector<Real> potential(std::span<const Real> targets) {
+        z_ = targets;
         targetNodes_ = buildTree(
             z_.size(), TargetsPerLeaf, [&](std::size_t i) { return z_[i]; },
             [&](std::size_t end) { return z_[end - 1]; });
-    }
-
-    // Φ at each target.
-    std::vector<Real> potential() {
         std::vector<Real> result(z_.size(), 0);
-        if (sources_.empty() || targetNodes_.empty()) {
-            return result;
+        if (!sources_.empty() && !targetNodes_.empty()) {
+            const std::array<Real, Terms> none{};
+            const std::vector<std::size_t> everything = {0};
+            visit(0, everything, none, result);
         }
-        multipole_.assign(sources_.size() * Terms, 0);
-        gatherMultipoles(0);
-        const std::array<Real, Terms> none{};
-        const std::vector<std::size_t> everything = {0};
-        visit(0, everything, none, result);
         return result;
     }
 
@@ -404,12 +422,12 @@ std::vector<Real> kramersKronigShiftPairwise(std::span<const Real> energy,
 
 std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<const Real> deltaF2,
                                      std::span<const Real> at) {
-    const MergedPoints points = mergedPoints(energy, deltaF2);
+    const MergedPoints points(energy, deltaF2);
     std::vector<Real> shift(at.size(), 0);
     if (points.energy.size() < 2 || at.empty()) {
         return shift;
     }
-    // Φ is wanted at E and at −E: all of them in one rising list, each with its energy's place.
+    // Φ is wanted at E and at −E, each in a rising list that remembers the energy's place.
     std::vector<std::uint32_t> order(at.size());
     for (std::size_t k = 0; k < at.size(); ++k) {
         order[k] = static_cast<std::uint32_t>(k);
@@ -419,15 +437,21 @@ std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<con
                          [&](std::uint32_t a, std::uint32_t b) { return at[a] < at[b]; });
     }
     const std::size_t m = at.size();
-    std::vector<Real> targets(2 * m);
+    FastTransform transform(points);
+    std::vector<Real> targets(m);
+    for (std::size_t k = 0; k < m; ++k) {
+        targets[k] = at[order[k]];
+    }
+    std::vector<Real> potential = transform.potential(targets);
+    for (std::size_t k = 0; k < m; ++k) {
+        shift[order[k]] = potential[k];
+    }
     for (std::size_t k = 0; k < m; ++k) {
         targets[m - 1 - k] = -at[order[k]];
-        targets[m + k] = at[order[k]];
     }
-    FastTransform transform(points, targets);
-    const std::vector<Real> potential = transform.potential();
+    potential = transform.potential(targets);
     for (std::size_t k = 0; k < m; ++k) {
-        shift[order[k]] = (potential[m + k] + potential[m - 1 - k]) / std::numbers::pi;
+        shift[order[k]] = (shift[order[k]] + potential[m - 1 - k]) / std::numbers::pi;
     }
     return shift;
 }
