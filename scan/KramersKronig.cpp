@@ -26,7 +26,7 @@ namespace vortela {
 // same Cauchy integral Φ(c) = P∫ g(x)/(c − x) dx, with Δf'(E) = (Φ(E) + Φ(−E))/π, by a fast
 // multipole method on the line: the pieces near each energy are summed exactly as above, the
 // far ones through expansions of 1/(c − x) in powers, truncated where the neglected terms are
-// some 10⁻¹⁴ of the kept ones.
+// some 10⁻¹³ of the kept ones.
 
 namespace {
 
@@ -427,16 +427,22 @@ std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<con
     if (points.energy.size() < 2 || at.empty()) {
         return shift;
     }
-    // Φ is wanted at E and at −E, each in a rising list that remembers the energy's place.
-    std::vector<std::uint32_t> order(at.size());
+    // Φ is wanted at E and at −E, each in a rising list that remembers the energy's place. An
+    // energy that is not a finite number gets no number either, and stays out of the ordering.
+    std::vector<std::uint32_t> order;
+    order.reserve(at.size());
     for (std::size_t k = 0; k < at.size(); ++k) {
-        order[k] = static_cast<std::uint32_t>(k);
+        if (std::isfinite(at[k])) {
+            order.push_back(static_cast<std::uint32_t>(k));
+        } else {
+            shift[k] = std::numeric_limits<Real>::quiet_NaN();
+        }
     }
-    if (!std::is_sorted(at.begin(), at.end())) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return at[a] < at[b]; });
+    const auto lower = [&](std::uint32_t a, std::uint32_t b) { return at[a] < at[b]; };
+    if (!std::is_sorted(order.begin(), order.end(), lower)) {
+        std::stable_sort(order.begin(), order.end(), lower);
     }
-    const std::size_t m = at.size();
+    const std::size_t m = order.size();
     FastTransform transform(points);
     std::vector<Real> targets(m);
     for (std::size_t k = 0; k < m; ++k) {

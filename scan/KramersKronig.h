@@ -17,6 +17,7 @@ namespace vortela {
 /// energy its finite part is returned. The pieces near each energy are summed in closed form and
 /// the far ones through series expansions, in O((n + m) log(n + m)) time and O(n + m) memory;
 /// the result stays within 10⁻¹³ e of the exact transform, closer than the pairwise sum below.
+/// An energy in at that is not a finite number gets NaN.
 std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<const Real> deltaF2,
                                      std::span<const Real> at);
 

@@ -361,5 +361,25 @@ TEST(KramersKronigTest, NothingToTransformGivesZeros) {
     EXPECT_TRUE(kramersKronigShift(std::vector<Real>{1, 2}, std::vector<Real>{1, 1}, {}).empty());
 }
 
+TEST(KramersKronigTest, AnEnergyThatIsNotANumberLeavesTheOthersAlone) {
+    std::vector<Real> energy;
+    std::vector<Real> value;
+    for (int k = 0; k < 500; ++k) {
+        energy.push_back(9000 + k);
+        value.push_back(std::sin(k * 0.05));
+    }
+    const std::vector<Real> at = {9300.5, std::nan(""), 9100.25, INFINITY, 9000, -INFINITY};
+    const std::vector<Real> shift = kramersKronigShift(energy, value, at);
+    const std::vector<Real> expected = kramersKronigShiftPairwise(energy, value, at);
+    for (std::size_t j = 0; j < at.size(); ++j) {
+        SCOPED_TRACE(at[j]);
+        if (std::isfinite(at[j])) {
+            EXPECT_NEAR(shift[j], expected[j], 1e-10);
+        } else {
+            EXPECT_TRUE(std::isnan(shift[j]));
+        }
+    }
+}
+
 } // namespace
 } // namespace vortela
