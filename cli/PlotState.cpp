@@ -34,8 +34,9 @@ FigureSeries seriesOf(const ProgramState& state, int slotNumber, const std::stri
     series.Energy.assign(slot.Energy.begin(), slot.Energy.begin() + count);
     series.F1.assign(slot.F1.begin(), slot.F1.begin() + count);
     series.F2.assign(slot.F2.begin(), slot.F2.begin() + count);
-    // A scan is marked with its element's edges already.
-    if (slot.DataSetLabel.empty()) {
+    // A scan beside its element is marked by the element's edges already.
+    const bool scan = slotNumber == 2 && state.ComparedScan.count() > 0;
+    if (!scan) {
         const auto& edges = state.Edges.slot(slotNumber);
         for (std::size_t k = 0; k < edges.size(); ++k) {
             if (edges[k] > 0) {

@@ -2,11 +2,13 @@
 curves are the tabulated points mapped exactly, their texts name the axes and curves, the
 legend covers no curve, and the PNG has the size asked."""
 
+import os
 import re
 import struct
 import subprocess
 import xml.etree.ElementTree as ElementTree
 import zlib
+from pathlib import Path
 
 import pytest
 
@@ -15,6 +17,8 @@ from conftest import DATA_DIR, cli_error, run_cli
 
 SVG = "{http://www.w3.org/2000/svg}"
 PRIME, DOUBLE_PRIME = "\u2032", "\u2033"
+XDI = Path(os.environ.get("VORTELA_XDI_DIR",
+                          Path(__file__).resolve().parents[3] / "shared" / "data" / "xdi")) / "data"
 
 # name: (elements, data sets, energy range, extra options)
 FIGURES = {
@@ -206,6 +210,15 @@ def test_markers_sit_on_every_drawn_point(tmp_path):
     (markers,) = [g for g in root.iter(SVG + "g") if g.get("id") == "markers"]
     centres = {(float(c.get("cx")), float(c.get("cy"))) for c in markers.iter(SVG + "circle")}
     assert centres == points
+
+
+def test_a_scan_beside_its_element_is_named_and_keeps_the_elements_edge():
+    figure = vortela.figure_data("Cu", scan=XDI / "cu_metal_rt.xdi", data_dir=DATA_DIR)
+    assert [curve["label"] for curve in figure["curves"]] == [
+        f"Cu (Sasaki) f{PRIME}", f"Cu (Sasaki) f{DOUBLE_PRIME}",
+        f"Cu (scan: cu_metal_rt.xdi) f{PRIME}", f"Cu (scan: cu_metal_rt.xdi) f{DOUBLE_PRIME}"]
+    assert [edge["label"] for edge in figure["edges"]] == ["Cu K"]
+    assert figure["curves"][0]["colour"] != figure["curves"][2]["colour"]
 
 
 def test_window_style_is_the_default_picture(tmp_path):
