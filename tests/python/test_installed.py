@@ -60,3 +60,14 @@ def test_imports_and_answers_from_an_empty_folder(installed, tmp_path):
     assert float(edge) == vortela.edges("Fe")["K"]
     # Nothing there but what the module read.
     assert list(tmp_path.iterdir()) == []
+
+
+def test_plot_starts_the_installed_picture_program(installed, tmp_path):
+    environment = {name: value for name, value in os.environ.items()
+                   if name not in ("VORTELA_DATA_DIR", "PYTHONPATH")}
+    environment["PYTHONPATH"] = str(installed / platform_folder())
+    script = "import vortela; vortela.plot('Se', 'se.svg', style='paper')"
+    result = subprocess.run([sys.executable, "-c", script], cwd=tmp_path, env=environment,
+                            capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert "Se (Sasaki) f\u2032" in (tmp_path / "se.svg").read_text()
