@@ -233,8 +233,9 @@ bool boxesMeet(const FigureBox& a, const FigureBox& b) {
     return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
 }
 
-// Whether the legend at `box` would cover a curve, an edge's line or its label.
-bool coversSomething(const FigureDescription& figure, const FigureBox& box) {
+// Whether the legend at `box` would cover a curve or an edge's label, or, when asked, an
+// edge's line.
+bool coversSomething(const FigureDescription& figure, const FigureBox& box, bool edgeLines) {
     for (const FigureCurve& curve : figure.Curves) {
         for (std::size_t i = 0; i < curve.Energy.size(); ++i) {
             const double x2 = figure.x(curve.Energy[i]);
@@ -248,7 +249,7 @@ bool coversSomething(const FigureDescription& figure, const FigureBox& box) {
     }
     for (const FigureEdgeLine& edge : figure.Edges) {
         const double x = figure.x(edge.Energy);
-        if (segmentMeetsBox(x, figure.Frame.Top, x, figure.Frame.Bottom, box) ||
+        if ((edgeLines && segmentMeetsBox(x, figure.Frame.Top, x, figure.Frame.Bottom, box)) ||
             boxesMeet(edge.LabelBox, box)) {
             return true;
         }
@@ -256,7 +257,13 @@ bool coversSomething(const FigureDescription& figure, const FigureBox& box) {
     return false;
 }
 
-// The legend's place inside the frame, corners first; none when each would cover something.
+// Where a legend may stand inside the frame besides its corners and sides' middles: this many
+// places along the top, the bottom and the middle row.
+constexpr int LegendPlacesPerRow = 9;
+
+// The legend's place inside the frame, corners first, then along the top, bottom and middle;
+// clear of the edges' lines where that can be, else over them. None when each place would
+// cover a curve or an edge's label.
 std::optional<FigureBox> freeLegendPlace(const FigureDescription& figure, double width,
                                          double height) {
     const double inset = style::Padding * figure.FontSize;
@@ -267,18 +274,20 @@ std::optional<FigureBox> freeLegendPlace(const FigureDescription& figure, double
     const double bottom = frame.Bottom - inset - height;
     const double centreX = (frame.Left + frame.Right - width) / 2;
     const double middleY = (frame.Top + frame.Bottom - height) / 2;
-    const std::array<std::pair<double, double>, 8> places = {{{right, top},
-                                                              {left, top},
-                                                              {right, bottom},
-                                                              {left, bottom},
-                                                              {centreX, top},
-                                                              {centreX, bottom},
-                                                              {right, middleY},
-                                                              {left, middleY}}};
-    for (const auto& [x, y] : places) {
-        const FigureBox box{x, y, x + width, y + height};
-        if (x >= frame.Left && y >= frame.Top && !coversSomething(figure, box)) {
-            return box;
+    std::vector<std::pair<double, double>> places = {
+        {right, top},   {left, top},       {right, bottom},  {left, bottom},
+        {centreX, top}, {centreX, bottom}, {right, middleY}, {left, middleY}};
+    for (const double y : {top, bottom, middleY}) {
+        for (int k = 1; k < LegendPlacesPerRow - 1; ++k) {
+            places.emplace_back(left + (right - left) * k / (LegendPlacesPerRow - 1), y);
+        }
+    }
+    for (const bool edgeLines : {true, false}) {
+        for (const auto& [x, y] : places) {
+            const FigureBox box{x, y, x + width, y + height};
+            if (x >= frame.Left && y >= frame.Top && !coversSomething(figure, box, edgeLines)) {
+                return box;
+            }
         }
     }
     return std::nullopt;
