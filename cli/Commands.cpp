@@ -307,9 +307,16 @@ std::vector<std::string> neededDataFiles(const Request& request) {
         return {factorFileName(request.dataSet)};
     case Command::Scan:
         return {factorFileName(scanDataSet(request)), EdgeTableFileName};
-    case Command::Plot:
+    case Command::Plot: {
         // A scan beside the table is scaled to the table's own data set, as in the window.
-        return {factorFileName(request.dataSet), EdgeTableFileName};
+        std::vector<std::string> files{factorFileName(request.dataSet), EdgeTableFileName};
+        for (const DataSet dataSet : request.dataSets) {
+            if (dataSet != request.dataSet) {
+                files.push_back(factorFileName(dataSet));
+            }
+        }
+        return files;
+    }
     case Command::Plan:
         return {factorFileName(request.scanFile ? scanDataSet(request) : request.dataSet),
                 EdgeTableFileName};
@@ -350,11 +357,16 @@ std::string runNumberCommand(const Request& request, const std::filesystem::path
 }
 
 void checkPlotRequest(const Request& request, const std::filesystem::path& folder) {
-    const auto curves = readCurves(request, folder);
-    if (request.rangeMin && request.rangeMax) {
-        for (int z : request.elements) {
-            checkRangeMeetsTable(*curves.at(z), *request.rangeMin, *request.rangeMax,
-                                 request.dataSet);
+    const std::vector<DataSet> dataSets =
+        request.dataSets.empty() ? std::vector<DataSet>{request.dataSet} : request.dataSets;
+    for (const DataSet dataSet : dataSets) {
+        Request one = request;
+        one.dataSet = dataSet;
+        const auto curves = readCurves(one, folder);
+        if (request.rangeMin && request.rangeMax) {
+            for (int z : request.elements) {
+                checkRangeMeetsTable(*curves.at(z), *request.rangeMin, *request.rangeMax, dataSet);
+            }
         }
     }
     const std::string path = dataFilePath(folder, EdgeTableFileName);

@@ -2,18 +2,21 @@
 // the wavelength planner, from the same Qt-free code and data files as vortela-cli, so that an
 // answer is the same in a script, on the command line and in the window.
 #include "cli/DataSetNames.h"
+#include "cli/PictureProgram.h"
 #include "data/DataSet.h"
 #include "data/EdgeEnergies.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
 #include "plan/WavelengthPlan.h"
 #include "python/ModuleAnswers.h"
+#include "python/ModuleFigures.h"
 #include "scan/ScanError.h"
 #include "scan/ScanPlan.h"
 
 #include <pybind11/eval.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <dlfcn.h>
 
@@ -43,14 +46,26 @@ const int ModuleMarker = 0;
 
 // The data folder installed with the module: VORTELA_PYTHON_DATA_FOLDER is where the install
 // puts the data files, relative to where it puts the module, so any prefix works.
-std::filesystem::path findInstalledDataFolder() {
+std::filesystem::path findModuleFolder() {
     Dl_info info{};
     if (dladdr(&ModuleMarker, &info) == 0 || info.dli_fname == nullptr) {
         return {};
     }
     std::error_code ignored;
-    const std::filesystem::path module = std::filesystem::weakly_canonical(info.dli_fname, ignored);
-    return (module.parent_path() / VORTELA_PYTHON_DATA_FOLDER).lexically_normal();
+    return std::filesystem::weakly_canonical(info.dli_fname, ignored).parent_path();
+}
+
+// The module's file does not move while it is loaded.
+const std::filesystem::path& moduleFolder() {
+    static const std::filesystem::path folder = findModuleFolder();
+    return folder;
+}
+
+std::filesystem::path findInstalledDataFolder() {
+    if (moduleFolder().empty()) {
+        return {};
+    }
+    return (moduleFolder() / VORTELA_PYTHON_DATA_FOLDER).lexically_normal();
 }
 
 // The module's file does not move while it is loaded.
@@ -464,6 +479,196 @@ py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handl
     return rows;
 }
 
+// One element, or a list or tuple of them.
+std::vector<int> elementsOf(py::handle elements) {
+    if (py::isinstance<py::str>(elements) || PyIndex_Check(elements.ptr())) {
+        return {elementOf(elements)};
+    }
+    if (!py::isinstance<py::sequence>(elements)) {
+        throw py::type_error("elements: give an element or a list of elements, not " +
+                             typeName(elements));
+    }
+    std::vector<int> numbers;
+    for (const py::handle element : elements) {
+        numbers.push_back(elementOf(element));
+    }
+    return numbers;
+}
+
+// One data set's name, a text naming several separated by commas, or a list of names.
+std::vector<std::string> dataSetsOf(py::handle dataSet) {
+    if (dataSet.is_none()) {
+        return {};
+    }
+    if (py::isinstance<py::str>(dataSet)) {
+        return {dataSet.cast<std::string>()};
+    }
+    if (!py::isinstance<py::sequence>(dataSet)) {
+        throw py::type_error("data_set: give a data set's name or a list of names, not " +
+                             typeName(dataSet));
+    }
+    std::vector<std::string> names;
+    for (const py::handle name : dataSet) {
+        if (!py::isinstance<py::str>(name)) {
+            throw py::type_error("data_set: give each data set by name, not " + typeName(name));
+        }
+        names.push_back(name.cast<std::string>());
+    }
+    return names;
+}
+
+std::optional<std::pair<double, double>> energyRangeOf(py::handle range) {
+    if (range.is_none()) {
+        return std::nullopt;
+    }
+    const py::sequence bounds = py::reinterpret_borrow<py::sequence>(range);
+    if (!py::isinstance<py::sequence>(range) || py::isinstance<py::str>(range) ||
+        bounds.size() != 2) {
+        throw ArgumentError("energy_range: give (low, high) in eV, e.g. (6000, 9000)");
+    }
+    return std::pair{offsetOf("energy_range", bounds[0]), offsetOf("energy_range", bounds[1])};
+}
+
+FigureCall figureCallOf(py::handle elements, const std::string& style, py::handle dataSet,
+                        py::handle energyRange, py::handle scan, py::handle size,
+                        py::handle fontSize, bool wavelengthAxis, bool markers) {
+    FigureCall call;
+    call.elements = elementsOf(elements);
+    call.style = style;
+    call.dataSets = dataSetsOf(dataSet);
+    call.energyRange = energyRangeOf(energyRange);
+    if (!scan.is_none()) {
+        call.scan = pathOf("scan", scan);
+    }
+    if (!size.is_none()) {
+        if (!py::isinstance<py::str>(size)) {
+            throw py::type_error("size: give a text such as \"8.5x6cm\", not " + typeName(size));
+        }
+        call.size = size.cast<std::string>();
+    }
+    if (!fontSize.is_none()) {
+        call.fontSize = offsetOf("font_size", fontSize);
+    }
+    call.wavelengthAxis = wavelengthAxis;
+    call.markers = markers;
+    return call;
+}
+
+std::filesystem::path figureDataFolder(const cli::Request& request, py::handle dataDir) {
+    return chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
+                                  request.dataSet, Reading::FactorsAndEdges);
+}
+
+py::tuple boxOf(const FigureBox& box) {
+    return py::make_tuple(box.Left, box.Top, box.Right, box.Bottom);
+}
+
+py::dict axisOf(const FigureAxis& axis) {
+    py::dict answer;
+    answer["title"] = axis.Title;
+    answer["range"] = py::make_tuple(axis.Min, axis.Max);
+    answer["ticks"] = axis.Major;
+    answer["labels"] = axis.Labels;
+    answer["minor_ticks"] = axis.Minor;
+    return answer;
+}
+
+std::string colourText(toolkit::Colour colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
+    return text;
+}
+
+py::array_t<double> arrayOf(const std::vector<double>& values) {
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+py::dict figureData(py::handle elements, py::handle dataSet, py::handle energyRange,
+                    py::handle scan, py::handle size, py::handle fontSize, bool wavelengthAxis,
+                    bool markers, py::handle dataDir) {
+    const FigureCall call = figureCallOf(elements, "paper", dataSet, energyRange, scan, size,
+                                         fontSize, wavelengthAxis, markers);
+    const cli::Request request = figureRequestOf(figureArguments(call));
+    const auto folder = figureDataFolder(request, dataDir);
+    checkFigureRequest(request, folder);
+    std::vector<std::string> warnings;
+    const FigureDescription figure = figureOfRequest(request, folder, warnings);
+
+    py::dict answer;
+    answer["size_pt"] = py::make_tuple(figure.Width, figure.Height);
+    answer["font_size"] = figure.FontSize;
+    answer["frame"] = boxOf(figure.Frame);
+    answer["energy_range_eV"] = py::make_tuple(figure.EnergyMin, figure.EnergyMax);
+    answer["factor_range"] = py::make_tuple(figure.FactorMin, figure.FactorMax);
+    answer["energy_unit_eV"] = figure.EnergyUnit;
+    answer["energy_axis"] = axisOf(figure.EnergyAxis);
+    answer["factor_axis"] = axisOf(figure.FactorAxis);
+    answer["wavelength_axis"] =
+        figure.WavelengthAxis ? py::object(axisOf(*figure.WavelengthAxis)) : py::none();
+    py::list curves;
+    for (const FigureCurve& curve : figure.Curves) {
+        py::dict one;
+        one["element"] = curve.Element;
+        one["data_set"] = curve.DataSet;
+        one["factor"] = curve.IsF2 ? "f''" : "f'";
+        one["label"] = curve.Label;
+        one["colour"] = colourText(curve.Colour);
+        one["dashed"] = curve.IsF2;
+        one["energy_eV"] = arrayOf(curve.Energy);
+        one["value"] = arrayOf(curve.Value);
+        curves.append(one);
+    }
+    answer["curves"] = curves;
+    py::list edgeLines;
+    for (const FigureEdgeLine& edge : figure.Edges) {
+        py::dict one;
+        one["label"] = edge.Label;
+        one["energy_eV"] = edge.Energy;
+        one["label_box"] = boxOf(edge.LabelBox);
+        edgeLines.append(one);
+    }
+    answer["edges"] = edgeLines;
+    py::dict legend;
+    legend["box"] = boxOf(figure.Legend.Box);
+    legend["inside_frame"] = figure.Legend.InsideFrame;
+    py::list entries;
+    for (const FigureLegendEntry& entry : figure.Legend.Entries) {
+        entries.append(entry.Text);
+    }
+    legend["entries"] = entries;
+    answer["legend"] = legend;
+    answer["markers"] = figure.Markers;
+    answer["warnings"] = warnings;
+    return answer;
+}
+
+void plotFile(py::handle elements, py::handle path, const std::string& style, py::handle dataSet,
+              py::handle energyRange, py::handle scan, py::handle size, py::handle dpi,
+              py::handle fontSize, bool wavelengthAxis, bool markers, py::handle dataDir) {
+    FigureCall call = figureCallOf(elements, style, dataSet, energyRange, scan, size, fontSize,
+                                   wavelengthAxis, markers);
+    call.outFile = pathOf("path", path);
+    if (call.outFile.empty()) {
+        throw ArgumentError("path: give the picture's file, ending in .png, .svg or .pdf");
+    }
+    if (!dpi.is_none()) {
+        call.dpi = wholeNumberOf("dpi", dpi);
+    }
+    const std::vector<std::string> arguments = figureArguments(call);
+    const cli::Request request = figureRequestOf(arguments);
+    const auto folder = figureDataFolder(request, dataDir);
+    checkFigureRequest(request, folder);
+    const auto program =
+        findModulePictureProgram(moduleFolder(), VORTELA_PYTHON_PICTURE_PROGRAM_FOLDER);
+    if (!program) {
+        throw MissingDataError(std::string(cli::PictureProgramName) +
+                               " was not found beside the module nor where it is installed; it "
+                               "draws the pictures of plot");
+    }
+    py::gil_scoped_release unlocked;
+    drawFigureFile(*program, arguments, folder);
+}
+
 py::dict dataSets() {
     py::dict names;
     for (const cli::DataSetName& name : cli::dataSetNames()) {
@@ -651,6 +856,46 @@ cannot be read.
 >>> result["summary"]["peak_eV"], result["fp"].min()
 )";
 
+constexpr const char* PlotDoc =
+    R"(plot(elements, path, *, style='window', data_set=None, energy_range=None, scan=None, size=None, dpi=None, font_size=None, wavelength_axis=False, markers=False, data_dir=None)
+--
+
+Draws f' and f'' of one or two elements into path (.png, .svg or .pdf), as vortela-cli plot
+draws it: style='window' is the window's diagram, style='paper' a figure for a paper with
+axes at round numbers, a legend and the edges marked.
+
+elements is an element or a list of one or two; data_set a set's name, or for a paper figure
+a list of names to overlay the element from each; energy_range (low, high) in eV; scan a
+measured scan to draw beside its element. size is a text as --size takes it: "1008x423"
+pixels for the window's picture, "8.5x6cm" or "3.5x2.5in" for a paper figure (default
+12x8cm); dpi the resolution of a paper figure's PNG (default 300); font_size in points
+(default 9).
+
+Raises ValueError for options that cannot be used, LookupError for an element the data set
+lacks, OSError when a file cannot be read or the picture program is missing, RuntimeError when
+the picture cannot be written (the program's message goes to standard error).
+
+>>> vortela.plot("Se", "se.svg", style="paper", data_set=["sasaki", "henke"])
+)";
+
+constexpr const char* FigureDataDoc =
+    R"(figure_data(elements, *, data_set=None, energy_range=None, scan=None, size=None, font_size=None, wavelength_axis=False, markers=False, data_dir=None)
+--
+
+What plot(..., style='paper') draws, for drawing it with another program: a dict of
+size_pt (width, height in points), font_size, frame (left, top, right, bottom in points from
+the top-left corner), energy_range_eV and factor_range (the frame's bounds), energy_unit_eV
+(1 or 1000 for keV), energy_axis, factor_axis and wavelength_axis (None unless asked; each a
+dict of title, range, ticks, labels and minor_ticks in the axis's unit), curves (a list of
+dicts: element, data_set, factor "f'" or "f''", label, colour "#rrggbb", dashed, and the
+tabulated points in range as energy_eV and value arrays), edges (label such as "Se K",
+energy_eV, label_box), legend (box, inside_frame, entries), markers and warnings (what a
+scan's reader passed over). The arguments are plot's.
+
+>>> figure = vortela.figure_data("Se", data_set=["sasaki", "henke"])
+>>> [curve["label"] for curve in figure["curves"]]
+)";
+
 constexpr const char* PlanClass = R"(
 class Plan(list):
     """The planner's wavelengths, a list of one dict per row (Peak, Inflection, Low remote,
@@ -679,6 +924,17 @@ PYBIND11_MODULE(vortela, module) {
     module.attr("Plan") = scope["Plan"];
 
     const char* defaultDataSet = vortela::cli::dataSetNames().front().option.data();
+    module.def("plot", &plotFile, PlotDoc, py::arg("elements"), py::arg("path"), py::kw_only(),
+               py::arg("style") = "window", py::arg("data_set") = py::none(),
+               py::arg("energy_range") = py::none(), py::arg("scan") = py::none(),
+               py::arg("size") = py::none(), py::arg("dpi") = py::none(),
+               py::arg("font_size") = py::none(), py::arg("wavelength_axis") = false,
+               py::arg("markers") = false, py::arg("data_dir") = py::none());
+    module.def("figure_data", &figureData, FigureDataDoc, py::arg("elements"), py::kw_only(),
+               py::arg("data_set") = py::none(), py::arg("energy_range") = py::none(),
+               py::arg("scan") = py::none(), py::arg("size") = py::none(),
+               py::arg("font_size") = py::none(), py::arg("wavelength_axis") = false,
+               py::arg("markers") = false, py::arg("data_dir") = py::none());
     module.def("data_sets", &dataSets, DataSetsDoc);
     module.def("factors", &factors, FactorsDoc, py::arg("element"), py::arg("energies"),
                py::arg("data_set") = defaultDataSet, py::arg("interpolate") = false, py::kw_only(),

@@ -60,3 +60,18 @@ def scan(path: Path, element: Element | None = None, edge: str | None = None,
          ) -> dict[str, Any]:
     """f'' and f' of a measured scan: float64 arrays energy_eV, wavelength_A, fpp, fp,
     fpp_table and fp_table, the dict summary and the list warnings."""
+
+def plot(elements: Element | list[Element], path: Path, *, style: str = "window",
+         data_set: str | list[str] | None = None, energy_range: tuple[float, float] | None = None,
+         scan: Path | None = None, size: str | None = None, dpi: int | None = None,
+         font_size: float | None = None, wavelength_axis: bool = False, markers: bool = False,
+         data_dir: DataDir = None) -> None:
+    """Draws the picture vortela-cli plot draws into path (.png, .svg or .pdf); style="paper"
+    for a figure for a paper."""
+
+def figure_data(elements: Element | list[Element], *, data_set: str | list[str] | None = None,
+                energy_range: tuple[float, float] | None = None, scan: Path | None = None,
+                size: str | None = None, font_size: float | None = None,
+                wavelength_axis: bool = False, markers: bool = False, data_dir: DataDir = None
+                ) -> dict[str, Any]:
+    """What plot(..., style="paper") draws: frame, axes, curves, edges and legend."""

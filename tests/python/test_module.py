@@ -375,7 +375,7 @@ def test_data_folder_is_chosen_as_the_command_line_chooses_it(tmp_path, monkeypa
 def test_documentation_and_type_stub_agree_with_the_module():
     stub = ast.parse((Path(vortela.__file__).parent / "vortela.pyi").read_text())
     stubbed = {node.name: node for node in stub.body if isinstance(node, ast.FunctionDef)}
-    for name in ("data_sets", "factors", "table", "edges", "plan", "scan"):
+    for name in ("data_sets", "factors", "table", "edges", "plan", "scan", "plot", "figure_data"):
         function = getattr(vortela, name)
         assert function.__doc__ and len(function.__doc__.split()) > 10, name
         signature = inspect.signature(function)
