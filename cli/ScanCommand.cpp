@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
+#include "cli/PhasingFormats.h"
 #include "data/NumberText.h"
 #include "plan/PlanSource.h"
 #include "plan/PlanTable.h"
@@ -119,6 +120,8 @@ ScanOptions scanOptionsOf(const Request& request, const std::string& element) {
         options.edge = EdgeNames[static_cast<std::size_t>(*request.edge)];
     }
     options.dataSet = scanDataSet(request);
+    // As in the window: a file naming no edge takes the one edge its energies reach across.
+    options.edgeFromEnergies = true;
     return options;
 }
 
@@ -129,7 +132,7 @@ std::string runScanCommand(const Request& request, const std::filesystem::path& 
     if (request.command == Command::Scan) {
         const ScanResult result = analyseScanTable(
             table, scanOptionsOf(request, request.scanElement.value_or("")), folder.string());
-        return scanOutput(result, request.format);
+        return request.phasingFormat ? scanAsEfs(result) : scanOutput(result, request.format);
     }
     const int z = request.elements.front();
     const ScanResult result =
@@ -137,8 +140,11 @@ std::string runScanCommand(const Request& request, const std::filesystem::path& 
     const ElementTables tables = readElementTables(folder.string(), scanDataSet(request), z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = result.summary.edge;
-    return formatPlan(planFromScan(result, *tables.curve, tables.edges, planRequest),
-                      request.format, scanDataSet(request));
+    const WavelengthPlan plan = planFromScan(result, *tables.curve, tables.edges, planRequest);
+    if (request.phasingFormat) {
+        return formatPlanForPhasing(plan, *request.phasingFormat);
+    }
+    return formatPlan(plan, request.format, scanDataSet(request));
 }
 
 } // namespace vortela::cli

@@ -129,8 +129,11 @@ SignalChoice chooseSignal(const ScanTable& table, const SignalColumns& columns) 
     const std::vector<std::size_t> ifluorColumns = fluorescenceColumns(table);
     const std::vector<std::size_t> muColumns =
         columnsNamed(table, {"mutrans", "mufluor", "normtrans", "normfluor"});
-    const bool transmission = i0Columns.size() == 1 && itransColumns.size() == 1;
-    const bool fluorescence = i0Columns.size() == 1 && !ifluorColumns.empty();
+    // A monitor given alone divides the signal the names settle; it is never dropped.
+    const bool monitorGiven = !columns.i0.empty();
+    const bool oneMonitor = monitorGiven || i0Columns.size() == 1;
+    const bool transmission = oneMonitor && itransColumns.size() == 1;
+    const bool fluorescence = oneMonitor && !ifluorColumns.empty();
     if (transmission && fluorescence) {
         fail(table, 0,
              "the signal is ambiguous: both transmission and fluorescence are measured; the "
@@ -140,19 +143,37 @@ SignalChoice chooseSignal(const ScanTable& table, const SignalColumns& columns) 
     }
     if (transmission) {
         choice.kind = SignalKind::Transmission;
-        choice.i0 = i0Columns.front();
+        choice.i0 = monitor();
         choice.itrans = itransColumns.front();
         return choice;
     }
     if (fluorescence) {
         choice.kind = SignalKind::Fluorescence;
-        choice.i0 = i0Columns.front();
+        choice.i0 = monitor();
         choice.ifluor = ifluorColumns;
         return choice;
+    }
+    if (monitorGiven) {
+        fail(table, 0,
+             "i0 is given, but no column names a signal to divide by it (itrans or ifluor); "
+             "name the signal too; the columns are " +
+                 columnList(table),
+             ScanErrorKind::AmbiguousSignal);
     }
     if (muColumns.size() == 1) {
         choice.mu = muColumns.front();
         return choice;
+    }
+    // Energy and one more column: that column is the signal as it stands, as in a beamline's
+    // fluorescence counts.
+    if (table.columns.size() == 2) {
+        const std::size_t energy =
+            columns.energy.empty() ? 0 : findColumn(table, columns.energy, "the energy");
+        const std::size_t signal = energy == 1 ? 0 : 1;
+        if (lowered(table.columns[signal].name) != "i0") {
+            choice.mu = signal;
+            return choice;
+        }
     }
     fail(table, 0,
          std::string(muColumns.empty() ? "no column names the signal"
