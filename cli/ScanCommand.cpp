@@ -108,6 +108,10 @@ std::string scanOutput(const ScanResult& result, OutputFormat format) {
 
 } // namespace
 
+std::string formatScan(const ScanResult& result, OutputFormat format) {
+    return scanOutput(result, format);
+}
+
 DataSet scanDataSet(const Request& request) {
     return request.dataSetGiven ? request.dataSet : DataSet::CromerLiberman;
 }

@@ -1,7 +1,10 @@
 // The `vortela` Python module: f' and f'' as numpy arrays, the tabulated points, the edges and
 // the wavelength planner, from the same Qt-free code and data files as vortela-cli, so that an
 // answer is the same in a script, on the command line and in the window.
+#include "cli/Commands.h"
 #include "cli/DataSetNames.h"
+#include "cli/PhasingFormats.h"
+#include "cli/ScanCommand.h"
 #include "data/DataSet.h"
 #include "data/EdgeEnergies.h"
 #include "data/Elements.h"
@@ -17,6 +20,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -194,7 +198,12 @@ std::string pathOf(const char* name, py::handle path) {
         throw py::type_error(std::string(name) + ": give the file as a str or a path, not " +
                              typeName(text));
     }
-    return text.cast<std::string>();
+    std::string file = text.cast<std::string>();
+    if (file.find('\0') != std::string::npos) {
+        // The system would read the name only up to it, and open another file.
+        throw ArgumentError(std::string(name) + ": a file name cannot hold a NUL character");
+    }
+    return file;
 }
 
 // A scan's column, a name (any case) or a 1-based number, as the command line takes its text.
@@ -306,9 +315,64 @@ py::array_t<double> column(const std::vector<ScanPoint>& points, Real ScanPoint:
     return values;
 }
 
-py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i0,
-              py::handle itrans, py::handle ifluor, py::handle mu, py::handle dataSet,
-              py::handle dataDir) {
+// Thrown by the reader's poll when Python has a signal to raise, such as Ctrl-C's
+// KeyboardInterrupt; the error stays set for the call to raise.
+struct Interrupted {};
+
+// Lets a long reading answer Ctrl-C: the reader runs without the GIL and calls this now and
+// then.
+void checkSignals() {
+    py::gil_scoped_acquire locked;
+    if (PyErr_CheckSignals() != 0) {
+        throw Interrupted{};
+    }
+}
+
+// Runs work without the GIL, raising the signal's error when it was interrupted.
+template <class Work> auto withoutGil(Work&& work) {
+    try {
+        py::gil_scoped_release unlocked;
+        return work();
+    } catch (const Interrupted&) {
+        throw py::error_already_set();
+    }
+}
+
+// A text output format, as vortela-cli's --format: "text", "csv", "json" or one of extra
+// (a phasing program's); none when format is None.
+std::optional<std::string> outputFormatOf(py::handle format,
+                                          std::initializer_list<const char*> extra) {
+    if (format.is_none()) {
+        return std::nullopt;
+    }
+    if (!py::isinstance<py::str>(format)) {
+        throw py::type_error("format: give a format's name, not " + typeName(format));
+    }
+    std::string name = format.cast<std::string>();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    std::string names = "text, csv, json";
+    bool known = name == "text" || name == "csv" || name == "json";
+    for (const char* other : extra) {
+        known = known || name == other;
+        names += std::string(", ") + other;
+    }
+    if (!known) {
+        throw ArgumentError("format: \"" + format.cast<std::string>().substr(0, 60) +
+                            "\" is not a format: use " + names);
+    }
+    return name;
+}
+
+cli::OutputFormat tableFormatOf(const std::string& name) {
+    return name == "csv"    ? cli::OutputFormat::Csv
+           : name == "json" ? cli::OutputFormat::Json
+                            : cli::OutputFormat::Text;
+}
+
+py::object scan(py::handle path, py::handle element, py::handle edge, py::handle i0,
+                py::handle itrans, py::handle ifluor, py::handle mu, py::handle dataSet,
+                py::handle dataDir, py::handle format) {
     const std::string file = pathOf("path", path);
     ScanOptions options;
     if (!element.is_none()) {
@@ -324,12 +388,16 @@ py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i
     }
     options.columns = signalColumnsOf(i0, itrans, ifluor, mu);
     options.dataSet = scanDataSetOf(dataSet);
+    // As vortela-cli scan: a file naming no edge takes the one its energies reach across.
+    options.edgeFromEnergies = true;
+    const std::optional<std::string> output = outputFormatOf(format, {"efs"});
     const auto folder = chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
                                                options.dataSet, Reading::FactorsAndEdges);
-    ScanResult result;
-    {
-        py::gil_scoped_release unlocked;
-        result = analyseModuleScan(file, options, folder);
+    const ScanResult result =
+        withoutGil([&] { return analyseModuleScan(file, options, folder, checkSignals); });
+    if (output) {
+        return py::str(*output == "efs" ? cli::scanAsEfs(result)
+                                        : cli::formatScan(result, tableFormatOf(*output)));
     }
     const ScanSummary& summary = result.summary;
     const ScaleFit& fit = summary.fit;
@@ -369,11 +437,12 @@ py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i
     return answer;
 }
 
-py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handle sites,
-              py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
-              py::handle scanPath, py::handle i0, py::handle itrans, py::handle ifluor,
-              py::handle mu, py::handle dataDir) {
+py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::handle sites,
+                py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
+                py::handle scanPath, py::handle i0, py::handle itrans, py::handle ifluor,
+                py::handle mu, py::handle dataDir, py::handle format) {
     const std::optional<int> edgeIndex = planEdgeOf(edge);
+    const std::optional<std::string> output = outputFormatOf(format, {"shelx", "phenix"});
     PlanRequest request;
     request.anomalousSites = wholeNumberOf("sites", sites);
     if (!residues.is_none() && !atoms.is_none()) {
@@ -411,12 +480,19 @@ py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handl
         if (edgeIndex) {
             options.edge = EdgeNames[static_cast<std::size_t>(*edgeIndex)];
         }
+        options.edgeFromEnergies = true;
         const auto folder =
             chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
                                    options.dataSet, Reading::FactorsAndEdges);
-        py::gil_scoped_release unlocked;
-        planned = planFromModuleScan(file, options, z, request, folder);
+        planned = withoutGil(
+            [&] { return planFromModuleScan(file, options, z, request, folder, checkSignals); });
         usedSet = options.dataSet;
+    }
+    if (output) {
+        return py::str(*output == "shelx" ? cli::planAsShelx(planned)
+                       : *output == "phenix"
+                           ? cli::planAsPhenix(planned)
+                           : cli::formatPlan(planned, tableFormatOf(*output), usedSet));
     }
     const py::object planType = py::module_::import("vortela").attr("Plan");
     py::list rows = planType();
@@ -664,19 +740,19 @@ PYBIND11_MODULE(vortela, module) {
                py::kw_only(), py::arg("data_dir") = py::none());
     module.def("edges", &edges, EdgesDoc, py::arg("element"), py::kw_only(),
                py::arg("data_dir") = py::none());
-    module.def("plan", &plan, PlanDoc, py::arg("element"), py::arg("edge") = py::none(),
-               py::arg("data_set") = py::none(), py::arg("sites") = 1,
-               py::arg("residues") = py::none(), py::arg("atoms") = py::none(),
-               py::arg("low_remote") = vortela::DefaultLowRemoteOffset,
-               py::arg("high_remote") = vortela::DefaultHighRemoteOffset, py::kw_only(),
-               py::arg("scan") = py::none(), py::arg("i0") = py::none(),
-               py::arg("itrans") = py::none(), py::arg("ifluor") = py::none(),
-               py::arg("mu") = py::none(), py::arg("data_dir") = py::none());
+    module.def(
+        "plan", &plan, PlanDoc, py::arg("element"), py::arg("edge") = py::none(),
+        py::arg("data_set") = py::none(), py::arg("sites") = 1, py::arg("residues") = py::none(),
+        py::arg("atoms") = py::none(), py::arg("low_remote") = vortela::DefaultLowRemoteOffset,
+        py::arg("high_remote") = vortela::DefaultHighRemoteOffset, py::kw_only(),
+        py::arg("scan") = py::none(), py::arg("i0") = py::none(), py::arg("itrans") = py::none(),
+        py::arg("ifluor") = py::none(), py::arg("mu") = py::none(),
+        py::arg("data_dir") = py::none(), py::arg("format") = py::none());
     module.def("scan", &scan, ScanDoc, py::arg("path"), py::arg("element") = py::none(),
                py::arg("edge") = py::none(), py::arg("i0") = py::none(),
                py::arg("itrans") = py::none(), py::arg("ifluor") = py::none(),
                py::arg("mu") = py::none(),
                py::arg("data_set") =
                    std::string(vortela::dataSetEntry(vortela::DataSet::CromerLiberman).commandName),
-               py::kw_only(), py::arg("data_dir") = py::none());
+               py::kw_only(), py::arg("data_dir") = py::none(), py::arg("format") = py::none());
 }
