@@ -13,6 +13,8 @@
 #include "scan/ScanPlan.h"
 
 #include <array>
+#include <span>
+#include <sstream>
 
 namespace vortela::cli {
 
@@ -81,29 +83,34 @@ std::string summaryJson(const ScanResult& result) {
 }
 
 std::string scanOutput(const ScanResult& result, OutputFormat format) {
-    std::vector<std::string> cells;
-    cells.reserve(result.points.size() * ScanColumns.size());
     const bool forPeople = format == OutputFormat::Text;
-    for (const ScanPoint& point : result.points) {
-        const std::array<Real, 6> values = {point.energy, point.wavelength, point.f2Scan,
-                                            point.f1Scan, point.f2Table,    point.f1Table};
-        const std::array<int, 6> decimals = {1, 5, 3, 3, 3, 3};
-        for (std::size_t c = 0; c < values.size(); ++c) {
-            cells.push_back(forPeople ? formatFixed(values[c], 0, decimals[c])
-                                      : formatNumber(values[c]));
+    // Each row's cells are made as it is written: the output is the one copy of the points' text.
+    const auto produce = [&](const auto& emit) {
+        std::vector<std::string> cells;
+        for (const ScanPoint& point : result.points) {
+            cells.clear();
+            const std::array<Real, 6> values = {point.energy, point.wavelength, point.f2Scan,
+                                                point.f1Scan, point.f2Table,    point.f1Table};
+            const std::array<int, 6> decimals = {1, 5, 3, 3, 3, 3};
+            for (std::size_t c = 0; c < values.size(); ++c) {
+                cells.push_back(forPeople ? formatFixed(values[c], 0, decimals[c])
+                                          : formatNumber(values[c]));
+            }
+            emit(std::span<const std::string>(cells));
         }
-    }
-    const std::string table = renderTable(ScanColumns, cells, format);
-    switch (format) {
-    case OutputFormat::Csv:
-        return table;
-    case OutputFormat::Json:
+    };
+    std::ostringstream out;
+    out << (format == OutputFormat::Json   ? summaryJson(result)
+            : format == OutputFormat::Text ? summaryText(result)
+                                           : std::string());
+    writeTable(ScanColumns, format, out, produce);
+    std::string text = std::move(out).str();
+    if (format == OutputFormat::Json) {
         // The points' array closes the summary's object.
-        return summaryJson(result) + table.substr(0, table.size() - 1) + "}\n";
-    case OutputFormat::Text:
-        break;
+        text.pop_back();
+        text += "}\n";
     }
-    return summaryText(result) + table;
+    return text;
 }
 
 } // namespace
