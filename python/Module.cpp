@@ -637,7 +637,7 @@ The absorption edges of an element whose energies are known, as a dict of edge n
 )";
 
 constexpr const char* PlanDoc =
-    R"(plan(element, edge=None, data_set=None, sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, scan=None, i0=None, itrans=None, ifluor=None, mu=None, data_dir=None)
+    R"(plan(element, edge=None, data_set=None, sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, scan=None, i0=None, itrans=None, ifluor=None, mu=None, data_dir=None, format=None)
 --
 
 Peak, inflection, low and high remote wavelengths of a MAD or SAD experiment at an absorption
@@ -659,8 +659,12 @@ itrans, ifluor and mu choose its signal), the plan is made from the scan as vort
 --scan makes it: the peak and the inflection are the scan's largest f'' and smallest f', each
 remote the scan's point nearest to it when the scan reaches it, else the table's; each row then
 has the key source, 'from scan' or 'from table', and the notes name the scan and its fit. The
-edge is the scan's (edge= names it when the file does not). data_set is 'sasaki' by default,
-'cromer-liberman' with a scan.
+edge is the scan's (edge= names it when the file does not, else the one edge its energies
+reach across). data_set is 'sasaki' by default, 'cromer-liberman' with a scan.
+
+With format= 'text', 'csv', 'json', 'shelx' (a SHELXL DISP line per wavelength) or 'phenix' (a
+wavelength { lambda= f_prime= f_double_prime= } block per wavelength), the text vortela-cli plan
+--format writes instead of the list.
 
 Raises ValueError for counts, offsets and names the planner cannot use, and for a scan whose
 signal is ambiguous or that cannot give factors; LookupError when the edge has no known energy
@@ -673,15 +677,17 @@ file or the scan cannot be read.
 )";
 
 constexpr const char* ScanDoc =
-    R"(scan(path, element=None, edge=None, i0=None, itrans=None, ifluor=None, mu=None, data_set='cromer-liberman', *, data_dir=None)
+    R"(scan(path, element=None, edge=None, i0=None, itrans=None, ifluor=None, mu=None, data_set='cromer-liberman', *, data_dir=None, format=None)
 --
 
-f'' and f' from a measured absorption scan (an XDI file, or plain columns with the energy in
-eV first), as vortela-cli scan works them out: mu is scaled to the table's f'' away from the
+f'' and f' from a measured absorption scan (an XDI file, plain columns with the energy in eV
+first, or a beamline's raw counts: a title line, the number of points, then energy and counts a
+line), as vortela-cli scan works them out: mu is scaled to the table's f'' away from the
 edge (from edge - 200 to edge - 20 eV and from edge + 50 eV to the scan's end), and f' is the
 table's plus the Kramers-Kronig transform of the difference between the two f''.
 
-The element and the edge (K, L1, L2 or L3) are taken from the file's header unless given.
+The element and the edge (K, L1, L2 or L3) are taken from the file's header unless given; a
+file naming no edge takes the one edge of the element its energies reach across.
 The signal is taken from the file's column names when they leave no doubt; else choose it:
 transmission ln(i0/itrans), fluorescence (the sum of the ifluor columns)/i0, or a ready mu
 column. A column is a name in any case or a 1-based number; ifluor is one column, a list of
@@ -693,7 +699,9 @@ table's at the same energies); summary, a dict of file, element, edge, edge_eV, 
 signal, the fit f'' = scale mu + offset + slope_per_eV (E - edge) with its rms_residual (e),
 the ranges below_eV and above_eV (from, to) and their below_points and above_points, and
 peak_eV, peak_fpp (the largest f'') and inflection_eV, inflection_fp (the smallest f'); and
-warnings, what the reader passed over in the file, a list of texts.
+warnings, what the reader passed over in the file, a list of texts. With format= 'text',
+'csv', 'json' or 'efs' (energy, f'' and f' a line, as CHOOCH's .efs file), the text
+vortela-cli scan --format writes instead. A long reading answers Ctrl-C.
 
 Raises ValueError for options that cannot be used, columns that do not settle the signal, or a
 scan that cannot give factors (too short, not across the edge, ...); LookupError when the data
