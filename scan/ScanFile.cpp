@@ -405,6 +405,7 @@ public:
     /// The next line of the text, without its line end.
     void addLine(std::string_view text) {
         ++lineNumber_;
+        bytesSeen_ += text.size() + 1;
         if ((lineNumber_ & 0xFFFF) == 0 && poll_) {
             poll_();
         }
@@ -547,8 +548,10 @@ private:
             static_cast<std::size_t>(words.back().data() + words.back().size() -
                                      words.front().data()) +
             1;
+        // The rest of the text at this line's length: never more values than it has bytes.
+        const std::uint64_t rest = expectedBytes_ > bytesSeen_ ? expectedBytes_ - bytesSeen_ : 0;
         const std::uint64_t rows =
-            std::min<std::uint64_t>(expectedBytes_ / lineBytes + 16, MaximumScanPoints);
+            std::min<std::uint64_t>(rest / lineBytes + 16, MaximumScanPoints);
         for (ScanColumn& column : table_.columns) {
             column.values.reserve(static_cast<std::size_t>(rows));
         }
@@ -584,6 +587,7 @@ private:
     ScanLayout layout_;
     const ScanReadingPoll& poll_;
     std::uint64_t expectedBytes_ = 0;
+    std::uint64_t bytesSeen_ = 0;
     int lineNumber_ = 0;
     int latin1Lines_ = 0;
     int latin1Line_ = 0;
