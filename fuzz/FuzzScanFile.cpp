@@ -16,7 +16,7 @@ namespace {
 
 // The longest scan the fit and the transform are run on: the reader is the target, and the
 // transform's time grows with the square of the points.
-constexpr std::size_t LongestAnalysedScan = 2000;
+constexpr std::size_t LongestAnalysedScan = 1000;
 
 // A free-atom-like table around an edge: f'' a step with a slope on each side, f' the dip
 // its jump makes, 200 points from half to one and a half times the edge's energy.
