@@ -25,6 +25,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -207,6 +208,17 @@ Real offsetOf(const char* name, py::handle value) {
                         "\" as a number of eV");
 }
 
+// A text from the library as Python's str: UTF-8, with any byte that is not (a file name's,
+// as the system gave it) kept as Python keeps such bytes of file names, so nothing raises.
+py::str decoded(std::string_view text) {
+    PyObject* result =
+        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
+    if (result == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::str>(result);
+}
+
 // A path given as a str or an os.PathLike, as a text.
 std::string pathOf(const char* name, py::handle path) {
     const py::object text = py::module_::import("os").attr("fspath")(path);
@@ -214,7 +226,8 @@ std::string pathOf(const char* name, py::handle path) {
         throw py::type_error(std::string(name) + ": give the file as a str or a path, not " +
                              typeName(text));
     }
-    std::string file = text.cast<std::string>();
+    // The system's bytes of the name, as open() would use them, whatever the name holds.
+    std::string file = py::module_::import("os").attr("fsencode")(text).cast<std::string>();
     if (file.find('\0') != std::string::npos) {
         // The system would read the name only up to it, and open another file.
         throw ArgumentError(std::string(name) + ": a file name cannot hold a NUL character");
@@ -412,18 +425,18 @@ py::object scan(py::handle path, py::handle element, py::handle edge, py::handle
     const ScanResult result =
         withoutGil([&] { return analyseModuleScan(file, options, folder, checkSignals); });
     if (output) {
-        return py::str(*output == "efs" ? cli::scanAsEfs(result)
+        return decoded(*output == "efs" ? cli::scanAsEfs(result)
                                         : cli::formatScan(result, tableFormatOf(*output)));
     }
     const ScanSummary& summary = result.summary;
     const ScaleFit& fit = summary.fit;
     py::dict figures;
-    figures["file"] = result.fileName;
+    figures["file"] = decoded(result.fileName);
     figures["element"] = summary.symbol;
     figures["edge"] = EdgeNames[static_cast<std::size_t>(summary.edge)];
     figures["edge_eV"] = summary.edgeEnergy;
     figures["data_set"] = std::string(dataSetEntry(summary.dataSet).name);
-    figures["signal"] = summary.signal;
+    figures["signal"] = decoded(summary.signal);
     figures["scale"] = fit.scale;
     figures["offset"] = fit.offset;
     figures["slope_per_eV"] = fit.slope;
@@ -447,7 +460,7 @@ py::object scan(py::handle path, py::handle element, py::handle edge, py::handle
     answer["summary"] = figures;
     py::list warnings;
     for (const std::string& warning : result.warnings) {
-        warnings.append(warning);
+        warnings.append(decoded(warning));
     }
     answer["warnings"] = warnings;
     return answer;
@@ -505,7 +518,7 @@ py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::han
         usedSet = options.dataSet;
     }
     if (output) {
-        return py::str(*output == "shelx" ? cli::planAsShelx(planned)
+        return decoded(*output == "shelx" ? cli::planAsShelx(planned)
                        : *output == "phenix"
                            ? cli::planAsPhenix(planned)
                            : cli::formatPlan(planned, tableFormatOf(*output), usedSet));
@@ -534,7 +547,7 @@ py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::han
     rows.attr("data_set") = std::string(dataSetEntry(usedSet).name);
     py::list notes;
     for (const std::string& note : planNotes(planned)) {
-        notes.append(note);
+        notes.append(decoded(note));
     }
     rows.attr("notes") = notes;
     return rows;
@@ -553,7 +566,7 @@ py::dict dataSets() {
 void raiseOsError(int number, const char* message) {
     const py::object kind = py::type::of(
         py::reinterpret_steal<py::object>(PyObject_CallFunction(PyExc_OSError, "is", number, "")));
-    py::object error = kind(message);
+    py::object error = kind(decoded(message));
     error.attr("errno") = number;
     PyErr_SetObject(kind.ptr(), error.ptr());
 }
@@ -564,9 +577,9 @@ void translateErrors(std::exception_ptr thrown) {
             std::rethrow_exception(thrown);
         }
     } catch (const ArgumentError& e) {
-        PyErr_SetString(PyExc_ValueError, e.what());
+        PyErr_SetObject(PyExc_ValueError, decoded(e.what()).ptr());
     } catch (const NotHeldError& e) {
-        PyErr_SetString(PyExc_LookupError, e.what());
+        PyErr_SetObject(PyExc_LookupError, decoded(e.what()).ptr());
     } catch (const MissingDataError& e) {
         raiseOsError(ENOENT, e.what());
     } catch (const std::system_error& e) {
@@ -583,7 +596,7 @@ void translateErrors(std::exception_ptr thrown) {
         if (e.kind() == ScanErrorKind::Unreadable) {
             raiseOsError(EIO, e.what());
         } else {
-            PyErr_SetString(PyExc_ValueError, e.what());
+            PyErr_SetObject(PyExc_ValueError, decoded(e.what()).ptr());
         }
     }
 }

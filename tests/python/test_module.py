@@ -590,6 +590,18 @@ def test_a_nul_in_a_path_is_refused():
         vortela.plan("Zn", scan=str(ZN) + "\0")
 
 
+def test_a_file_name_that_is_not_utf8_is_read_and_named(tmp_path):
+    name = os.fsdecode(b"zn_caf\xe9.xdi")  # a Latin-1 name, as the system hands it to Python
+    (tmp_path / name).write_bytes(ZN.read_bytes())
+    result = vortela.scan(tmp_path / name)
+    assert result["summary"]["file"] == name
+    assert name in vortela.scan(tmp_path / name, format="text").splitlines()[0]
+    missing = os.fsdecode(b"none\xe9.xdi")
+    with pytest.raises(FileNotFoundError) as raised:
+        vortela.scan(tmp_path / missing)
+    assert str(raised.value).startswith(missing + ": ")
+
+
 def test_a_long_reading_answers_ctrl_c(tmp_path):
     """SIGINT during the reading of a long scan raises KeyboardInterrupt; were it not heard, the
     last line's value would stop the reading with an OSError instead."""
