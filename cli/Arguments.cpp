@@ -540,9 +540,19 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
             request.format = OutputFormat::Csv;
         } else if (format == "json") {
             request.format = OutputFormat::Json;
+        } else if (format == "efs" || format == "shelx" || format == "phenix") {
+            const bool efs = format == "efs";
+            if (request.command != (efs ? Command::Scan : Command::Plan)) {
+                return usage("--format " + format + " is written by " + (efs ? "scan" : "plan") +
+                             ", not by " + command);
+            }
+            request.phasingFormat = efs                 ? PhasingFormat::Efs
+                                    : format == "shelx" ? PhasingFormat::Shelx
+                                                        : PhasingFormat::Phenix;
         } else {
             return usage("--format: " + quoted(*gathered.format) +
-                         " is not a format: use text, csv or json");
+                         " is not a format: use text, csv or json (efs for scan, shelx or "
+                         "phenix for plan)");
         }
     }
     if (gathered.data) {
@@ -954,7 +964,11 @@ std::string_view commandUsage(Command command) {
                "      from the edge, f' by Kramers-Kronig; one row per point after a summary.\n"
                "      Element and edge come from the file's header unless given. Transmission\n"
                "      is ln(i0/itrans), fluorescence the sum of the --ifluor columns over i0;\n"
-               "      COL is a column's name or number. Data set default: cromer-liberman.\n";
+               "      COL is a column's name or number. Data set default: cromer-liberman.\n"
+               "      Also read: a beamline's raw counts (a title line, the number of points,\n"
+               "      then energy and counts a line) and any file of two columns, energy and\n"
+               "      signal; energies all below 100 are keV. The edge, when the file does not\n"
+               "      name it, is the one edge of the element the energies reach across.\n";
     case Command::Help:
         break;
     }
@@ -973,6 +987,8 @@ constexpr std::string_view Examples[] = {
     "vortela-cli plan Se --sites 2 --residues 250 --format csv",
     "vortela-cli scan cu_metal_rt.xdi --format csv",
     "vortela-cli plan Se --scan selenate.dat --i0 2 --ifluor 4,5",
+    "vortela-cli scan se_crystal.raw --element Se --format efs",
+    "vortela-cli plan Se --scan se_crystal.raw --format shelx",
 };
 
 std::string helpSections(std::optional<Command> command) {
@@ -1002,6 +1018,9 @@ std::string helpSections(std::optional<Command> command) {
             "\n"
             "  --format text|csv|json            aligned columns, or full float precision\n"
             "                                    for programs (default: text)\n"
+            "  --format efs                      scan: energy, f'' and f' as CHOOCH's .efs\n"
+            "  --format shelx|phenix             plan: a SHELXL DISP line, or a phenix\n"
+            "                                    wavelength block, per wavelength\n"
             "  --data DIR                        the folder holding the data files; else\n"
             "                                    $VORTELA_DATA_DIR, else the working folder,\n"
             "                                    else the installed data folder\n"

@@ -27,6 +27,9 @@ inline constexpr int MaxPictureSide = 8000;
 
 enum class Command { Help, Values, Table, Edges, Plot, Plan, Scan };
 enum class OutputFormat { Text, Csv, Json };
+/// A file a phasing program reads, in place of the output formats: CHOOCH's .efs from scan, a
+/// SHELXL DISP line or a phenix wavelength block per wavelength from plan.
+enum class PhasingFormat { Efs, Shelx, Phenix };
 enum class PictureFormat { Png, Svg, Pdf };
 /// The window's diagram as it shows it, or a figure for a paper.
 enum class PlotStyle { Window, Paper };
@@ -68,7 +71,8 @@ struct Request {
     DataSet dataSet = DataSet::Sasaki;
     bool dataSetGiven = false; // --data-set was given
     OutputFormat format = OutputFormat::Text;
-    std::optional<std::string> dataFolder; // --data
+    std::optional<PhasingFormat> phasingFormat; // --format efs, shelx or phenix
+    std::optional<std::string> dataFolder;      // --data
 
     // values
     std::vector<Probe> probes;

@@ -5,6 +5,7 @@
 #include "cli/MappedFile.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
+#include "cli/PhasingFormats.h"
 #include "cli/ScanCommand.h"
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
@@ -278,8 +279,11 @@ std::string runPlan(const Request& request, const std::filesystem::path& folder)
     const EdgeEnergyRow& edgeRow = edges.at(z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = request.edge.value_or(preferredEdge(curve, edgeRow).value_or(0));
-    return formatPlan(planWavelengths(curve, edgeRow, planRequest), request.format,
-                      request.dataSet);
+    const WavelengthPlan plan = planWavelengths(curve, edgeRow, planRequest);
+    if (request.phasingFormat) {
+        return formatPlanForPhasing(plan, *request.phasingFormat);
+    }
+    return formatPlan(plan, request.format, request.dataSet);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The `vortela` Python module: f' and f'' as numpy arrays, the tabulated points, the edges and
 // the wavelength planner, from the same Qt-free code and data files as vortela-cli, so that an
 // answer is the same in a script, on the command line and in the window.
+#include "cli/Commands.h"
 #include "cli/DataSetNames.h"
+#include "cli/PhasingFormats.h"
 #include "cli/PictureProgram.h"
+#include "cli/ScanCommand.h"
 #include "data/DataSet.h"
 #include "data/EdgeEnergies.h"
 #include "data/Elements.h"
@@ -20,10 +23,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -218,6 +223,17 @@ Real offsetOf(const char* name, py::handle value) {
                         "\" as a number of eV");
 }
 
+// A text from the library as Python's str: UTF-8, with any byte that is not (a file name's,
+// as the system gave it) kept as Python keeps such bytes of file names, so nothing raises.
+py::str decoded(std::string_view text) {
+    PyObject* result =
+        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
+    if (result == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::str>(result);
+}
+
 // A path given as a str or an os.PathLike, as a text.
 std::string pathOf(const char* name, py::handle path) {
     const py::object text = py::module_::import("os").attr("fspath")(path);
@@ -225,7 +241,13 @@ std::string pathOf(const char* name, py::handle path) {
         throw py::type_error(std::string(name) + ": give the file as a str or a path, not " +
                              typeName(text));
     }
-    return text.cast<std::string>();
+    // The system's bytes of the name, as open() would use them, whatever the name holds.
+    std::string file = py::module_::import("os").attr("fsencode")(text).cast<std::string>();
+    if (file.find('\0') != std::string::npos) {
+        // The system would read the name only up to it, and open another file.
+        throw ArgumentError(std::string(name) + ": a file name cannot hold a NUL character");
+    }
+    return file;
 }
 
 // A scan's column, a name (any case) or a 1-based number, as the command line takes its text.
@@ -337,9 +359,64 @@ py::array_t<double> column(const std::vector<ScanPoint>& points, Real ScanPoint:
     return values;
 }
 
-py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i0,
-              py::handle itrans, py::handle ifluor, py::handle mu, py::handle dataSet,
-              py::handle dataDir) {
+// Thrown by the reader's poll when Python has a signal to raise, such as Ctrl-C's
+// KeyboardInterrupt; the error stays set for the call to raise.
+struct Interrupted {};
+
+// Lets a long reading answer Ctrl-C: the reader runs without the GIL and calls this now and
+// then.
+void checkSignals() {
+    py::gil_scoped_acquire locked;
+    if (PyErr_CheckSignals() != 0) {
+        throw Interrupted{};
+    }
+}
+
+// Runs work without the GIL, raising the signal's error when it was interrupted.
+template <class Work> auto withoutGil(Work&& work) {
+    try {
+        py::gil_scoped_release unlocked;
+        return work();
+    } catch (const Interrupted&) {
+        throw py::error_already_set();
+    }
+}
+
+// A text output format, as vortela-cli's --format: "text", "csv", "json" or one of extra
+// (a phasing program's); none when format is None.
+std::optional<std::string> outputFormatOf(py::handle format,
+                                          std::initializer_list<const char*> extra) {
+    if (format.is_none()) {
+        return std::nullopt;
+    }
+    if (!py::isinstance<py::str>(format)) {
+        throw py::type_error("format: give a format's name, not " + typeName(format));
+    }
+    std::string name = format.cast<std::string>();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    std::string names = "text, csv, json";
+    bool known = name == "text" || name == "csv" || name == "json";
+    for (const char* other : extra) {
+        known = known || name == other;
+        names += std::string(", ") + other;
+    }
+    if (!known) {
+        throw ArgumentError("format: \"" + format.cast<std::string>().substr(0, 60) +
+                            "\" is not a format: use " + names);
+    }
+    return name;
+}
+
+cli::OutputFormat tableFormatOf(const std::string& name) {
+    return name == "csv"    ? cli::OutputFormat::Csv
+           : name == "json" ? cli::OutputFormat::Json
+                            : cli::OutputFormat::Text;
+}
+
+py::object scan(py::handle path, py::handle element, py::handle edge, py::handle i0,
+                py::handle itrans, py::handle ifluor, py::handle mu, py::handle dataSet,
+                py::handle dataDir, py::handle format) {
     const std::string file = pathOf("path", path);
     ScanOptions options;
     if (!element.is_none()) {
@@ -355,22 +432,26 @@ py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i
     }
     options.columns = signalColumnsOf(i0, itrans, ifluor, mu);
     options.dataSet = scanDataSetOf(dataSet);
+    // As vortela-cli scan: a file naming no edge takes the one its energies reach across.
+    options.edgeFromEnergies = true;
+    const std::optional<std::string> output = outputFormatOf(format, {"efs"});
     const auto folder = chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
                                                options.dataSet, Reading::FactorsAndEdges);
-    ScanResult result;
-    {
-        py::gil_scoped_release unlocked;
-        result = analyseModuleScan(file, options, folder);
+    const ScanResult result =
+        withoutGil([&] { return analyseModuleScan(file, options, folder, checkSignals); });
+    if (output) {
+        return decoded(*output == "efs" ? cli::scanAsEfs(result)
+                                        : cli::formatScan(result, tableFormatOf(*output)));
     }
     const ScanSummary& summary = result.summary;
     const ScaleFit& fit = summary.fit;
     py::dict figures;
-    figures["file"] = result.fileName;
+    figures["file"] = decoded(result.fileName);
     figures["element"] = summary.symbol;
     figures["edge"] = EdgeNames[static_cast<std::size_t>(summary.edge)];
     figures["edge_eV"] = summary.edgeEnergy;
     figures["data_set"] = std::string(dataSetEntry(summary.dataSet).name);
-    figures["signal"] = summary.signal;
+    figures["signal"] = decoded(summary.signal);
     figures["scale"] = fit.scale;
     figures["offset"] = fit.offset;
     figures["slope_per_eV"] = fit.slope;
@@ -394,17 +475,18 @@ py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i
     answer["summary"] = figures;
     py::list warnings;
     for (const std::string& warning : result.warnings) {
-        warnings.append(warning);
+        warnings.append(decoded(warning));
     }
     answer["warnings"] = warnings;
     return answer;
 }
 
-py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handle sites,
-              py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
-              py::handle scanPath, py::handle i0, py::handle itrans, py::handle ifluor,
-              py::handle mu, py::handle dataDir) {
+py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::handle sites,
+                py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
+                py::handle scanPath, py::handle i0, py::handle itrans, py::handle ifluor,
+                py::handle mu, py::handle dataDir, py::handle format) {
     const std::optional<int> edgeIndex = planEdgeOf(edge);
+    const std::optional<std::string> output = outputFormatOf(format, {"shelx", "phenix"});
     PlanRequest request;
     request.anomalousSites = wholeNumberOf("sites", sites);
     if (!residues.is_none() && !atoms.is_none()) {
@@ -442,12 +524,19 @@ py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handl
         if (edgeIndex) {
             options.edge = EdgeNames[static_cast<std::size_t>(*edgeIndex)];
         }
+        options.edgeFromEnergies = true;
         const auto folder =
             chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
                                    options.dataSet, Reading::FactorsAndEdges);
-        py::gil_scoped_release unlocked;
-        planned = planFromModuleScan(file, options, z, request, folder);
+        planned = withoutGil(
+            [&] { return planFromModuleScan(file, options, z, request, folder, checkSignals); });
         usedSet = options.dataSet;
+    }
+    if (output) {
+        return decoded(*output == "shelx" ? cli::planAsShelx(planned)
+                       : *output == "phenix"
+                           ? cli::planAsPhenix(planned)
+                           : cli::formatPlan(planned, tableFormatOf(*output), usedSet));
     }
     const py::object planType = py::module_::import("vortela").attr("Plan");
     py::list rows = planType();
@@ -473,7 +562,7 @@ py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handl
     rows.attr("data_set") = std::string(dataSetEntry(usedSet).name);
     py::list notes;
     for (const std::string& note : planNotes(planned)) {
-        notes.append(note);
+        notes.append(decoded(note));
     }
     rows.attr("notes") = notes;
     return rows;
@@ -682,7 +771,7 @@ py::dict dataSets() {
 void raiseOsError(int number, const char* message) {
     const py::object kind = py::type::of(
         py::reinterpret_steal<py::object>(PyObject_CallFunction(PyExc_OSError, "is", number, "")));
-    py::object error = kind(message);
+    py::object error = kind(decoded(message));
     error.attr("errno") = number;
     PyErr_SetObject(kind.ptr(), error.ptr());
 }
@@ -693,9 +782,9 @@ void translateErrors(std::exception_ptr thrown) {
             std::rethrow_exception(thrown);
         }
     } catch (const ArgumentError& e) {
-        PyErr_SetString(PyExc_ValueError, e.what());
+        PyErr_SetObject(PyExc_ValueError, decoded(e.what()).ptr());
     } catch (const NotHeldError& e) {
-        PyErr_SetString(PyExc_LookupError, e.what());
+        PyErr_SetObject(PyExc_LookupError, decoded(e.what()).ptr());
     } catch (const MissingDataError& e) {
         raiseOsError(ENOENT, e.what());
     } catch (const std::system_error& e) {
@@ -712,7 +801,7 @@ void translateErrors(std::exception_ptr thrown) {
         if (e.kind() == ScanErrorKind::Unreadable) {
             raiseOsError(EIO, e.what());
         } else {
-            PyErr_SetString(PyExc_ValueError, e.what());
+            PyErr_SetObject(PyExc_ValueError, decoded(e.what()).ptr());
         }
     }
 }
@@ -789,7 +878,7 @@ The absorption edges of an element whose energies are known, as a dict of edge n
 )";
 
 constexpr const char* PlanDoc =
-    R"(plan(element, edge=None, data_set=None, sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, scan=None, i0=None, itrans=None, ifluor=None, mu=None, data_dir=None)
+    R"(plan(element, edge=None, data_set=None, sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, scan=None, i0=None, itrans=None, ifluor=None, mu=None, data_dir=None, format=None)
 --
 
 Peak, inflection, low and high remote wavelengths of a MAD or SAD experiment at an absorption
@@ -811,8 +900,12 @@ itrans, ifluor and mu choose its signal), the plan is made from the scan as vort
 --scan makes it: the peak and the inflection are the scan's largest f'' and smallest f', each
 remote the scan's point nearest to it when the scan reaches it, else the table's; each row then
 has the key source, 'from scan' or 'from table', and the notes name the scan and its fit. The
-edge is the scan's (edge= names it when the file does not). data_set is 'sasaki' by default,
-'cromer-liberman' with a scan.
+edge is the scan's (edge= names it when the file does not, else the one edge its energies
+reach across). data_set is 'sasaki' by default, 'cromer-liberman' with a scan.
+
+With format= 'text', 'csv', 'json', 'shelx' (a SHELXL DISP line per wavelength) or 'phenix' (a
+wavelength { lambda= f_prime= f_double_prime= } block per wavelength), the text vortela-cli plan
+--format writes instead of the list.
 
 Raises ValueError for counts, offsets and names the planner cannot use, and for a scan whose
 signal is ambiguous or that cannot give factors; LookupError when the edge has no known energy
@@ -825,15 +918,17 @@ file or the scan cannot be read.
 )";
 
 constexpr const char* ScanDoc =
-    R"(scan(path, element=None, edge=None, i0=None, itrans=None, ifluor=None, mu=None, data_set='cromer-liberman', *, data_dir=None)
+    R"(scan(path, element=None, edge=None, i0=None, itrans=None, ifluor=None, mu=None, data_set='cromer-liberman', *, data_dir=None, format=None)
 --
 
-f'' and f' from a measured absorption scan (an XDI file, or plain columns with the energy in
-eV first), as vortela-cli scan works them out: mu is scaled to the table's f'' away from the
+f'' and f' from a measured absorption scan (an XDI file, plain columns with the energy in eV
+first, or a beamline's raw counts: a title line, the number of points, then energy and counts a
+line), as vortela-cli scan works them out: mu is scaled to the table's f'' away from the
 edge (from edge - 200 to edge - 20 eV and from edge + 50 eV to the scan's end), and f' is the
 table's plus the Kramers-Kronig transform of the difference between the two f''.
 
-The element and the edge (K, L1, L2 or L3) are taken from the file's header unless given.
+The element and the edge (K, L1, L2 or L3) are taken from the file's header unless given; a
+file naming no edge takes the one edge of the element its energies reach across.
 The signal is taken from the file's column names when they leave no doubt; else choose it:
 transmission ln(i0/itrans), fluorescence (the sum of the ifluor columns)/i0, or a ready mu
 column. A column is a name in any case or a 1-based number; ifluor is one column, a list of
@@ -845,7 +940,9 @@ table's at the same energies); summary, a dict of file, element, edge, edge_eV, 
 signal, the fit f'' = scale mu + offset + slope_per_eV (E - edge) with its rms_residual (e),
 the ranges below_eV and above_eV (from, to) and their below_points and above_points, and
 peak_eV, peak_fpp (the largest f'') and inflection_eV, inflection_fp (the smallest f'); and
-warnings, what the reader passed over in the file, a list of texts.
+warnings, what the reader passed over in the file, a list of texts. With format= 'text',
+'csv', 'json' or 'efs' (energy, f'' and f' a line, as CHOOCH's .efs file), the text
+vortela-cli scan --format writes instead. A long reading answers Ctrl-C.
 
 Raises ValueError for options that cannot be used, columns that do not settle the signal, or a
 scan that cannot give factors (too short, not across the edge, ...); LookupError when the data
@@ -943,19 +1040,19 @@ PYBIND11_MODULE(vortela, module) {
                py::kw_only(), py::arg("data_dir") = py::none());
     module.def("edges", &edges, EdgesDoc, py::arg("element"), py::kw_only(),
                py::arg("data_dir") = py::none());
-    module.def("plan", &plan, PlanDoc, py::arg("element"), py::arg("edge") = py::none(),
-               py::arg("data_set") = py::none(), py::arg("sites") = 1,
-               py::arg("residues") = py::none(), py::arg("atoms") = py::none(),
-               py::arg("low_remote") = vortela::DefaultLowRemoteOffset,
-               py::arg("high_remote") = vortela::DefaultHighRemoteOffset, py::kw_only(),
-               py::arg("scan") = py::none(), py::arg("i0") = py::none(),
-               py::arg("itrans") = py::none(), py::arg("ifluor") = py::none(),
-               py::arg("mu") = py::none(), py::arg("data_dir") = py::none());
+    module.def(
+        "plan", &plan, PlanDoc, py::arg("element"), py::arg("edge") = py::none(),
+        py::arg("data_set") = py::none(), py::arg("sites") = 1, py::arg("residues") = py::none(),
+        py::arg("atoms") = py::none(), py::arg("low_remote") = vortela::DefaultLowRemoteOffset,
+        py::arg("high_remote") = vortela::DefaultHighRemoteOffset, py::kw_only(),
+        py::arg("scan") = py::none(), py::arg("i0") = py::none(), py::arg("itrans") = py::none(),
+        py::arg("ifluor") = py::none(), py::arg("mu") = py::none(),
+        py::arg("data_dir") = py::none(), py::arg("format") = py::none());
     module.def("scan", &scan, ScanDoc, py::arg("path"), py::arg("element") = py::none(),
                py::arg("edge") = py::none(), py::arg("i0") = py::none(),
                py::arg("itrans") = py::none(), py::arg("ifluor") = py::none(),
                py::arg("mu") = py::none(),
                py::arg("data_set") =
                    std::string(vortela::dataSetEntry(vortela::DataSet::CromerLiberman).commandName),
-               py::kw_only(), py::arg("data_dir") = py::none());
+               py::kw_only(), py::arg("data_dir") = py::none(), py::arg("format") = py::none());
 }

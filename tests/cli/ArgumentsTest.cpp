@@ -262,7 +262,12 @@ TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
         {"flag with a value", {"values", "Fe", "--energy", "1", "--interpolate=yes"},
          "--interpolate takes no value", 2},
         {"unknown format", {"table", "Fe", "--format", "xml"},
-         "--format: \"xml\" is not a format: use text, csv or json", 2},
+         "--format: \"xml\" is not a format: use text, csv or json (efs for scan, shelx or "
+         "phenix for plan)", 2},
+        {"a scan's format asked of a plan", {"plan", "Se", "--format", "efs"},
+         "--format efs is written by scan, not by plan", 2},
+        {"a plan's format asked of values", {"values", "Se", "--energy", "1", "--format", "SHELX"},
+         "--format shelx is written by plan, not by values", 2},
         {"unknown data set", {"table", "Fe", "--data-set", "henkel"},
          "--data-set: \"henkel\" is not a data set: use sasaki, brennan-cowan, henke, "
          "cromer-liberman or chantler",
