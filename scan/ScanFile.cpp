@@ -306,7 +306,7 @@ void nameColumns(ScanTable& table, const std::map<long long, ColumnField>& colum
     }
     if (!unnamed.empty()) {
         table.warnings.push_back(messages.at(0) + "no Column.N field names column " + unnamed +
-                                 ", called colN");
+                                 ", " + std::string(CalledColN));
     }
     for (const auto& [n, field] : columnFields) {
         if (n > count) {
@@ -537,7 +537,7 @@ ScanTable readPlainColumns(const std::vector<std::string_view>& lines, ScanTable
     if (!headerWords.empty() && headerWords.size() != count) {
         table.warnings.push_back(messages.at(0) + "the heading names " +
                                  std::to_string(headerWords.size()) + " columns but the data has " +
-                                 std::to_string(count) + "; called colN");
+                                 std::to_string(count) + "; " + std::string(CalledColN));
     }
     for (std::size_t k = 0; k < count; ++k) {
         table.columns[k].name =
@@ -586,6 +586,10 @@ ScanTable readScanFile(const std::string& path, ScanLayout layout) {
     const std::string name = std::filesystem::path(path).filename().string();
     std::istringstream in = openForReading(path, name);
     return readScanText(in.view(), name, layout);
+}
+
+bool isUnnamedColumnWarning(std::string_view warning) {
+    return warning.ends_with(CalledColN);
 }
 
 } // namespace vortela
