@@ -43,19 +43,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Column 0 of a value grid as wide as its longest label ("Fe (Sasaki)" in a comparison),
-/// never narrower than a symbol's column; a width the user dragged stays.
-void fitFirstColumn(toolkit::StringGrid& grid) {
-    if (grid.colWidthSetByUser(0)) {
-        return;
-    }
+/// Fits a value grid to its labels ("Cu (Sasaki)" in a comparison): column 0 as wide as its
+/// longest label, never narrower than a symbol's column, and the grid as wide as its columns,
+/// from its usual box up to its panel's inner width, so that every value stays in view. A label
+/// that would still not fit is shortened. A width the user dragged stays.
+void fitValueGrid(toolkit::StringGrid& grid, const layout::Box& usual, const layout::Box& panel) {
     // The text is centred with a pixel free on either side, and the grid's own indent.
     constexpr int room = 6;
-    int width = layout::SymbolColumnWidth;
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        width = std::max(width, grid.textWidth(grid.cell(0, row)) + room);
+    // The grid's sunken border, two pixels on either side, and the line after each column.
+    constexpr int border = 4;
+    constexpr int line = 1;
+    const int widest = panel.width - 2 * layout::PanelInset;
+    int others = 0;
+    for (int col = 1; col < grid.colCount(); ++col) {
+        others += grid.colWidth(col) + line;
     }
-    grid.setColWidth(0, width);
+    if (!grid.colWidthSetByUser(0)) {
+        const int labelRoom = widest - border - others - line - room;
+        int width = layout::SymbolColumnWidth;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const std::string label =
+                shortenedToWidth(grid.cell(0, row), labelRoom,
+                                 [&grid](const std::string& text) { return grid.textWidth(text); });
+            if (label != grid.cell(0, row)) {
+                grid.setCell(0, row, label);
+            }
+            width = std::max(width, grid.textWidth(label) + room);
+        }
+        grid.setColWidth(0, width);
+    }
+    const int width = std::clamp(border + grid.colWidth(0) + line + others, usual.width, widest);
+    // A wider grid stays centred on its usual place as far as the panel allows.
+    const int left = std::clamp(usual.left - (width - usual.width) / 2, layout::PanelInset,
+                                panel.width - layout::PanelInset - width);
+    grid.setBounds(left, usual.top, width, usual.height);
 }
 
 /// The radio group's items are the first data sets of the table.
@@ -268,6 +289,10 @@ void MainWindow::onElementColumnMouseUp(MouseButton button) {
     updateDataSetMenu();
 }
 
+void MainWindow::onElementColumnChooseKey() {
+    onElementColumnMouseUp(MouseButton::Left);
+}
+
 void MainWindow::onDataSetChanged() {
     changeDataSet(dataSetChoice.itemIndex());
 }
@@ -418,7 +443,7 @@ void MainWindow::onDiagramMouseMove(int x, int y) {
                     (*cells)[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
             }
         }
-        fitFirstColumn(readoutGrid);
+        fitValueGrid(readoutGrid, layout::ReadoutGrid, layout::ReadoutPanel);
     }
     diagramImage.restoreCleanCopy();
     drawReadoutLine(diagramImage.canvas(), diagram_, width, height, x, y);
@@ -455,7 +480,7 @@ void MainWindow::showQueryOutcome(const QueryOutcome& outcome) {
                     (*outcome.Grid)[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
             }
         }
-        fitFirstColumn(queryGrid);
+        fitValueGrid(queryGrid, layout::QueryGrid, layout::QueryPanel);
     }
     if (outcome.Warning) {
         toolkit::showWarning(*outcome.Warning);
@@ -542,6 +567,13 @@ void MainWindow::onSaveImage() {
         return;
     }
     if (!diagramImage.hasPicture()) {
+        return;
+    }
+    // The dialog does not ask, since the name it returns may still gain ".bmp".
+    const std::string name = pictureFileName(*chosen);
+    std::error_code ignored;
+    if (pictureFormatOf(name) && fs::exists(name, ignored) &&
+        !toolkit::askYesNo(replacePictureQuestion(name))) {
         return;
     }
     if (const auto refusal = savePicture(diagramImage, *chosen)) {

@@ -56,6 +56,8 @@ public:
     void onActivated();
     void onElementPressed(int col, int row);
     void onElementColumnMouseUp(toolkit::MouseButton button);
+    /// Space or Enter on the element column adds its current element, as a left click does.
+    void onElementColumnChooseKey();
     void onDataSetChanged();
     void onDeleteSelection();
     void onDraw();

@@ -118,6 +118,7 @@ void MainWindow::layOut() {
     place(electronVoltLabel, layout::ElectronVoltLabel);
     electronVoltLabel.setText(ElectronVoltCaption);
     valueGrid(queryGrid, layout::QueryGrid);
+    queryGrid.setColWidth(0, layout::SymbolColumnWidth);
     place(queryNotice, layout::QueryNotice);
     queryNotice.setColour(palette::WindowGrey);
     queryNotice.setLines(QueryNoticeLines);
@@ -191,6 +192,7 @@ void MainWindow::wire() {
     elementColumn.onMouseUp = [this](toolkit::MouseButton button, int, int) {
         onElementColumnMouseUp(button);
     };
+    elementColumn.onChooseKey = [this] { onElementColumnChooseKey(); };
     elementColumn.onDrawCell = [this](toolkit::Canvas& canvas, int col, int row,
                                       toolkit::Rect cell) {
         paintElementCell(canvas, col, row, cell);

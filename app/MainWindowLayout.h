@@ -26,6 +26,9 @@ inline constexpr Box DrawButton{176, 178, 80, 30};
 inline constexpr int ElementColumnWidth = 40;
 inline constexpr int ElementRowHeight = 13;
 
+/// A panel's border and bevel, inside its box: what it holds starts this far in.
+inline constexpr int PanelInset = 3;
+
 inline constexpr Box ReadoutPanel{336, 0, 336, 110};
 inline constexpr Box MousePositionLabel{144, 2, 0, 0};
 inline constexpr Box ReadoutGrid{45, 20, 240, 65};
@@ -55,7 +58,8 @@ inline constexpr Box DisplayDifferencesButton{0, 0, 113, 25};
 /// The value and edge grids: row height and default column width.
 inline constexpr int GridRowHeight = 20;
 inline constexpr int ValueColumnWidth = 50;
-/// Column 0 of the readout grid at start, and of every grid once it holds a symbol.
+/// Column 0 of the readout grid at start, and of every grid once it holds a symbol (of the
+/// query grid from the start, so that its empty columns fit without a scroll bar).
 inline constexpr int ReadoutFirstColumnAtStart = 20;
 inline constexpr int SymbolColumnWidth = 30;
 

@@ -64,7 +64,8 @@ constexpr int InputLabelDrop = 4; // the label's text sits on the box's text lin
 constexpr Box SizeBox{384, 84, 204, 52};
 constexpr Box SizeNumberBox{596, 106, 58, 21};
 constexpr Box GridBox{8, 146, 646, 108};
-constexpr std::array<int, PlanTableColumnCount> ColumnWidths = {72, 70, 70, 60, 60, 72, 70, 160};
+// The first column holds a row's label whole, "High remote (from table)" in a plan from a scan.
+constexpr std::array<int, PlanTableColumnCount> ColumnWidths = {124, 60, 60, 50, 50, 64, 60, 160};
 constexpr int GridRowHeight = 20;
 constexpr Box NoteBox{8, 262, 646, 104};
 constexpr int ButtonTop = 378;
@@ -123,12 +124,12 @@ std::vector<std::string> dataSetItems() {
 } // namespace
 
 PlannerWindow::PlannerWindow(std::string workingDirectory)
-    : elementChoice(window.client()), dataSetChoice(window.client()), edgeChoice(window.client()),
-      lowRemoteLabel(window.client()), lowRemoteBox(window.client()),
+    : elementChoice(window.client()), scanButton(window.client()), dataSetChoice(window.client()),
+      edgeChoice(window.client()), lowRemoteLabel(window.client()), lowRemoteBox(window.client()),
       highRemoteLabel(window.client()), highRemoteBox(window.client()), sitesLabel(window.client()),
       sitesBox(window.client()), sizeUnitChoice(window.client()), sizeBox(window.client()),
       planGrid(window.client()), noteMemo(window.client()), copyButton(window.client()),
-      saveButton(window.client()), closeButton(window.client()), scanButton(window.client()),
+      saveButton(window.client()), closeButton(window.client()),
       workingDirectory_(std::move(workingDirectory)) {
     layOut();
     wire();
@@ -142,6 +143,7 @@ void PlannerWindow::layOut() {
     window.setColour(palette::WindowGrey);
     window.setCentredOnFirstShow(true);
     window.setClosesOnEscape(true);
+    window.setResizable(ClientWidth, ClientHeight);
 
     place(elementChoice, ElementBox);
     elementChoice.setCaption(ElementCaption);
@@ -190,6 +192,7 @@ void PlannerWindow::layOut() {
 
     place(noteMemo, NoteBox);
     noteMemo.setColour(palette::WindowGrey);
+    noteMemo.setScrollable(true);
 
     const std::array<std::pair<toolkit::PushButton*, const char*>, 3> buttons = {
         std::pair{&copyButton, CopyCaption}, std::pair{&saveButton, SaveCaption},
@@ -215,6 +218,21 @@ void PlannerWindow::wire() {
     saveButton.onClick = [this] { onSaveClicked(); };
     closeButton.onClick = [this] { onCloseClicked(); };
     scanButton.onClick = [this] { onScanClicked(); };
+    window.onResize = [this] { onResized(); };
+}
+
+void PlannerWindow::onResized() {
+    // What the first layout leaves right of and below the notes and the buttons stays.
+    const int width = window.clientWidth();
+    const int height = window.clientHeight();
+    noteMemo.setBounds(NoteBox.left, NoteBox.top,
+                       std::max(width - (ClientWidth - NoteBox.width), NoteBox.width),
+                       std::max(height - (ClientHeight - NoteBox.height), NoteBox.height));
+    const int buttonTop = std::max(height - (ClientHeight - ButtonTop), ButtonTop);
+    copyButton.setTop(buttonTop);
+    saveButton.setTop(buttonTop);
+    closeButton.setBounds(std::max(width - (ClientWidth - ButtonLefts[2]), ButtonLefts[2]),
+                          buttonTop, ButtonWidth, ButtonHeight);
 }
 
 void PlannerWindow::open(const ProgramState& state) {
@@ -351,7 +369,7 @@ void PlannerWindow::onCopyClicked() {
         toolkit::beep();
         return;
     }
-    toolkit::putTextOnClipboard(planTitle(*plan_, *dataSet) + "\n" + planAsTabSeparated(*plan_));
+    toolkit::putTextOnClipboard(planHeading(*plan_, *dataSet, false) + planAsTabSeparated(*plan_));
 }
 
 void PlannerWindow::onSaveClicked() {
@@ -368,7 +386,7 @@ void PlannerWindow::onSaveClicked() {
     if (path) {
         // Written to a temporary beside the target and renamed, so a failed save leaves any
         // earlier file whole; a failure reaches the error report with the system's reason.
-        writeResultsFile(*path, planTitle(*plan_, *dataSet) + "\n" + planAsCsv(*plan_));
+        writeResultsFile(*path, planHeading(*plan_, *dataSet, true) + planAsCsv(*plan_));
     }
 }
 

@@ -45,12 +45,16 @@ public:
     void onCloseClicked();
     /// "Scan...": plans from a measured scan of the chosen element until another is chosen.
     void onScanClicked();
+    /// The window took a new size: the notes take what the table and the inputs leave.
+    void onResized();
 
     /// The plan the table shows; none while the inputs are refused.
     const std::optional<WavelengthPlan>& plan() const { return plan_; }
 
+    // The controls in reading order, which is their order for Tab.
     toolkit::Form window;
     toolkit::RadioGroup elementChoice;
+    toolkit::PushButton scanButton;
     toolkit::RadioGroup dataSetChoice;
     toolkit::RadioGroup edgeChoice;
     toolkit::Label lowRemoteLabel;
@@ -66,7 +70,6 @@ public:
     toolkit::PushButton copyButton;
     toolkit::PushButton saveButton;
     toolkit::PushButton closeButton;
-    toolkit::PushButton scanButton;
     /// Asks for the columns of a scan whose header leaves its signal open.
     ScanColumnsDialog scanColumnsDialog;
 

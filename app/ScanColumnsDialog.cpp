@@ -1,7 +1,9 @@
 #include "app/ScanColumnsDialog.h"
 
+#include "app/ScanColumnsDialogTexts.h"
 #include "plot/Palette.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,36 +11,19 @@ namespace vortela {
 
 namespace {
 
-// Texts of the dialog, exactly as the user sees them.
-constexpr const char* DialogCaption = "Scan columns";
-constexpr const char* I0Caption = "i0 (the incident beam):";
-constexpr const char* SignalKindCaption = "Signal";
-// In the order of SignalKind.
-const std::vector<std::string> SignalKindItems = {
-    "Transmission: ln(i0 / itrans)",
-    "Fluorescence: sum of ifluor / i0",
-    "Absorption: a ready μ column",
-};
-constexpr const char* SignalColumnsCaption = "Signal column (fluorescence: one or more):";
-constexpr const char* OkCaption = "OK";
-constexpr const char* CancelCaption = "Cancel";
-
-std::string promptFor(const std::string& fileName) {
-    return "The columns of " + fileName + " do not say which signal to use; choose them.";
-}
-
 // Places and sizes, in pixels of the client area.
 constexpr int FontPixels = 11;
-constexpr int ClientWidth = 430;
+// Wide enough for each column's first values beside its name.
+constexpr int ClientWidth = 540;
 constexpr int ClientHeight = 274;
 constexpr int PromptTop = 8;
 constexpr int ListLabelTop = 34;
 constexpr int Margin = 8;
 constexpr int I0ListTop = 50;
-constexpr int I0ListWidth = 150;
+constexpr int I0ListWidth = 210;
 constexpr int I0ListHeight = 168;
-constexpr int RightLeft = 166;
-constexpr int RightWidth = 256;
+constexpr int RightLeft = Margin + I0ListWidth + Margin;
+constexpr int RightWidth = ClientWidth - RightLeft - Margin;
 constexpr int SignalKindTop = 28;
 constexpr int SignalKindHeight = 72;
 constexpr int SignalLabelTop = 106;
@@ -48,8 +33,18 @@ constexpr int ProblemTop = 226;
 constexpr int ButtonTop = 243;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
-constexpr int OkLeft = 266;
-constexpr int CancelLeft = 347;
+constexpr int CancelLeft = ClientWidth - Margin - ButtonWidth;
+constexpr int OkLeft = CancelLeft - 6 - ButtonWidth;
+
+/// Each column as the lists offer it: its number and name, then its first values.
+std::vector<std::string> columnItems(const ScanColumnOffer& offer) {
+    std::vector<std::string> items;
+    for (std::size_t k = 0; k < offer.columns.size(); ++k) {
+        const bool valued = k < offer.firstValues.size() && !offer.firstValues[k].empty();
+        items.push_back(offer.columns[k] + (valued ? ":  " + offer.firstValues[k] : ""));
+    }
+    return items;
+}
 
 } // namespace
 
@@ -57,7 +52,7 @@ ScanColumnsDialog::ScanColumnsDialog()
     : promptLabel(window.client()), i0Label(window.client()), i0List(window.client()),
       signalKindChoice(window.client()), signalLabel(window.client()), signalList(window.client()),
       problemLabel(window.client()), okButton(window.client()), cancelButton(window.client()) {
-    window.setCaption(DialogCaption);
+    window.setCaption(ScanColumnsCaption);
     window.setDefaultFont("MS Sans Serif", FontPixels);
     window.setClientSize(ClientWidth, ClientHeight);
     window.setColour(palette::WindowGrey);
@@ -76,9 +71,10 @@ ScanColumnsDialog::ScanColumnsDialog()
     signalList.setBounds(RightLeft, SignalListTop, RightWidth, SignalListHeight);
     problemLabel.setPosition(Margin, ProblemTop);
     okButton.setBounds(OkLeft, ButtonTop, ButtonWidth, ButtonHeight);
-    okButton.setCaption(OkCaption);
+    okButton.setCaption(ScanColumnsOkCaption);
+    okButton.makeDefaultButton();
     cancelButton.setBounds(CancelLeft, ButtonTop, ButtonWidth, ButtonHeight);
-    cancelButton.setCaption(CancelCaption);
+    cancelButton.setCaption(ScanColumnsCancelCaption);
 
     signalKindChoice.onClick = [this] { onSignalKindChosen(); };
     okButton.onClick = [this] { onOkClicked(); };
@@ -89,12 +85,12 @@ ScanColumnsDialog::ScanColumnsDialog()
 std::optional<SignalColumns> ScanColumnsDialog::choose(const ScanColumnOffer& offer) {
     offer_ = offer;
     chosen_.reset();
-    promptLabel.setText(promptFor(offer.fileName));
+    promptLabel.setText(scanColumnsPrompt(offer.fileName));
     problemLabel.setText("");
-    i0List.setItems(offer.columns);
+    i0List.setItems(columnItems(offer));
     i0List.setSelectedItems({offer.suggestedI0});
     signalKindChoice.setItemIndex(static_cast<int>(SignalKind::Transmission));
-    signalList.setItems(offer.columns);
+    signalList.setItems(columnItems(offer));
     onSignalKindChosen();
     window.showModal();
     return chosen_;

@@ -24,6 +24,8 @@ DifferencesWindow::DifferencesWindow(const ProgramState& state, const toolkit::F
     window.setColour(palette::WindowGrey);
     window.setDefaultFont("MS Sans Serif", 11);
     window.setStayOnTop(true);
+    // Escape closes the window, as its Cancel button does.
+    window.setClosesOnEscape(true);
     window.setClientSize(1016, 197);
     window.setLeft(3);
     window.setTop(80);

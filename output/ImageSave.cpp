@@ -10,14 +10,11 @@ namespace vortela {
 
 const std::vector<std::pair<std::string, std::string>>& savePictureFilters() {
     static const std::vector<std::pair<std::string, std::string>> filters = {
-        {"All (*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf;*.png)",
-         "*.jpeg;*.jpg;*.bmp;*.ico;*.emf;*.wmf;*.png"},
+        {"All (*.jpeg;*.jpg;*.bmp;*.ico;*.png)", "*.jpeg;*.jpg;*.bmp;*.ico;*.png"},
         {"JPEG Image File (*.jpeg)", "*.jpeg"},
         {"JPEG Image File (*.jpg)", "*.jpg"},
         {"Bitmaps (*.bmp)", "*.bmp"},
         {"Icons (*.ico)", "*.ico"},
-        {"Enhanced Metafiles (*.emf)", "*.emf"},
-        {"Metafiles (*.wmf)", "*.wmf"},
         {"PNG Image File (*.png)", "*.png"},
     };
     return filters;
@@ -56,6 +53,11 @@ std::string unwritableFormatMessage(const std::string& name) {
            (gif ? ": GIF pictures (*.gif) cannot be written."
                 : ": metafiles (*.emf, *.wmf) cannot be written.") +
            " Save the image as JPEG (*.jpeg, *.jpg), bitmap (*.bmp), icon (*.ico) or PNG (*.png).";
+}
+
+std::string replacePictureQuestion(const std::string& name) {
+    return std::filesystem::path(name).filename().string() +
+           " already exists.\nDo you want to replace it?";
 }
 
 std::optional<std::string> savePicture(const toolkit::ImageControl& image,

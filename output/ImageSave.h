@@ -11,7 +11,8 @@ class ImageControl;
 
 namespace vortela {
 
-/// The file types offered by the save-picture dialog, in order: description and patterns.
+/// The file types offered by the save-picture dialog, in order: description and patterns;
+/// only types that can be written.
 const std::vector<std::pair<std::string, std::string>>& savePictureFilters();
 
 /// The name the picture is saved under: the chosen name, with ".bmp" appended when its file
@@ -28,6 +29,9 @@ std::optional<PictureFormat> pictureFormatOf(const std::string& name);
 
 /// The warning for a name whose format cannot be written, naming the formats that can.
 std::string unwritableFormatMessage(const std::string& name);
+
+/// The question asked before an existing file of that name is replaced.
+std::string replacePictureQuestion(const std::string& name);
 
 /// Saves the image's picture under the chosen name (after pictureFileName) in the format its
 /// extension asks for, through a temporary file renamed over the target. Returns the warning

@@ -49,6 +49,22 @@ std::string planTitle(const WavelengthPlan& plan, DataSet dataSet) {
            dataSetTitle(dataSet);
 }
 
+std::string planHeading(const WavelengthPlan& plan, DataSet dataSet, bool commaSeparated) {
+    std::string heading = planTitle(plan, dataSet) + "\n";
+    if (plan.scanNote.empty()) {
+        return heading;
+    }
+    if (!commaSeparated) {
+        return heading + plan.scanNote + "\n";
+    }
+    // The note holds commas: one field, quoted, its own quotes doubled.
+    std::string field = "\"";
+    for (const char c : plan.scanNote) {
+        field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return heading + field + "\"\n";
+}
+
 std::string planFileName(const WavelengthPlan& plan, DataSet dataSet) {
     return plan.symbol + "_" + EdgeNames[static_cast<std::size_t>(plan.edge)] + "_" +
            std::string(dataSetEntry(dataSet).commandName) + "_plan.csv";

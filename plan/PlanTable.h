@@ -29,6 +29,11 @@ std::vector<PlanTableRow> planTableRows(const WavelengthPlan& plan);
 /// "Se K edge (Sasaki)".
 std::string planTitle(const WavelengthPlan& plan, DataSet dataSet);
 
+/// The lines that head a copied (tab-separated) or saved (comma-separated) table, each ending in
+/// a line feed: planTitle, then, for a plan from a scan, the note that names the scan and its
+/// fit, as one quoted field in a comma-separated file.
+std::string planHeading(const WavelengthPlan& plan, DataSet dataSet, bool commaSeparated);
+
 /// The name a saved table is offered under: "Se_K_sasaki_plan.csv".
 std::string planFileName(const WavelengthPlan& plan, DataSet dataSet);
 

@@ -24,4 +24,32 @@ void paintValueGridCell(toolkit::Canvas& canvas, int /*col: every column paints 
     centredCellText(canvas, cell, blankRow ? std::string() : text);
 }
 
+std::string shortenedToWidth(const std::string& text, int width,
+                             const std::function<int(const std::string&)>& measure) {
+    if (measure(text) <= width) {
+        return text;
+    }
+    const bool closed = !text.empty() && text.back() == ')' && text.find('(') != std::string::npos;
+    std::string head = closed ? text.substr(0, text.size() - 1) : text;
+    while (!head.empty()) {
+        // Back to the start of the last character: UTF-8 continuation bytes are 10xxxxxx.
+        std::size_t cut = head.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(head[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        head.erase(cut);
+        // No blank just before the ellipsis.
+        while (!head.empty() && head.back() == ' ') {
+            head.pop_back();
+        }
+        // A parenthesis opened in what is left is closed again.
+        const std::string tail =
+            closed && head.find('(') != std::string::npos ? "\u2026)" : "\u2026";
+        if (measure(head + tail) <= width) {
+            return head + tail;
+        }
+    }
+    return "\u2026";
+}
+
 } // namespace vortela

@@ -2,6 +2,7 @@
 
 #include "toolkit/canvas/Canvas.h"
 
+#include <functional>
 #include <string>
 
 namespace vortela {
@@ -20,5 +21,13 @@ void centredCellText(toolkit::Canvas& canvas, const toolkit::Rect& cell, const s
 /// is then centred over its background. The caller presets the brush to the grid's own colour.
 void paintValueGridCell(toolkit::Canvas& canvas, int col, int row, toolkit::Rect cell,
                         const std::string& text, int selectionCount);
+
+/// The label of a value grid's first column shortened to at most `width` pixels as `measure`
+/// counts them: the text itself when it fits, else as much of its start as fits followed by
+/// "…", the closing parenthesis of a label such as "Cu (scan: long.xdi)" kept at the end.
+/// Characters of more than one byte are never split. A width too small even for the
+/// ellipsis gives the ellipsis alone.
+std::string shortenedToWidth(const std::string& text, int width,
+                             const std::function<int(const std::string&)>& measure);
 
 } // namespace vortela

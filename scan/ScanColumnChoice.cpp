@@ -3,9 +3,39 @@
 #include "data/Elements.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace vortela {
+
+namespace {
+
+/// How many of a column's first values tell the user what it holds.
+constexpr std::size_t ShownValues = 3;
+
+// Counts as whole numbers ("149014"), other values to five significant digits ("-1.307"), in
+// the C locale whatever the user's.
+std::string firstValuesText(const std::vector<Real>& values) {
+    std::string text;
+    for (std::size_t k = 0; k < std::min(values.size(), ShownValues); ++k) {
+        const Real value = values[k];
+        const bool whole = std::abs(value) >= 1e4 && std::abs(value) < 1e9;
+        std::array<char, 32> digits{};
+        char* const first = digits.data();
+        char* const last = first + digits.size();
+        const auto end = whole
+                             ? std::to_chars(first, last, value, std::chars_format::fixed, 0).ptr
+                             : std::to_chars(first, last, value, std::chars_format::general, 5).ptr;
+        text += (k == 0 ? "" : ", ") + std::string(first, end);
+    }
+    return text;
+}
+
+} // namespace
 
 ScanColumnOffer offerScanColumns(const ScanTable& table) {
     ScanColumnOffer offer;
@@ -19,6 +49,7 @@ ScanColumnOffer offerScanColumns(const ScanTable& table) {
         }
         offer.columns.push_back(std::to_string(number) + " " + table.columns[k].name);
         offer.numbers.push_back(number);
+        offer.firstValues.push_back(firstValuesText(table.columns[k].values));
     }
     if (namedI0 != 1) {
         offer.suggestedI0 = -1;

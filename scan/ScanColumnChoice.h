@@ -13,9 +13,10 @@ namespace vortela {
 /// energy.
 struct ScanColumnOffer {
     std::string fileName;
-    std::vector<std::string> columns; // "2 i0", each with its number as messages give it
-    std::vector<int> numbers;         // the 1-based column number of each item
-    int suggestedI0 = -1;             // the item of the one column named i0; -1 when none is
+    std::vector<std::string> columns;     // "2 i0", each with its number as messages give it
+    std::vector<int> numbers;             // the 1-based column number of each item
+    std::vector<std::string> firstValues; // "149014, 144865, 140620": the first rows of each item
+    int suggestedI0 = -1;                 // the item of the one column named i0; -1 when none is
 };
 
 /// The columns of table the user may choose from, with the i0 suggested when one column is

@@ -65,7 +65,10 @@ std::optional<ScanReading> readScanAskingColumns(const std::string& path, ScanRe
         return std::nullopt;
     }
     request.columns = *columns;
-    return ScanReading{analyseScanForWindow(table, request, dataFolder), request.columns};
+    ScanReading reading{analyseScanForWindow(table, request, dataFolder), request.columns};
+    // The user has just chosen among the unnamed columns: no need to hear of them again.
+    std::erase_if(reading.result.warnings, isUnnamedColumnWarning);
+    return reading;
 }
 
 ScanForComparison compareScanTable(const ProgramState& state, const ScanTable& table,

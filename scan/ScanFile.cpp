@@ -309,7 +309,7 @@ void nameColumns(ScanTable& table, const std::map<long long, ColumnField>& colum
     }
     if (!unnamed.empty()) {
         table.warnings.push_back(messages.at(0) + "no Column.N field names column " + unnamed +
-                                 ", called colN");
+                                 ", " + std::string(CalledColN));
     }
     for (const auto& [n, field] : columnFields) {
         if (n > count) {
@@ -825,7 +825,7 @@ void ScanReader::finishPlainColumns() {
     if (!headerWords_.empty() && headerWords_.size() != count) {
         table_.warnings.push_back(
             messages_.at(0) + "the heading names " + std::to_string(headerWords_.size()) +
-            " columns but the data has " + std::to_string(count) + "; called colN");
+            " columns but the data has " + std::to_string(count) + "; " + std::string(CalledColN));
     }
     for (std::size_t k = 0; k < count; ++k) {
         table_.columns[k].name = names.size() == count ? names[k] : "col" + std::to_string(k + 1);
@@ -933,6 +933,10 @@ ScanTable readScanFile(const std::string& path, ScanLayout layout, const ScanRea
         [&](std::string_view bytes) { lines.feed(bytes, add); });
     lines.end(add);
     return reader.finish();
+}
+
+bool isUnnamedColumnWarning(std::string_view warning) {
+    return warning.ends_with(CalledColN);
 }
 
 } // namespace vortela

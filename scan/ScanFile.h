@@ -37,6 +37,13 @@ struct ScanTable {
     int rowCount() const { return static_cast<int>(rowLines.size()); }
 };
 
+/// The end of every warning that a column has no name and is called colN: once the user has
+/// chosen the columns, such warnings have nothing left to say.
+inline constexpr std::string_view CalledColN = "called colN";
+
+/// Whether a warning of the reader says only that columns have no names.
+bool isUnnamedColumnWarning(std::string_view warning);
+
 /// How a scan's text is laid out.
 enum class ScanLayout { Detect, Xdi, PlainColumns, RawCounts };
 

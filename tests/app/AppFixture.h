@@ -11,6 +11,7 @@
 #include "toolkit/services/Settings.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QImage>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -120,6 +121,7 @@ protected:
         }
         // Each test starts as a first run, with settings of its own.
         settings_ = std::make_unique<toolkit::SettingsFolderOverride>((dir / "config").string());
+        toolkit::forgetFileDialogFolder();
     }
 
     ~AppTest() override {
@@ -273,6 +275,81 @@ protected:
     /// Presses a button of a dialog, as the user would.
     static void press(toolkit::PushButton& button) {
         QTest::mouseClick(button.widget(), Qt::LeftButton);
+    }
+
+    /// Every cell of a value grid's three rows shows: no scroll bar, each cell inside the grid's
+    /// viewport and wide enough for its text, and the grid inside its panel.
+    static void expectWholeValueGrid(const toolkit::StringGrid& grid, const toolkit::Panel& panel,
+                                     const std::string& name) {
+        SCOPED_TRACE(name);
+        auto* view = static_cast<QAbstractScrollArea*>(grid.widget());
+        // The scroll bars come and go once the window's events are handled, as the user sees.
+        QApplication::processEvents();
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+        const QWidget* viewport = view->viewport();
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                const toolkit::Rect cell = grid.cellRect(col, row);
+                const std::string& text = grid.cell(col, row);
+                SCOPED_TRACE("cell " + std::to_string(col) + ", " + std::to_string(row) + ": " +
+                             text);
+                EXPECT_GT(cell.width(), 0);
+                EXPECT_GE(cell.left, 0);
+                EXPECT_GE(cell.top, 0);
+                EXPECT_LE(cell.right, viewport->width());
+                // All of row 2 but its last pixel row, which the grid's 65 pixels have always
+                // left under its border; its text stands at the cell's top.
+                EXPECT_LE(cell.bottom, viewport->height() + 1);
+                EXPECT_LE(grid.textWidth(text) + 2, cell.width());
+            }
+        }
+        EXPECT_GE(grid.left(), 3);
+        EXPECT_LE(grid.left() + grid.width(), panel.width() - 3);
+    }
+
+    /// Copper drawn alone (the query grid still empty), then compared with two other data sets
+    /// and with a scan whose name is long, the mouse over the diagram and an energy typed each
+    /// time: both value grids show every value.
+    void expectComparisonsInView() {
+        MainWindow& w = mainWindow();
+        selectAndDraw({Cu});
+        expectWholeValueGrid(w.queryGrid, w.queryPanel, "the empty query grid");
+        moveOnImage(520, 200);
+        expectWholeValueGrid(w.readoutGrid, w.readoutPanel, "one element's readout");
+        const fs::path longScan = dir / "copper_foil_transmission_at_room_temperature.xdi";
+        fs::copy_file(fs::path(VORTELA_XDI_DIR) / "data" / "cu_metal_rt.xdi", longScan);
+        const struct {
+            const char* name;
+            std::vector<std::string> menuPath;
+        } comparisons[] = {
+            {"Cromer-Liberman", {"&Data set", "Compare &with", "&Cromer-Liberman"}},
+            {"Brennan and Cowan", {"&Data set", "Compare &with", "&Brennan and Cowan"}},
+            {"a scan", {}},
+        };
+        for (const auto& c : comparisons) {
+            SCOPED_TRACE(c.name);
+            w.onDeleteSelection();
+            clickElement(Cu);
+            if (c.menuPath.empty()) {
+                ASSERT_TRUE(compareWithScan(longScan));
+            } else {
+                ASSERT_TRUE(w.window.menu().triggerPath(c.menuPath));
+            }
+            ASSERT_EQ(state().selection.SelectionCount, 2);
+            // The mouse where both curves have points, the scan's included.
+            moveOnImage(program->diagram.Mapping.worldToPixelF1(8990, 0).x, 200);
+            typeAndEnter(w.energyBox, "8990");
+            for (const toolkit::StringGrid* grid : {&w.readoutGrid, &w.queryGrid}) {
+                EXPECT_EQ(grid->cell(0, 1).rfind("Cu (Sasaki", 0), 0u) << grid->cell(0, 1);
+                EXPECT_EQ(grid->cell(0, 2).rfind("Cu (", 0), 0u) << grid->cell(0, 2);
+                EXPECT_NE(grid->cell(4, 2), "");
+            }
+            expectWholeValueGrid(w.readoutGrid, w.readoutPanel, "readout");
+            expectWholeValueGrid(w.queryGrid, w.queryPanel, "query");
+        }
+        EXPECT_TRUE(messages.warnings.empty()) << messages.warnings.front();
+        EXPECT_TRUE(messages.errors.empty());
     }
 
     bool scanColumnsShown = false;

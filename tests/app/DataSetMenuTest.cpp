@@ -167,7 +167,8 @@ TEST_F(DataSetMenuTest, ASetWhoseFileIsMissingLeavesTheWindowOnTheDrawnSet) {
 }
 
 // In a comparison the labels of the value grids are longer than a symbol: their column
-// grows to hold them, the others scroll, and a width the user gave it stays.
+// grows to hold them, the grid widens within its panel so that every value stays in view,
+// and a width the user gave the column stays.
 TEST_F(DataSetMenuTest, AComparisonsLabelsFitTheirColumnAndAUsersWidthStays) {
     startShown();
     clickElement(Fe);
@@ -179,9 +180,9 @@ TEST_F(DataSetMenuTest, AComparisonsLabelsFitTheirColumnAndAUsersWidthStays) {
         ASSERT_EQ(grid->cell(0, 2), "Fe (Cromer-Liberman)");
         EXPECT_GE(grid->colWidth(0), grid->textWidth("Fe (Cromer-Liberman)") + 2);
         EXPECT_EQ(grid->colWidth(1), 50) << "the other columns keep their width";
-        auto* view = static_cast<QAbstractScrollArea*>(grid->widget());
-        EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
     }
+    expectWholeValueGrid(w.readoutGrid, w.readoutPanel, "readout");
+    expectWholeValueGrid(w.queryGrid, w.queryPanel, "query");
 
     // The user widens the readout's first column by its header border; moves and queries keep it.
     auto* viewport = static_cast<QAbstractScrollArea*>(w.readoutGrid.widget())->viewport();
@@ -201,6 +202,11 @@ TEST_F(DataSetMenuTest, AComparisonsLabelsFitTheirColumnAndAUsersWidthStays) {
     EXPECT_EQ(w.queryGrid.colWidth(0), 30);
     EXPECT_EQ(w.readoutGrid.colWidth(0), border + 20);
     EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(DataSetMenuTest, EveryValueOfAComparisonStaysInView) {
+    startShown();
+    expectComparisonsInView();
 }
 
 // Cromer-Liberman's dense table drawn over Brennan and Cowan's leaves the first curve in view:

@@ -223,6 +223,17 @@ TEST_F(DifferencesTest, TwoElementsOpenTheWindowAndANewDrawingClosesIt) {
     EXPECT_FALSE(differences.window.visible());
 }
 
+TEST_F(DifferencesTest, EscapeClosesTheWindowAsCancelDoes) {
+    startShown();
+    selectAndDraw({Fe, Cu});
+    DifferencesWindow& differences = program->differencesWindow;
+    click(mainWindow().displayDifferencesButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(differences.window.widget()));
+    QTest::keyClick(differences.cancelButton.widget(), Qt::Key_Escape);
+    EXPECT_FALSE(differences.window.visible());
+    EXPECT_TRUE(messages.log.empty());
+}
+
 TEST_F(DifferencesTest, TheButtonDoesNothingOnceOneElementIsLeft) {
     startShown();
     selectAndDraw({Fe, Cu});
@@ -301,6 +312,34 @@ TEST_F(SaveImageTest, SavesThePictureShownInTheFormatTheNameAsksFor) {
         EXPECT_NE(messages.warnings[0].find("*.png"), std::string::npos) << messages.warnings[0];
         EXPECT_FALSE(fs::exists(dir / refused));
     }
+}
+
+// The name the picture goes to, ".bmp" added, is asked about when a file has it already.
+TEST_F(SaveImageTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    startShown();
+    selectAndDraw({Fe});
+    const fs::path existing = dir / "diagram.bmp";
+    writeFile(existing, "the user's own picture");
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        messages.questionAnswer = replace;
+        messages.questions.clear();
+        SaveDialog dialog((dir / "diagram").string());
+        ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
+        ASSERT_EQ(
+            messages.questions,
+            std::vector<std::string>{"diagram.bmp already exists.\nDo you want to replace it?"});
+        EXPECT_EQ(readFile(existing) == "the user's own picture", !replace);
+    }
+    EXPECT_FALSE(QImage(QString::fromStdString(existing.string()), "BMP").isNull());
+
+    // A new name is written without a question.
+    messages.questions.clear();
+    SaveDialog dialog((dir / "new.png").string());
+    ASSERT_TRUE(triggerMenu("&Save the image (*.bmp)"));
+    EXPECT_TRUE(messages.questions.empty());
+    EXPECT_TRUE(fs::exists(dir / "new.png"));
+    EXPECT_TRUE(messages.warnings.empty());
 }
 
 TEST_F(SaveImageTest, NothingSelectedOrACancelledDialogWritesNothing) {

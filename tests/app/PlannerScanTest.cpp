@@ -4,6 +4,7 @@
 #include "app/PlannerWindow.h"
 #include "plan/PlanTable.h"
 #include "scan/ScanPlan.h"
+#include "toolkit/services/Clipboard.h"
 #include "toolkit/services/FileDialogs.h"
 
 namespace vortela::test {
@@ -73,6 +74,44 @@ TEST_F(PlannerScanTest, TheRowsComeFromTheScanUntilAnotherElementIsChosen) {
     planner.onElementChosen();
     EXPECT_EQ(planner.planGrid.cell(0, 1), "Peak");
     EXPECT_NE(notes().find("free atom"), std::string::npos);
+}
+
+// A plan from a scan shows its rows' labels and every other cell whole, and Copy and Save name the
+// scan and its fit under the title, as one quoted field in the CSV file.
+TEST_F(PlannerScanTest, ItsLabelsShowWholeAndCopyAndSaveNameTheScan) {
+    openFor(Zn, CromerLibermanItem);
+    chooseScan(XdiData / "zn_znse_rt.xdi");
+    ASSERT_TRUE(planner.plan().has_value());
+    const std::string note = planner.plan()->scanNote;
+    ASSERT_EQ(note.rfind("From the scan zn_znse_rt.xdi (", 0), 0u) << note;
+    ASSERT_NE(note.find("RMS residual"), std::string::npos) << note;
+
+    toolkit::StringGrid& grid = planner.planGrid;
+    auto* view = static_cast<QAbstractScrollArea*>(grid.widget());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    for (int row = 0; row <= WavelengthRoleCount; ++row) {
+        EXPECT_TRUE(row == 0 || grid.cell(0, row).find("(from ") != std::string::npos);
+        for (int col = 0; col < PlanTableColumnCount; ++col) {
+            const std::string& text = grid.cell(col, row);
+            SCOPED_TRACE(text);
+            EXPECT_LE(grid.textWidth(text) + 2, grid.colWidth(col));
+        }
+    }
+    const toolkit::Rect lastCell = grid.cellRect(PlanTableColumnCount - 1, WavelengthRoleCount);
+    EXPECT_LE(lastCell.right, view->viewport()->width());
+    EXPECT_LE(lastCell.bottom, view->viewport()->height());
+
+    planner.onCopyClicked();
+    EXPECT_EQ(toolkit::clipboardText(),
+              "Zn K edge (Cromer-Liberman)\n" + note + "\n" + planAsTabSeparated(*planner.plan()));
+
+    const toolkit::SaveFileDialogOverride dialog(
+        [&](const toolkit::SaveFileRequest&) -> std::optional<std::string> {
+            return (dir / "zn.csv").string();
+        });
+    planner.onSaveClicked();
+    EXPECT_EQ(readFile(dir / "zn.csv"),
+              "Zn K edge (Cromer-Liberman)\n\"" + note + "\"\n" + planAsCsv(*planner.plan()));
 }
 
 TEST_F(PlannerScanTest, AScanOfAnotherElementIsRefused) {

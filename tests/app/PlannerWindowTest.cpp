@@ -8,6 +8,11 @@
 #include "toolkit/services/EventDispatch.h"
 #include "toolkit/services/FileDialogs.h"
 
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
 #include <optional>
 
 namespace vortela::test {
@@ -51,6 +56,8 @@ protected:
         box.setText("");
         QTest::keyClicks(box.widget(), QString::fromStdString(text));
     }
+
+    static QWidget* topLevelOf(const toolkit::Form& form) { return form.widget()->window(); }
 
     PlannerWindow planner{dir.string()};
 };
@@ -256,6 +263,90 @@ TEST_F(PlannerWindowTest, EscapeClosesTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(planner.window.widget()));
     QTest::keyClick(planner.sitesBox.widget(), Qt::Key_Escape);
     EXPECT_FALSE(planner.window.widget()->isVisible());
+}
+
+// Tab goes through the window in reading order: the element and its Scan... button, the
+// data set and the edge, the inputs from top to bottom, the table, the notes, the buttons.
+TEST_F(PlannerWindowTest, TabFollowsTheReadingOrder) {
+    openFor({Se, Br});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(planner.window.widget()));
+    const std::vector<std::pair<std::string, const toolkit::Control*>> controls = {
+        {"element", &planner.elementChoice},
+        {"scan", &planner.scanButton},
+        {"data set", &planner.dataSetChoice},
+        {"edge", &planner.edgeChoice},
+        {"low remote", &planner.lowRemoteBox},
+        {"high remote", &planner.highRemoteBox},
+        {"sites", &planner.sitesBox},
+        {"size unit", &planner.sizeUnitChoice},
+        {"size", &planner.sizeBox},
+        {"table", &planner.planGrid},
+        {"notes", &planner.noteMemo},
+        {"copy", &planner.copyButton},
+        {"save", &planner.saveButton},
+        {"close", &planner.closeButton},
+    };
+    const auto nameOf = [&](const QWidget* focus) -> std::string {
+        for (const auto& [name, control] : controls) {
+            if (focus == control->widget() || control->widget()->isAncestorOf(focus)) {
+                return name;
+            }
+        }
+        return focus == nullptr ? "nothing" : focus->metaObject()->className();
+    };
+    planner.elementChoice.widget()->findChildren<QRadioButton*>().front()->setFocus();
+    std::vector<std::string> visited = {nameOf(QApplication::focusWidget())};
+    for (int step = 0; step < 40 && visited.size() < controls.size() + 1; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const std::string name = nameOf(QApplication::focusWidget());
+        if (name != visited.back()) {
+            visited.push_back(name);
+        }
+    }
+    std::vector<std::string> expected;
+    for (const auto& [name, control] : controls) {
+        // The table and the notes take Tab where the platform lets read-only views have it.
+        const QWidget* widget = control->widget();
+        if (widget->focusPolicy() & Qt::TabFocus || widget->findChild<QRadioButton*>() != nullptr) {
+            expected.push_back(name);
+        }
+    }
+    expected.push_back("element");
+    EXPECT_EQ(visited, expected);
+}
+
+// The notes scroll to their last line and grow with the window; the buttons stay below them.
+TEST_F(PlannerWindowTest, TheNotesScrollAndGrowWithTheWindow) {
+    openFor({Se});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(planner.window.widget()));
+    std::vector<std::string> lines;
+    for (int k = 1; k <= 20; ++k) {
+        lines.push_back("note line " + std::to_string(k));
+    }
+    planner.noteMemo.setLines(lines);
+    auto* notes = static_cast<QPlainTextEdit*>(planner.noteMemo.widget());
+    QApplication::processEvents();
+    ASSERT_TRUE(notes->verticalScrollBar()->isVisible());
+    notes->verticalScrollBar()->setValue(notes->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QTextBlock last = notes->document()->lastBlock();
+    EXPECT_EQ(last.text().toStdString(), "note line 20");
+    const QRect lastLine = notes->cursorRect(QTextCursor(last));
+    EXPECT_GE(lastLine.top(), 0);
+    EXPECT_LE(lastLine.bottom(), notes->viewport()->height());
+
+    const int height = planner.noteMemo.height();
+    const int width = planner.noteMemo.width();
+    const int buttonGap = planner.closeButton.top() - (planner.noteMemo.top() + height);
+    topLevelOf(planner.window)
+        ->resize(topLevelOf(planner.window)->width() + 100,
+                 topLevelOf(planner.window)->height() + 120);
+    QApplication::processEvents();
+    EXPECT_EQ(planner.noteMemo.height(), height + 120);
+    EXPECT_EQ(planner.noteMemo.width(), width + 100);
+    EXPECT_EQ(planner.closeButton.top() - (planner.noteMemo.top() + planner.noteMemo.height()),
+              buttonGap);
+    EXPECT_EQ(planner.copyButton.top(), planner.closeButton.top());
 }
 
 using PlannerMenuTest = AppTest;

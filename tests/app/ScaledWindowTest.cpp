@@ -1,6 +1,6 @@
 // The main window at a scale factor of 2 on a screen of 1280 × 1024 device pixels (640 × 512
-// logical ones): it fits the screen by a smaller diagram, its panels keep their sizes, and the
-// diagram is drawn at the screen's resolution.
+// logical ones): it fits the screen by a smaller diagram, its panels keep their sizes, the
+// diagram is drawn at the screen's resolution, and the value grids keep every value in view.
 #include "tests/app/AppFixture.h"
 
 #include "app/MainWindowLayout.h"
@@ -75,6 +75,11 @@ TEST_F(ScaledWindowTest, TheDiagramHasTheScreensPixelsAndItsLinesTheirThickness)
     const QImage withLine = w.diagramImage.picture();
     EXPECT_GT(countColour(withLine, palette::Black, 600, 0, 602, withLine.height()),
               countColour(picture, palette::Black, 600, 0, 602, picture.height()) + 20);
+}
+
+TEST_F(ScaledWindowTest, EveryValueOfAComparisonStaysInView) {
+    startShown();
+    expectComparisonsInView();
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "output/DifferenceGrid.h"
 #include "plot/Palette.h"
 
+#include <QApplication>
+#include <QDir>
+
 namespace vortela::test {
 namespace {
 
@@ -113,8 +116,11 @@ TEST_F(ScanComparisonTest, ColumnsThatLeaveTheSignalOpenAreChosenInADialog) {
     // Cancel leaves the window as it was.
     answerScanColumns(w.scanColumnsDialog, [](ScanColumnsDialog& dialog) {
         EXPECT_EQ(dialog.window.caption(), "Scan columns");
+        // Each column with its first values, which tell i0 from itrans.
         EXPECT_EQ(dialog.i0List.items(),
-                  (std::vector<std::string>{"2 i0", "3 itrans", "4 ifluor"}));
+                  (std::vector<std::string>{"2 i0:  149014, 144865, 132979",
+                                            "3 itrans:  550643, 531876, 489591",
+                                            "4 ifluor:  -1.307, -1.3006, -1.3034"}));
         EXPECT_EQ(dialog.i0List.selectedItems(), (std::vector<int>{0}));
         // Fluorescence sums several columns; a ready μ needs no i0.
         const auto chooseKind = [&](int item) {
@@ -142,7 +148,7 @@ TEST_F(ScanComparisonTest, ColumnsThatLeaveTheSignalOpenAreChosenInADialog) {
     const fs::path unnamed = dir / "bad_07.xdi";
     std::ofstream(unnamed) << unnamedText;
     answerScanColumns(w.scanColumnsDialog, [](ScanColumnsDialog& dialog) {
-        EXPECT_EQ(dialog.i0List.items().front(), "2 col2");
+        EXPECT_EQ(dialog.i0List.items().front().rfind("2 col2:  ", 0), 0u);
         dialog.i0List.setSelectedItems({0});
         dialog.signalList.setSelectedItems({1});
         press(dialog.okButton);
@@ -176,6 +182,93 @@ TEST_F(ScanComparisonTest, ColumnsThatLeaveTheSignalOpenAreChosenInADialog) {
     // The transmission the names alone would give, point for point.
     EXPECT_EQ(scan.F2, expected.F2);
     EXPECT_EQ(scan.F1, expected.F1);
+}
+
+// The copper scan with no column named: the dialog shows each column's first values, Tab goes
+// from the lists to the signal's kind before the buttons, Enter takes the choice, and the
+// reader's word that the columns have no names is not repeated once the user has named them.
+TEST_F(ScanComparisonTest, TheColumnsDialogAnswersTheKeyboardAndWarnsNoMoreOfNames) {
+    std::ifstream original(XdiData / "cu_metal_rt.xdi");
+    std::string text{std::istreambuf_iterator<char>(original), {}};
+    for (const char* field :
+         {"# Column.2: i0\n", "# Column.3: itrans\n", "# Column.4: mutrans\n"}) {
+        text.erase(text.find(field), std::string(field).size());
+    }
+    const fs::path unnamed = dir / "cu_unnamed.xdi";
+    std::ofstream(unnamed) << text;
+
+    startShown();
+    clickElement(Cu);
+    MainWindow& w = mainWindow();
+    std::vector<std::string> visited;
+    answerScanColumns(w.scanColumnsDialog, [&visited](ScanColumnsDialog& dialog) {
+        EXPECT_EQ(dialog.i0List.items().at(1), "3 col3:  550643, 531876, 489591");
+        const std::vector<std::pair<std::string, const toolkit::Control*>> controls = {
+            {"i0", &dialog.i0List},           {"kind", &dialog.signalKindChoice},
+            {"signal", &dialog.signalList},   {"OK", &dialog.okButton},
+            {"Cancel", &dialog.cancelButton},
+        };
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.window.widget()));
+        dialog.i0List.widget()->setFocus();
+        for (int step = 0; step < 5; ++step) {
+            const QWidget* focus = QApplication::focusWidget();
+            for (const auto& [name, control] : controls) {
+                if (focus == control->widget() || control->widget()->isAncestorOf(focus)) {
+                    visited.push_back(name);
+                }
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        dialog.i0List.setSelectedItems({0});
+        dialog.signalList.setSelectedItems({1});
+        QTest::keyClick(dialog.signalList.widget(), Qt::Key_Return);
+        if (dialog.window.widget()->isVisible()) {
+            ADD_FAILURE() << "Enter left the dialog open";
+            press(dialog.cancelButton);
+        }
+    });
+    ASSERT_TRUE(compareWithScan(unnamed));
+    EXPECT_TRUE(scanColumnsShown);
+    EXPECT_EQ(visited, (std::vector<std::string>{"i0", "kind", "signal", "OK", "Cancel"}));
+    EXPECT_FALSE(w.scanColumnsDialog.window.widget()->isVisible());
+    EXPECT_EQ(state().Curves.slot(2).name(), "Cu (scan: cu_unnamed.xdi)");
+    for (const std::string& warning : messages.warnings) {
+        EXPECT_EQ(warning.find("colN"), std::string::npos) << warning;
+    }
+}
+
+// The open dialog lists each file type's patterns once, and opens in the home folder, then
+// in the folder of the file last chosen.
+TEST_F(ScanComparisonTest, TheOpenDialogNamesEachTypeOnceAndOpensWhereTheLastFileWas) {
+    fs::create_directory(dir / "scans");
+    fs::copy_file(XdiData / "cu_metal_rt.xdi", dir / "scans" / "cu.xdi");
+    startShown();
+    clickElement(Cu);
+    std::vector<std::string> folders;
+    toolkit::OpenFileRequest asked;
+    {
+        const toolkit::OpenFileDialogOverride dialog(
+            [&](const toolkit::OpenFileRequest& request) -> std::optional<std::string> {
+                asked = request;
+                folders.push_back(toolkit::fileDialogFolder());
+                return (dir / "scans" / "cu.xdi").string();
+            });
+        for (int time = 0; time < 2; ++time) {
+            ASSERT_TRUE(mainWindow().window.menu().triggerPath(
+                {"&Data set", "Compare &with", "Scan &file..."}));
+            clickElement(Cu, Qt::RightButton); // the scan goes, copper stays
+        }
+    }
+    EXPECT_EQ(folders,
+              (std::vector<std::string>{QDir::homePath().toStdString(), (dir / "scans").string()}));
+    std::vector<std::string> shown;
+    for (const toolkit::FileFilter& filter : asked.filters) {
+        shown.push_back(toolkit::fileFilterText(filter));
+    }
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"XDI scans (*.xdi)", "Text columns (*.txt *.dat *.csv)",
+                                        "All files (*)"}));
+    EXPECT_TRUE(messages.log.empty()) << messages.log.front();
 }
 
 } // namespace

@@ -210,5 +210,41 @@ TEST_F(SelectionTest, DeleteSelectionEmptiesTheSlotsAndKeepsTheEdgeGrid) {
     EXPECT_NE(cellBackground(elementColumnImage(), elementCell(Fe)), palette::SlotColour1);
 }
 
+// The keyboard alone: the arrows reach an element, Space or Enter adds it as a left click
+// would, and Draw then draws it; an unavailable element is refused the same way.
+TEST_F(SelectionTest, SpaceOrEnterOnTheColumnAddsTheCurrentElement) {
+    startShown();
+    MainWindow& w = mainWindow();
+    QWidget* column = w.elementColumn.widget();
+    column->setFocus();
+    for (int row = 0; row < Fe - 1; ++row) {
+        QTest::keyClick(column, Qt::Key_Down);
+    }
+    ASSERT_EQ(state().CurrentElement, Fe);
+    EXPECT_EQ(state().selection.SelectionCount, 0) << "moving alone adds nothing";
+    QTest::keyClick(column, Qt::Key_Space);
+    EXPECT_EQ(slotElements(state()), (std::array<std::int32_t, 2>{Fe, -1}));
+    QTest::keyClick(column, Qt::Key_Down);
+    QTest::keyClick(column, Qt::Key_Down);
+    QTest::keyClick(column, Qt::Key_Down);
+    QTest::keyClick(column, Qt::Key_Return);
+    EXPECT_EQ(slotElements(state()), (std::array<std::int32_t, 2>{Fe, Cu}));
+    EXPECT_EQ(cellBackground(elementColumnImage(), elementCell(Cu)), palette::SlotColour2);
+    click(w.drawButton);
+    EXPECT_TRUE(program->diagram.DiagramShown);
+    EXPECT_EQ(state().Curves.slot(2).Symbol, "Cu");
+    EXPECT_TRUE(messages.log.empty());
+
+    // The keypad's Enter too; on lithium, which Sasaki lacks, nothing is added.
+    w.onDeleteSelection();
+    column->setFocus();
+    for (int row = Cu - 1; row > Li - 1; --row) {
+        QTest::keyClick(column, Qt::Key_Up);
+    }
+    ASSERT_EQ(state().CurrentElement, Li);
+    QTest::keyClick(column, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(state().selection.SelectionCount, 0);
+}
+
 } // namespace
 } // namespace vortela::test

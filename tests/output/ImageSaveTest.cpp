@@ -6,11 +6,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-
 
 namespace vortela {
 namespace {
@@ -97,13 +97,24 @@ TEST_F(ImageSaveTest, UnwritableFormatsAreRefusedAndNothingIsWritten) {
     EXPECT_TRUE(filesInDir().empty());
 }
 
-TEST_F(ImageSaveTest, PngIsOfferedLastAndInAll) {
+// The file-type list offers only what can be written, PNG last and in "All".
+TEST_F(ImageSaveTest, EveryTypeOfferedCanBeWritten) {
     const auto& filters = savePictureFilters();
-    ASSERT_EQ(filters.size(), 8U);
+    ASSERT_EQ(filters.size(), 6U);
+    for (const auto& [description, patterns] : filters) {
+        SCOPED_TRACE(description);
+        std::size_t start = 0;
+        while (start < patterns.size()) {
+            const std::size_t end = std::min(patterns.find(';', start), patterns.size());
+            const std::string pattern = patterns.substr(start, end - start);
+            ASSERT_EQ(pattern.rfind("*.", 0), 0U) << pattern;
+            EXPECT_TRUE(pictureFormatOf("picture" + pattern.substr(1))) << pattern;
+            EXPECT_NE(description.find(pattern), std::string::npos) << pattern;
+            start = end + 1;
+        }
+    }
+    EXPECT_EQ(filters.front().second, "*.jpeg;*.jpg;*.bmp;*.ico;*.png");
     EXPECT_EQ(filters.back().first, "PNG Image File (*.png)");
-    EXPECT_EQ(filters.back().second, "*.png");
-    EXPECT_NE(filters.front().second.find("*.png"), std::string::npos);
-    EXPECT_NE(filters.front().first.find("*.png"), std::string::npos);
 }
 
 // A write cut short (here by a file-size limit, as a full disk would) reports the system's

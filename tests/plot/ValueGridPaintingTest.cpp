@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,39 @@ TEST(ValueGridPainting, CentringTruncatesTowardZero) {
     EXPECT_EQ(centredTextX(canvas, {100, 0, 121, 20}, "Lambda (A)"), 80);
     // (50 - 2 - 6) / 2 = 21.
     EXPECT_EQ(centredTextX(canvas, {0, 0, 50, 20}, "K"), 21);
+}
+
+// Widths counted as 5 pixels a character (a UTF-8 sequence is one character).
+int fivePixelsACharacter(const std::string& text) {
+    int characters = 0;
+    for (const char byte : text) {
+        characters += (static_cast<unsigned char>(byte) & 0xC0) == 0x80 ? 0 : 1;
+    }
+    return 5 * characters;
+}
+
+TEST(ValueGridPainting, LabelsTooWideForTheirColumnAreShortened) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"fits as it is", "Cu (Sasaki)", 55, "Cu (Sasaki)"},
+        {"the closing parenthesis stays", "Cu (Cromer-Liberman)", 50, "Cu (Crom\u2026)"},
+        {"no blank before the ellipsis", "Cu (scan: a b.xdi)", 60, "Cu (scan:\u2026)"},
+        {"too narrow for the parenthesis", "Cu (Henke)", 20, "Cu\u2026"},
+        {"a plain symbol", "Cu", 5, "\u2026"},
+        {"whole characters of a file name", "Se (scan: \u00E9t\u00E9.xdi)", 65,
+         "Se (scan: \u00E9\u2026)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shortened = shortenedToWidth(c.text, c.width, fivePixelsACharacter);
+        EXPECT_EQ(shortened, c.expected);
+        EXPECT_LE(fivePixelsACharacter(shortened), std::max(c.width, 5));
+    }
 }
 
 } // namespace

@@ -27,6 +27,9 @@ TEST(ScanColumnChoice, OffersEveryColumnButTheEnergyAndSuggestsTheOneI0) {
     EXPECT_EQ(named.columns,
               (std::vector<std::string>{"2 I0", "3 itrans", "4 ifluor1", "5 ifluor2"}));
     EXPECT_EQ(named.numbers, (std::vector<int>{2, 3, 4, 5}));
+    // The first rows tell i0 from itrans where the names do not.
+    EXPECT_EQ(named.firstValues, (std::vector<std::string>{"1000, 1000, 1000", "600, 599, 598",
+                                                           "10, 11, 12", "20, 21, 22"}));
     EXPECT_EQ(named.suggestedI0, 0);
 
     EXPECT_EQ(offerScanColumns(bothWaysTable("energy i0 i0 a b")).suggestedI0, -1);

@@ -27,6 +27,10 @@ void Memo::setLines(const std::vector<std::string>& lines) {
     lines_ = lines;
 }
 
+void Memo::setScrollable(bool scrollable) {
+    edit_->setVerticalScrollBarPolicy(scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
 void Memo::setColour(Colour colour) {
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Base, qt::toQColor(colour));

@@ -19,6 +19,8 @@ public:
     void setLines(const std::vector<std::string>& lines);
     const std::vector<std::string>& lines() const { return lines_; }
     void setColour(Colour colour);
+    /// With it, a vertical scroll bar appears when the lines do not all fit.
+    void setScrollable(bool scrollable);
 
 private:
     QPlainTextEdit* edit_;

@@ -43,6 +43,16 @@ void PushButton::makeOkButton() {
     }
 }
 
+void PushButton::makeDefaultButton() {
+    button_->setDefault(true);
+    QWidget* window = button_->window();
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button_, [this] { button_->click(); });
+    }
+}
+
 std::string PushButton::caption() const {
     return qt::toStdString(button_->text());
 }

@@ -23,6 +23,10 @@ public:
     /// pressed by Enter and by Escape anywhere in the window.
     void makeOkButton();
 
+    /// Makes this the button Enter presses anywhere in its window (the dialog's default),
+    /// keeping its caption.
+    void makeDefaultButton();
+
     /// Called, through dispatch, when the user presses the button.
     std::function<void()> onClick;
 

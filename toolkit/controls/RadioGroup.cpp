@@ -41,11 +41,20 @@ void RadioGroup::setItems(const std::vector<std::string>& items) {
         buttons_->removeButton(button);
         delete button;
     }
+    // A new widget joins the window's Tab order at its end; the items go where the group
+    // stands instead. Qt orders only widgets that take focus, so the group takes it while
+    // its items are put after it.
+    const Qt::FocusPolicy policy = box_->focusPolicy();
+    box_->setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = box_;
     for (std::size_t index = 0; index < items.size(); ++index) {
         auto* button = new QRadioButton(qt::toQString(items[index]), box_);
         buttons_->addButton(button, static_cast<int>(index));
         box_->layout()->addWidget(button);
+        QWidget::setTabOrder(previous, button);
+        previous = button;
     }
+    box_->setFocusPolicy(policy);
     itemIndex_ = -1;
 }
 

@@ -567,6 +567,14 @@ bool StringGrid::keyPressed(int key) {
     case Qt::Key_Down:
         ++row;
         break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!onChooseKey) {
+            return false;
+        }
+        dispatch([this] { onChooseKey(); });
+        return true;
     default:
         return false;
     }

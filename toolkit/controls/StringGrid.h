@@ -16,7 +16,8 @@ namespace toolkit {
 enum class GridLines { All, VerticalOnly };
 
 /// A table of text cells drawn by the program: fixed rows and columns at the top and left,
-/// a current cell the user moves with a left press or the arrow keys, optional vertical
+/// a current cell the user moves with a left press or the arrow keys (Space or Enter then
+/// acts on it), optional vertical
 /// scrolling by whole rows, and an owner-draw event for each cell.
 ///
 /// Cell rectangles are in the coordinates of the grid's drawing area (inside its border):
@@ -98,6 +99,9 @@ public:
     /// Called when a mouse button pressed on the grid is released, wherever the pointer
     /// then is, with the position in drawing-area coordinates.
     std::function<void(MouseButton button, int x, int y)> onMouseUp;
+    /// Called when Space or Enter is pressed on the grid: the keyboard's way to act on the
+    /// current cell, as a click does with the mouse.
+    std::function<void()> onChooseKey;
     /// Called for each cell painted, after the grid drew the cell's own background and
     /// text; the canvas' brush holds the cell's background colour, its font the grid's
     /// font in the cell's text colour.

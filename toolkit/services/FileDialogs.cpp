@@ -3,7 +3,9 @@
 #include "toolkit/services/QtConversion.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
@@ -12,12 +14,25 @@ namespace toolkit {
 
 namespace {
 
-// Qt reads the patterns from the last parentheses of a filter, separated by blanks; the
-// description keeps its own text, and the added details are hidden from the user.
+// Qt reads the patterns from the last parentheses of a filter, separated by blanks.
 QString qtNameFilter(const FileFilter& filter) {
     QString patterns = qt::toQString(filter.second);
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     return qt::toQString(filter.first) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+// The folder of the file last chosen; empty until one is.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// Every dialog's answer, the real one's or a stand-in's, sets where the next one opens.
+std::optional<std::string> remembered(std::optional<std::string> chosen) {
+    if (chosen && !chosen->empty()) {
+        lastFolder() = QFileInfo(qt::toQString(*chosen)).absolutePath();
+    }
+    return chosen;
 }
 
 // Offers the filters in order, the first one selected.
@@ -34,6 +49,7 @@ void offerFilters(QFileDialog& dialog, const std::vector<FileFilter>& filters) {
 
 std::optional<std::string> runSavePictureDialog(const std::vector<FileFilter>& filters) {
     QFileDialog dialog(QApplication::activeWindow());
+    dialog.setDirectory(qt::toQString(fileDialogFolder()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -46,7 +62,8 @@ std::optional<std::string> runSavePictureDialog(const std::vector<FileFilter>& f
 }
 
 std::optional<std::string> runSaveFileDialog(const SaveFileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), qt::toQString(request.title));
+    QFileDialog dialog(QApplication::activeWindow(), qt::toQString(request.title),
+                       qt::toQString(fileDialogFolder()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(qt::toQString(request.defaultSuffix));
@@ -59,7 +76,8 @@ std::optional<std::string> runSaveFileDialog(const SaveFileRequest& request) {
 }
 
 std::optional<std::string> runOpenFileDialog(const OpenFileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), qt::toQString(request.title));
+    QFileDialog dialog(QApplication::activeWindow(), qt::toQString(request.title),
+                       qt::toQString(fileDialogFolder()));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     offerFilters(dialog, request.filters);
@@ -96,16 +114,28 @@ PrinterSetupDialog& currentPrinterSetup() {
 
 } // namespace
 
+std::string fileFilterText(const FileFilter& filter) {
+    return qt::toStdString(qtNameFilter(filter));
+}
+
+std::string fileDialogFolder() {
+    return qt::toStdString(lastFolder().isEmpty() ? QDir::homePath() : lastFolder());
+}
+
+void forgetFileDialogFolder() {
+    lastFolder().clear();
+}
+
 std::optional<std::string> executeSavePictureDialog(const std::vector<FileFilter>& filters) {
-    return currentSavePictureDialog()(filters);
+    return remembered(currentSavePictureDialog()(filters));
 }
 
 std::optional<std::string> executeSaveFileDialog(const SaveFileRequest& request) {
-    return currentSaveFileDialog()(request);
+    return remembered(currentSaveFileDialog()(request));
 }
 
 std::optional<std::string> executeOpenFileDialog(const OpenFileRequest& request) {
-    return currentOpenFileDialog()(request);
+    return remembered(currentOpenFileDialog()(request));
 }
 
 bool executePrinterSetup(QPrinter& printer) {

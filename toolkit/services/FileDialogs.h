@@ -13,6 +13,16 @@ namespace toolkit {
 /// One entry of a file-type list: its description and its patterns separated by ';'.
 using FileFilter = std::pair<std::string, std::string>;
 
+/// The text a file-type list shows for a filter: its description, then its patterns in
+/// parentheses ("XDI scans (*.xdi)").
+std::string fileFilterText(const FileFilter& filter);
+
+/// The folder the next file dialog opens in: the folder of the file last chosen in any of
+/// them during this run, else the user's home folder.
+std::string fileDialogFolder();
+/// Forgets the folder last used, as at start.
+void forgetFileDialogFolder();
+
 /// The save-picture dialog: the filters in order, the first one selected, no default
 /// extension and no question before replacing a file. Returns the chosen name with its
 /// folder, or nothing when the user cancels.

@@ -25,6 +25,12 @@ public:
         showBox(QMessageBox::Critical, name.isEmpty() ? QStringLiteral("Error") : name, text);
     }
     void beep() override { QApplication::beep(); }
+    bool question(const std::string& text) override {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), qt::toQString(text),
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 
 BoxSink boxSink;
@@ -42,6 +48,10 @@ void showError(const std::string& text) {
 
 void beep() {
     currentSink->beep();
+}
+
+bool askYesNo(const std::string& text) {
+    return currentSink->question(text);
 }
 
 MessageSink* installMessageSink(MessageSink* sink) {
@@ -69,6 +79,12 @@ void CapturedMessages::error(const std::string& text) {
 void CapturedMessages::beep() {
     ++beeps;
     log.emplace_back("beep");
+}
+
+bool CapturedMessages::question(const std::string& text) {
+    questions.push_back(text);
+    log.push_back("question: " + text);
+    return questionAnswer;
 }
 
 } // namespace toolkit

@@ -13,6 +13,8 @@ public:
     virtual void warning(const std::string& text) = 0;
     virtual void error(const std::string& text) = 0;
     virtual void beep() = 0;
+    /// Asks a question answered by Yes or No; true for Yes.
+    virtual bool question(const std::string& text) = 0;
 };
 
 /// A modal box with the text, the warning icon, the caption "Warning" and one OK button;
@@ -22,6 +24,9 @@ void showWarning(const std::string& text);
 void showError(const std::string& text);
 /// The system beep.
 void beep();
+/// A modal box with the text, the question icon and the buttons Yes and No, No the default;
+/// true when the user answers Yes.
+bool askYesNo(const std::string& text);
 
 /// Sends all messages to the sink from now on (nullptr: back to boxes); returns the one
 /// that was installed before.
@@ -39,11 +44,17 @@ public:
     void warning(const std::string& text) override;
     void error(const std::string& text) override;
     void beep() override;
+    /// Records the question and gives questionAnswer.
+    bool question(const std::string& text) override;
 
     std::vector<std::string> warnings;
     std::vector<std::string> errors;
     int beeps = 0;
-    /// Everything in the order it came: "beep", "warning: <text>", "error: <text>".
+    std::vector<std::string> questions;
+    /// What every question is answered with.
+    bool questionAnswer = false;
+    /// Everything in the order it came: "beep", "warning: <text>", "error: <text>",
+    /// "question: <text>".
     std::vector<std::string> log;
 
 private:

@@ -323,6 +323,15 @@ TEST(ScrollingGridTest, ArrowKeysMoveTheCurrentRowAndScrollItIntoView) {
     }
     EXPECT_EQ(grid.row(), 0);
     EXPECT_EQ(grid.topRow(), 0);
+
+    // Space and both Enter keys choose the current cell; the row stays.
+    int chosen = 0;
+    grid.onChooseKey = [&] { ++chosen; };
+    QTest::keyClick(grid.widget(), Qt::Key_Space);
+    QTest::keyClick(grid.widget(), Qt::Key_Return);
+    QTest::keyClick(grid.widget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(chosen, 3);
+    EXPECT_EQ(grid.row(), 0);
 }
 
 } // namespace

@@ -121,7 +121,12 @@ TEST(MessagesTest, CaptureKeepsTheOrderAndRestoresTheSinkBefore) {
         CapturedMessages inner;
         toolkit::beep();
         toolkit::showWarning("No selected element!");
-        EXPECT_EQ(inner.log, (std::vector<std::string>{"beep", "warning: No selected element!"}));
+        EXPECT_FALSE(toolkit::askYesNo("Replace?")) << "no unless told otherwise";
+        inner.questionAnswer = true;
+        EXPECT_TRUE(toolkit::askYesNo("Replace?"));
+        EXPECT_EQ(inner.log,
+                  (std::vector<std::string>{"beep", "warning: No selected element!",
+                                            "question: Replace?", "question: Replace?"}));
     }
     toolkit::showWarning("Lambda error!");
     EXPECT_EQ(outer.warnings, std::vector<std::string>{"Lambda error!"});
