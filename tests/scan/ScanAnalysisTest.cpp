@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 namespace vortela {
@@ -246,12 +247,12 @@ TEST_F(ScanFileFixture, ScansThatCannotGiveFactorsAreRefused) {
          "# Element.symbol: Se\n# Element.edge: K\n",
          13400,
          {},
-         "case.xdi: the scan covers 13200.0 to 13695.5 eV but does not reach from below to "
-         "above the Se K edge at 12658.0 eV"},
+         "case.xdi: the scan covers 13200.0 to 13695.5 eV but does not reach from 25 eV below "
+         "to as far above the Se K edge at 12658.0 eV"},
         {"the option wins over the header", "# Element.symbol: Se\n# Element.edge: K\n", 12658,
          optionsFor("Zn", ""),
-         "case.xdi: the scan covers 12458.0 to 12953.5 eV but does not reach from below to "
-         "above the Zn K edge at 9659.0 eV"},
+         "case.xdi: the scan covers 12458.0 to 12953.5 eV but does not reach from 25 eV below "
+         "to as far above the Zn K edge at 9659.0 eV"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,21 +270,51 @@ TEST_F(ScanFileFixture, ScansThatCannotGiveFactorsAreRefused) {
 TEST(ScanAnalysisTest, ScalingNeedsPointsOnBothSidesAndARisingSignal) {
     const ElementTables tables = readElementTables(DataFolder, DataSet::CromerLiberman, Selenium);
     const Real edge = tables.edges[0];
+    const auto step = [](Real e) { return e > 12658 ? 2.0 : 1.0; };
     struct Case {
         const char* name;
         std::vector<Real> energy;
-        Real (*mu)(Real);
+        std::function<Real(Real)> mu;
+        FitRanges ranges;
         const char* message;
     };
     const Case cases[] = {
-        {"nothing far below", scanEnergies(edge, 15, 300),
-         [](Real e) { return e > 12658 ? 2.0 : 1.0; }, "too few points away from the edge"},
-        {"nothing far above", scanEnergies(edge, 200, 45),
-         [](Real e) { return e > 12658 ? 2.0 : 1.0; }, "too few points away from the edge"},
-        {"a flat signal", scanEnergies(edge, 200, 300), [](Real) { return 1.0; },
+        {"not 25 eV below",
+         scanEnergies(edge, 15, 300),
+         step,
+         {},
+         "does not reach from 25 eV below to as far above the Se K edge"},
+        {"not 25 eV above",
+         scanEnergies(edge, 200, 20),
+         step,
+         {},
+         "does not reach from 25 eV below to as far above the Se K edge"},
+        {"ranges holding no points",
+         scanEnergies(edge, 200, 300),
+         step,
+         {EdgeRange{-300, -250}, EdgeRange{30, 31}},
+         "too few points away from the edge (12658.0 eV) to scale the scan: 0 from edge - 300.0 "
+         "to edge - 250.0 eV and 3 from edge + 30.0 to edge + 31.0 eV; two of each are needed"},
+        {"a flat signal",
+         scanEnergies(edge, 200, 300),
+         [](Real) { return 1.0; },
+         {},
          "the signal is flat or a straight line in energy"},
-        {"a falling signal", scanEnergies(edge, 200, 300),
-         [](Real e) { return e > 12658 ? 1.0 : 2.0; }, "the signal falls where the table's f''"},
+        {"a straight line",
+         scanEnergies(edge, 200, 300),
+         [](Real e) { return 1e-3 * e; },
+         {},
+         "the signal is flat or a straight line in energy"},
+        {"a falling signal",
+         scanEnergies(edge, 200, 300),
+         [](Real e) { return e > 12658 ? 1.0 : 2.0; },
+         {},
+         "the signal falls where the table's f''"},
+        {"a rise lost in noise",
+         scanEnergies(edge, 200, 300),
+         [](Real e) { return 1.0 + 0.02 * (e > 12658) + 0.1 * std::sin(e * 7.3); },
+         {},
+         "the signal's rise across the edge is lost in its noise"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +325,7 @@ TEST(ScanAnalysisTest, ScalingNeedsPointsOnBothSidesAndARisingSignal) {
             scan.mu.push_back(c.mu(e));
         }
         try {
-            analyseScan(scan, *tables.curve, 0, edge, DataSet::CromerLiberman);
+            analyseScan(scan, *tables.curve, 0, edge, DataSet::CromerLiberman, c.ranges);
             ADD_FAILURE() << "accepted";
         } catch (const ScanError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
