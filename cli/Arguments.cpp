@@ -79,7 +79,7 @@ bool optionBelongsTo(std::string_view option, Command command) {
         return command == Command::Plan || command == Command::Plot;
     }
     if (option == "edge" || option == "i0" || option == "itrans" || option == "ifluor" ||
-        option == "mu") {
+        option == "mu" || option == "pre-edge" || option == "post-edge") {
         return command == Command::Plan || command == Command::Scan || command == Command::Plot;
     }
     if (option == "element") {
@@ -90,10 +90,10 @@ bool optionBelongsTo(std::string_view option, Command command) {
 
 bool isKnownOption(std::string_view option) {
     for (std::string_view known :
-         {"energy",   "wavelength", "interpolate", "out",  "energy-range", "size",
-          "data-set", "format",     "data",        "edge", "sites",        "residues",
-          "atoms",    "low-remote", "high-remote", "scan", "element",      "i0",
-          "itrans",   "ifluor",     "mu"}) {
+         {"energy",   "wavelength", "interpolate", "out",      "energy-range", "size",
+          "data-set", "format",     "data",        "edge",     "sites",        "residues",
+          "atoms",    "low-remote", "high-remote", "scan",     "element",      "i0",
+          "itrans",   "ifluor",     "mu",          "pre-edge", "post-edge"}) {
         if (option == known) {
             return true;
         }
@@ -196,6 +196,29 @@ std::optional<ArgumentError> readRange(std::string_view text, Request& request) 
     return std::nullopt;
 }
 
+// A range of the scan's fit, FROM:TO in eV from the edge: below the edge for --pre-edge,
+// above it for --post-edge.
+std::optional<ArgumentError> readEdgeRange(std::string_view option, std::string_view text,
+                                           std::optional<EdgeRange>& range) {
+    const bool below = option == "pre-edge";
+    const std::string example = below ? "-150:-30" : "30:300";
+    const std::size_t colon = text.find(':');
+    const auto from =
+        colon == std::string_view::npos ? std::nullopt : readTypedNumber(text.substr(0, colon));
+    const auto to =
+        colon == std::string_view::npos ? std::nullopt : readTypedNumber(text.substr(colon + 1));
+    if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to)) {
+        return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
+                        " as FROM:TO in eV from the edge, e.g. " + example);
+    }
+    if (!(*from < *to) || (below ? *to > 0 : *from < 0)) {
+        return badInput("--" + std::string(option) + ": " + quoted(text) + " must go up, " +
+                        (below ? "below" : "above") + " the edge, e.g. " + example);
+    }
+    range = EdgeRange{*from, *to};
+    return std::nullopt;
+}
+
 std::optional<PictureFormat> pictureFormatOf(std::string_view file) {
     const std::size_t dot = file.rfind('.');
     if (dot == std::string_view::npos) {
@@ -222,6 +245,7 @@ struct Gathered {
     std::optional<std::string_view> dataSet, format, data, out, range, size;
     std::optional<std::string_view> edge, sites, residues, atoms, lowRemote, highRemote;
     std::optional<std::string_view> scan, element, i0, itrans, ifluor, mu;
+    std::optional<std::string_view> preEdge, postEdge;
     bool interpolate = false;
 };
 
@@ -298,6 +322,8 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
                      : option == "itrans"       ? gathered.itrans
                      : option == "ifluor"       ? gathered.ifluor
                      : option == "mu"           ? gathered.mu
+                     : option == "pre-edge"     ? gathered.preEdge
+                     : option == "post-edge"    ? gathered.postEdge
                                                 : gathered.size;
         slot = value; // a repeated option: the last one counts
     }
@@ -364,6 +390,11 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
     const bool signalOption = gathered.i0 || gathered.itrans || gathered.ifluor || gathered.mu;
     if (request.command != Command::Scan && signalOption && !gathered.scan) {
         return usage("--i0, --itrans, --ifluor and --mu choose a scan's columns: " + command +
+                     " takes them with --scan FILE");
+    }
+    if (request.command != Command::Scan && (gathered.preEdge || gathered.postEdge) &&
+        !gathered.scan) {
+        return usage("--pre-edge and --post-edge set the ranges that scale a scan: " + command +
                      " takes them with --scan FILE");
     }
     // The plan's edge is the planner's own; a picture has no edge but its scan's.
@@ -555,6 +586,16 @@ std::optional<ArgumentError> readInput(const Gathered& gathered, Request& reques
             return error;
         }
     }
+    if (gathered.preEdge) {
+        if (auto error = readEdgeRange("pre-edge", *gathered.preEdge, request.fitRanges.below)) {
+            return error;
+        }
+    }
+    if (gathered.postEdge) {
+        if (auto error = readEdgeRange("post-edge", *gathered.postEdge, request.fitRanges.above)) {
+            return error;
+        }
+    }
     return readPlan(gathered, request);
 }
 
@@ -671,12 +712,17 @@ std::string helpText() {
            "      from a measured scan, remotes from it where it reaches them.\n"
            "  scan FILE [--element X] [--edge K|L1|L2|L3] [--i0 COL]\n"
            "       [--itrans COL | --ifluor COL[,COL...] | --mu COL]\n"
+           "       [--pre-edge FROM:TO] [--post-edge FROM:TO]\n"
            "      f'' and f' of the sample from a measured absorption scan (XDI, or plain\n"
            "      columns with the energy in eV first): \xCE\xBC scaled to the table's f'' away\n"
            "      from the edge, f' by Kramers-Kronig; one row per point after a summary.\n"
            "      Element and edge come from the file's header unless given. Transmission\n"
            "      is ln(i0/itrans), fluorescence the sum of the --ifluor columns over i0;\n"
            "      COL is a column's name or number. Data set default: cromer-liberman.\n"
+           "      The fit uses edge -200 to -20 eV and +50 eV to the scan's end (+20 eV\n"
+           "      on a scan ending before +100 eV), or the ranges --pre-edge and\n"
+           "      --post-edge give in eV from the edge; over ranges under 40 eV the slope\n"
+           "      is the table's. Each f'' and f' has its standard uncertainty.\n"
            "\n"
            "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n"
            "\n"

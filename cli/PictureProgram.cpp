@@ -13,7 +13,8 @@ extern char** environ;
 
 namespace vortela::cli {
 
-std::optional<std::filesystem::path> findPictureProgram(const std::filesystem::path& programFolder) {
+std::optional<std::filesystem::path>
+findPictureProgram(const std::filesystem::path& programFolder) {
     for (const std::filesystem::path& candidate :
          {programFolder / PictureProgramName,
           programFolder / ".." / "libexec" / "vortela" / PictureProgramName}) {
@@ -40,8 +41,8 @@ int runPictureProgram(const std::filesystem::path& program,
     argv.push_back(nullptr);
 
     pid_t child = 0;
-    const int error = ::posix_spawn(&child, texts.front().c_str(), nullptr, nullptr, argv.data(),
-                                    environ);
+    const int error =
+        ::posix_spawn(&child, texts.front().c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) {
         throw std::system_error(error, std::generic_category(), texts.front());
     }

@@ -18,7 +18,8 @@ DataSet scanDataSet(const Request& request);
 ScanOptions scanOptionsOf(const Request& request, const std::string& element);
 
 /// The CSV header of the scan command, one column per value of a point.
-inline constexpr const char* ScanCsvHeader = "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table";
+inline constexpr const char* ScanCsvHeader =
+    "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table,fpp_sigma,fp_sigma";
 
 /// Runs scan, or plan with --scan, on the data files in folder and gives back the whole output;
 /// the reader's warnings about the file go to warnings. Throws ScanError, PlanError,

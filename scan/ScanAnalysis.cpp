@@ -386,7 +386,7 @@ ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
     const Real gamma = solved[2] * spread / EnergyUnit;
     fit.scale = 1 / alpha;
     fit.offset = -beta / alpha;
-    fit.slope = -gamma / alpha;
+    fit.slope = fit.slopeFitted ? -gamma / alpha : 0;
     if (!(fit.scale > 0) || !std::isfinite(fit.scale)) {
         fail(fileName, "the signal falls where the table's f'' rises across the edge (scale " +
                            formatFixed(fit.scale, 0, 4) + "); is the signal's column right?");
