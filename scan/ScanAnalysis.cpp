@@ -369,11 +369,18 @@ ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
         }
     }
     Real squares = 0;
-    for (std::size_t k : used) {
+    Real neighbourProducts = 0; // of residuals that follow each other within a range
+    Real previous = 0;
+    for (std::size_t at = 0; at < used.size(); ++at) {
+        const std::size_t k = used[at];
         const std::array<Real, 3> row = rowOf(k);
         const Real residual =
             (mu[k] - mean) / spread - solved[0] * row[0] - solved[1] * row[1] - solved[2] * row[2];
         squares += residual * residual;
+        if (at > 0 && used[at - 1] + 1 == k) {
+            neighbourProducts += residual * previous;
+        }
+        previous = residual;
     }
     // How much the table's change over the ranges moves μ, against μ's own spread: next to
     // nothing for a flat signal or one that is a straight line in energy.
@@ -400,10 +407,44 @@ ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
     }
 
     // The covariance of (α, β, γ) is σ² (XᵀX)⁻¹ with σ² the residuals' variance; that of
-    // (scale, offset, slope) = (1/α, −β/α, −γ/α) follows through their derivatives.
-    const Real variance = count > static_cast<Real>(parameters)
-                              ? squares / (count - static_cast<Real>(parameters))
-                              : 0;
+    // (scale, offset, slope) = (1/α, −β/α, −γ/α) follows through their derivatives. Where the
+    // slope is the table's, the values hold it fixed but the slope is not known for all that:
+    // the uncertainty is the one of the fit that sets it free, as far as the points allow.
+    std::size_t free = parameters;
+    Real freeSlope = 0; // per eV, as the fit that sets it free finds it
+    if (!fit.slopeFitted) {
+        std::array<std::array<Real, 3>, 3> full{};
+        std::array<Real, 3> fullRight{};
+        for (std::size_t k : used) {
+            const std::array<Real, 3> row = {f2Table[k], 1, (energy[k] - edgeEnergy) / EnergyUnit};
+            for (std::size_t i = 0; i < 3; ++i) {
+                for (std::size_t j = 0; j < 3; ++j) {
+                    full[i][j] += row[i] * row[j];
+                }
+                fullRight[i] += row[i] * (mu[k] - mean) / spread;
+            }
+        }
+        if (used.size() > 3 && invertInPlace(full, 3)) {
+            normal = full;
+            free = 3;
+            Real fullAlpha = 0;
+            Real fullGamma = 0;
+            for (std::size_t j = 0; j < 3; ++j) {
+                fullAlpha += full[0][j] * fullRight[j];
+                fullGamma += full[2][j] * fullRight[j];
+            }
+            freeSlope = fullAlpha != 0 ? -fullGamma / fullAlpha / EnergyUnit : 0;
+        }
+    }
+    // Residuals that follow each other (the oscillations of XANES and EXAFS, a drift) hold
+    // fewer independent points than there are: their correlation ρ from one point to the
+    // next widens the variance by (1 + ρ)/(1 − ρ).
+    const Real correlation =
+        squares > 0 ? std::clamp<Real>(neighbourProducts / squares, 0, 0.99) : 0;
+    const Real variance =
+        count > static_cast<Real>(free)
+            ? squares / (count - static_cast<Real>(free)) * (1 + correlation) / (1 - correlation)
+            : 0;
     const std::array<Real, 3> unit = {spread, spread, spread / EnergyUnit};
     const std::array<std::array<Real, 3>, 3> jacobian = {{
         {-1 / (alpha * alpha), 0, 0},
@@ -413,8 +454,8 @@ ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
     for (std::size_t i = 0; i < 3; ++i) {
         for (std::size_t j = 0; j < 3; ++j) {
             Real sum = 0;
-            for (std::size_t a = 0; a < parameters; ++a) {
-                for (std::size_t b = 0; b < parameters; ++b) {
+            for (std::size_t a = 0; a < free; ++a) {
+                for (std::size_t b = 0; b < free; ++b) {
                     sum += jacobian[i][a] * variance * normal[a][b] * unit[a] * unit[b] *
                            jacobian[j][b];
                 }
@@ -422,6 +463,8 @@ ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
             fit.covariance[i][j] = sum;
         }
     }
+    // The slope held at nought is off by as much as the free fit finds it.
+    fit.covariance[2][2] += freeSlope * freeSlope;
     const Real scaleSigma = std::sqrt(std::max<Real>(fit.covariance[0][0], 0));
     if (!(fit.scale > 2 * scaleSigma)) {
         fail(fileName, "the signal's rise across the edge is lost in its noise (scale " +
@@ -433,53 +476,69 @@ ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
 
 std::vector<std::size_t> findGlitches(std::span<const Real> mu) {
     constexpr std::size_t Side = 3;
-    // A point this many spreads off its neighbours' median is a glitch: far beyond any
-    // counting noise, and beyond the spread of the neighbours on a rising edge.
+    // A point this many times the local change or noise outside its neighbours is a glitch:
+    // far beyond any counting noise, and beyond the rise of an edge or a white line.
     constexpr Real GlitchLimit = 10;
+    constexpr std::size_t Around = 15;
     const std::size_t n = mu.size();
     std::vector<std::size_t> glitches;
     if (n < 2 * Side + 1) {
         return glitches;
     }
-    std::vector<Real> deviation(n);
-    std::vector<Real> localSpread(n);
-    std::vector<Real> neighbours;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t from = std::min(k > Side ? k - Side : 0, n - 1 - 2 * Side);
-        neighbours.clear();
-        for (std::size_t j = from; j <= from + 2 * Side; ++j) {
-            if (j != k) {
-                neighbours.push_back(mu[j]);
-            }
-        }
-        if (neighbours.size() > 2 * Side) {
-            neighbours.pop_back();
-        }
-        const Real median = medianOf(neighbours);
-        for (Real& value : neighbours) {
-            value = std::abs(value - median);
-        }
-        deviation[k] = mu[k] - median;
-        localSpread[k] = medianOf(neighbours);
+    // The noise: how far each point lies off the straight line through its two neighbours.
+    std::vector<Real> bend(n, 0);
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+        bend[k] = std::abs(mu[k] - (mu[k - 1] + mu[k + 1]) / 2);
     }
-    std::vector<Real> sizes(n);
+    std::vector<Real> values;
+    const auto medianOfRange = [&](std::size_t from, std::size_t to, std::span<const Real> of) {
+        values.assign(of.begin() + static_cast<std::ptrdiff_t>(from),
+                      of.begin() + static_cast<std::ptrdiff_t>(to));
+        return medianOf(values);
+    };
     for (std::size_t k = 0; k < n; ++k) {
-        sizes[k] = std::abs(deviation[k]);
-    }
-    const Real typical = medianOf(sizes);
-    for (std::size_t k = 0; k < n; ++k) {
-        const Real limit = GlitchLimit * std::max(localSpread[k], typical);
-        if (std::abs(deviation[k]) > limit && limit >= 0) {
+        // A point between the medians of its left and right neighbours is on a rise or a fall;
+        // a glitch stands out beyond both, by far more than the signal changes across either
+        // side's three points or between the sides (a white line's top changes as fast).
+        const std::size_t leftFrom = k > Side ? k - Side : 0;
+        const std::size_t rightTo = std::min(n, k + 1 + Side);
+        const auto rangeOf = [&](std::size_t from, std::size_t to) {
+            const auto [low, high] =
+                std::minmax_element(mu.begin() + static_cast<std::ptrdiff_t>(from),
+                                    mu.begin() + static_cast<std::ptrdiff_t>(to));
+            return *high - *low;
+        };
+        Real left = 0;
+        Real right = 0;
+        Real change = 0;
+        if (k > 0 && k + 1 < n) {
+            left = medianOfRange(leftFrom, k, mu);
+            right = medianOfRange(k + 1, rightTo, mu);
+            change =
+                std::max({std::abs(right - left), rangeOf(leftFrom, k), rangeOf(k + 1, rightTo)});
+        } else {
+            const std::size_t from = k == 0 ? 1 : leftFrom;
+            const std::size_t to = k == 0 ? rightTo : k;
+            left = right = medianOfRange(from, to, mu);
+            change = rangeOf(from, to);
+        }
+        const Real outside =
+            std::max({mu[k] - std::max(left, right), std::min(left, right) - mu[k], Real(0)});
+        // The noise on the noisier side: it grows with the signal, as across an edge.
+        const Real noise = std::max(
+            k > 1 ? medianOfRange(k > Around ? k - Around : 1, k, bend) : Real(0),
+            k + 2 < n ? medianOfRange(k + 1, std::min(n - 1, k + Around + 1), bend) : Real(0));
+        if (outside > GlitchLimit * std::max(change, noise)) {
             glitches.push_back(k);
         }
     }
     return glitches;
 }
 
-Real steepestRise(std::span<const Real> energy, std::span<const Real> mu) {
+std::optional<Real> steepestRise(std::span<const Real> energy, std::span<const Real> mu) {
     const std::size_t n = energy.size();
     if (n < 2) {
-        return n == 1 ? energy.front() : 0;
+        return std::nullopt;
     }
     std::vector<Real> steps(n - 1);
     for (std::size_t k = 0; k + 1 < n; ++k) {
@@ -495,18 +554,25 @@ Real steepestRise(std::span<const Real> energy, std::span<const Real> mu) {
         }
         return along(e, energy[at], mu[at], energy[at + 1], mu[at + 1]);
     };
-    Real steepest = -std::numeric_limits<Real>::infinity();
-    Real where = energy[n / 2];
+    Real steepest = 0;
+    std::optional<Real> where;
+    std::vector<Real> slopes;
     for (std::size_t k = 0; k < n; ++k) {
         const Real e = energy[k];
         if (e - span / 2 < energy.front() || e + span / 2 > energy.back()) {
             continue;
         }
         const Real slope = muAt(e + span / 2, highAt) - muAt(e - span / 2, lowAt);
+        slopes.push_back(std::abs(slope));
         if (slope > steepest) {
             steepest = slope;
             where = e;
         }
+    }
+    // An edge rises well above the background's typical change; a straight line has none.
+    constexpr Real EdgeOverBackground = 3;
+    if (slopes.empty() || !(steepest > EdgeOverBackground * medianOf(slopes))) {
+        return std::nullopt;
     }
     return where;
 }
@@ -582,14 +648,15 @@ ScanResult analyseScan(const MeasuredScan& measured, const CurveSlot& table, int
                  eV(edgeEnergy));
     }
     const TableAtScan tableValues = tableAtEnergies(table, edgeEnergy, energy);
-    const ScaleFit fit = fitScale(energy, scan.mu, tableValues.f2, edgeEnergy, fileName, ranges);
-    const Real rise = steepestRise(energy, scan.mu);
-    if (std::abs(rise - edgeEnergy) > EdgeMismatchLimit) {
-        fail(fileName, "the scan rises most steeply at " + eV(rise) + ", " +
-                           formatFixed(std::abs(rise - edgeEnergy), 0, 1) + " eV from the " +
+    // A signal that never rises is left to the fit, which says how it fails.
+    const std::optional<Real> rise = steepestRise(energy, scan.mu);
+    if (rise && std::abs(*rise - edgeEnergy) > EdgeMismatchLimit) {
+        fail(fileName, "the scan rises most steeply at " + eV(*rise) + ", " +
+                           formatFixed(std::abs(*rise - edgeEnergy), 0, 1) + " eV from the " +
                            symbol + " " + edgeText + " edge at " + eV(edgeEnergy) +
                            "; is it a scan of that edge?");
     }
+    const ScaleFit fit = fitScale(energy, scan.mu, tableValues.f2, edgeEnergy, fileName, ranges);
 
     const std::size_t n = energy.size();
     std::vector<Real> f2Scan(n);
@@ -611,8 +678,7 @@ ScanResult analyseScan(const MeasuredScan& measured, const CurveSlot& table, int
     }
     const std::vector<Real> byScale = kramersKronigShiftAtPoints(energy, scan.mu);
     const std::vector<Real> byOffset = kramersKronigShiftAtPoints(energy, ones);
-    const std::vector<Real> bySlope =
-        fit.slopeFitted ? kramersKronigShiftAtPoints(energy, fromEdge) : std::vector<Real>(n, 0);
+    const std::vector<Real> bySlope = kramersKronigShiftAtPoints(energy, fromEdge);
     const Real used = static_cast<Real>(fit.belowPoints + fit.abovePoints);
     const Real parameters = fit.slopeFitted ? 3 : 2;
     const Real scatter =

@@ -97,14 +97,15 @@ ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
                   const FitRanges& ranges = {});
 
 /// The indices (rising) of the points of μ far off their neighbours: a monochromator's glitch.
-/// Each point is measured against the median of the three on either side, in units of their
-/// own spread (the median absolute deviation) or of the scan's typical one, whichever is
-/// larger, so a steep edge is no glitch.
+/// A point is one when it stands beyond the medians of the three points on its left and on its
+/// right by ten times the change across either side or between those medians, or the typical
+/// noise around it, whichever is largest, so a steep edge or a white line is no glitch.
 std::vector<std::size_t> findGlitches(std::span<const Real> mu);
 
 /// The energy where μ rises most steeply, its slope taken over 4 eV (or the spacing of the
-/// points, if wider), so that the noise between two points cannot win.
-Real steepestRise(std::span<const Real> energy, std::span<const Real> mu);
+/// points, if wider), so that the noise between two points cannot win; none where μ nowhere
+/// rises well above its typical change (a straight line, a falling signal).
+std::optional<Real> steepestRise(std::span<const Real> energy, std::span<const Real> mu);
 
 /// The factors at one point of the scan.
 struct ScanPoint {

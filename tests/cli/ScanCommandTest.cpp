@@ -164,8 +164,8 @@ TEST(ScanCommandTest, ScanPrintsOneRowPerPoint) {
     EXPECT_TRUE(lines[1].ends_with("; fitted: scale, offset, slope")) << lines[1];
     // Peak and inflection with their uncertainties; the foil's EXAFS maximum further out is
     // named, not taken.
-    EXPECT_TRUE(lines[2].starts_with("Peak: f'' 4.077 \xC2\xB1 0.08")) << lines[2];
-    EXPECT_NE(lines[2].find("inflection: f' -7.930 \xC2\xB1 0.05"), std::string::npos) << lines[2];
+    EXPECT_TRUE(lines[2].starts_with("Peak: f'' 4.077 \xC2\xB1 0.107 at 9004.0 eV")) << lines[2];
+    EXPECT_NE(lines[2].find("inflection: f' -7.930 \xC2\xB1 0.209 at 8980.5 eV"), std::string::npos) << lines[2];
     EXPECT_TRUE(lines[3].starts_with("Note: A larger f'' (4.099 at 9133.1 eV)")) << lines[3];
     EXPECT_EQ(lines.size(), rows.size() + 5);
 
@@ -186,7 +186,7 @@ TEST(ScanCommandTest, ScanPrintsOneRowPerPoint) {
     EXPECT_NE(json.out.find("\"points\": [\n  {\"energy_eV\": 8779, \"wavelength_A\": "),
               std::string::npos);
     EXPECT_NE(json.out.find("\"peak\": {\"energy_eV\": 9004, \"fpp\": 4.07"), std::string::npos);
-    EXPECT_NE(json.out.find(", \"fpp_sigma\": 0.08"), std::string::npos);
+    EXPECT_NE(json.out.find(", \"fpp_sigma\": 0.10"), std::string::npos);
     EXPECT_NE(json.out.find("\"notes\": [\"A larger f''"), std::string::npos);
     EXPECT_TRUE(json.out.ends_with("]}\n"));
 }
