@@ -165,7 +165,8 @@ TEST(ScanCommandTest, ScanPrintsOneRowPerPoint) {
     // Peak and inflection with their uncertainties; the foil's EXAFS maximum further out is
     // named, not taken.
     EXPECT_TRUE(lines[2].starts_with("Peak: f'' 4.077 \xC2\xB1 0.107 at 9004.0 eV")) << lines[2];
-    EXPECT_NE(lines[2].find("inflection: f' -7.930 \xC2\xB1 0.209 at 8980.5 eV"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("inflection: f' -7.930 \xC2\xB1 0.209 at 8980.5 eV"), std::string::npos)
+        << lines[2];
     EXPECT_TRUE(lines[3].starts_with("Note: A larger f'' (4.099 at 9133.1 eV)")) << lines[3];
     EXPECT_EQ(lines.size(), rows.size() + 5);
 
