@@ -237,6 +237,14 @@ ARGUMENT_ERRORS = {
                           '"inf" is not a positive energy'),
     "energy nan": (lambda: vortela.factors("Fe", [8000, np.nan], interpolate=True),
                    ValueError, '"nan" is not a positive energy'),
+    "a pre-edge range above the edge": (
+        lambda: vortela.scan(ZN, pre_edge=(-20, 10)), ValueError,
+        "pre_edge: (-20, 10) must go up, below the edge, e.g. (-150, -30)"),
+    "a post-edge range that is no pair": (
+        lambda: vortela.scan(ZN, post_edge=30), ValueError,
+        "post_edge: give (from, to) in eV from the edge, e.g. (30, 300)"),
+    "ranges without a scan": (lambda: vortela.plan("Se", pre_edge=(-60, -20)), ValueError,
+                              "pre_edge and post_edge set the ranges that scale a scan"),
     "residues and atoms": (lambda: vortela.plan("Se", residues=100, atoms=800), ValueError,
                            "residues or atoms, not both"),
     "sites not whole": (lambda: vortela.plan("Se", sites=1.5), ValueError,
@@ -395,7 +403,8 @@ XDI = Path(os.environ.get("VORTELA_XDI_DIR",
                           Path(__file__).resolve().parents[3] / "shared" / "data" / "xdi")) / "data"
 ZN = XDI / "zn_znse_rt.xdi"
 CU = XDI / "cu_metal_rt.xdi"
-SCAN_ARRAYS = ("energy_eV", "wavelength_A", "fpp", "fp", "fpp_table", "fp_table")
+SCAN_ARRAYS = ("energy_eV", "wavelength_A", "fpp", "fp", "fpp_table", "fp_table", "fpp_sigma",
+               "fp_sigma")
 
 
 def fluorescence_scan(folder):
@@ -444,6 +453,9 @@ SCANS = {
     "fluorescence from one column": (fluorescence_scan, dict(ifluor="ifluor"),
                                      ["--ifluor", "ifluor"]),
     "the edge the file does not name": (scan_without, dict(edge="K"), ["--edge", "K"]),
+    "Zn over the fit's ranges given": (
+        ZN, dict(pre_edge=(-60, -20), post_edge=[20.5, 60]),
+        ["--pre-edge", "-60:-20", "--post-edge", "20.5:60"]),
 }
 
 
@@ -469,7 +481,10 @@ def test_scan_equals_the_command_line(case, tmp_path):
                "below_points": fit["below_points"], "above_points": fit["above_points"],
                "peak_eV": expected["peak"]["energy_eV"], "peak_fpp": expected["peak"]["fpp"],
                "inflection_eV": expected["inflection"]["energy_eV"],
-               "inflection_fp": expected["inflection"]["fp"]}
+               "inflection_fp": expected["inflection"]["fp"],
+               "peak_fpp_sigma": expected["peak"]["fpp_sigma"],
+               "inflection_fp_sigma": expected["inflection"]["fp_sigma"],
+               "slope_fitted": fit["slope_fitted"], "scale_sigma": fit["scale_sigma"]}
     for key, value in figures.items():
         assert np.array_equal(np.float32(summary[key]), np.float32(value)), key
     assert result["warnings"] == expected["warnings"]
