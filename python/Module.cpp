@@ -481,6 +481,14 @@ py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handl
         if (!w.source.empty()) {
             row["source"] = w.source;
         }
+        if (w.f1Sigma && w.f2Sigma && w.bijvoetSigma) {
+            row["fp_sigma"] = *w.f1Sigma;
+            row["fpp_sigma"] = *w.f2Sigma;
+            row["bijvoet_percent_sigma"] = *w.bijvoetSigma * 100;
+            row["dispersive_percent_sigma"] = w.dispersiveRatio && w.dispersiveSigma
+                                                  ? py::object(py::float_(*w.dispersiveSigma * 100))
+                                                  : py::none();
+        }
         rows.append(row);
     }
     rows.attr("element") = planned.symbol;
@@ -626,10 +634,12 @@ inflection; None on the inflection itself). The Plan's attributes element, edge,
 data_set and notes (the planner's notes, a list of texts) say what it is for.
 
 With scan= the path of a measured absorption scan of the element (as for scan(), whose i0,
-itrans, ifluor, mu, pre_edge and post_edge choose its signal and ranges), the plan is made from the scan as vortela-cli plan
---scan makes it: the peak and the inflection are the scan's largest f'' and smallest f', each
-remote the scan's point nearest to it when the scan reaches it, else the table's; each row then
-has the key source, 'from scan' or 'from table', and the notes name the scan and its fit. The
+itrans, ifluor, mu, pre_edge and post_edge choose its signal and ranges), the plan is made
+from the scan as vortela-cli plan --scan makes it: the peak and the inflection are the scan's,
+each remote the scan's point nearest to it when the scan reaches it, else the table's; each
+row then has the key source, 'from scan' or 'from table', the standard uncertainties
+fp_sigma, fpp_sigma (0 for the table's), bijvoet_percent_sigma and dispersive_percent_sigma,
+and the notes name the scan and its fit. The
 edge is the scan's (edge= names it when the file does not). data_set is 'sasaki' by default,
 'cromer-liberman' with a scan.
 

@@ -532,9 +532,11 @@ def test_plan_from_a_scan_equals_the_command_line(case):
     assert {row["source"] for row in plan} <= {"from scan", "from table"}
     keys = ("energy_eV", "wavelength_A", "fp", "fpp", "spacing_eV", "bijvoet_percent",
             "dispersive_percent")
+    # The ratios' uncertainties follow in two last columns.
+    keys += ("bijvoet_percent_sigma", "dispersive_percent_sigma")
     for row, texts in zip(plan, rows):
         assert [f"{row[key]:.{decimals}f}" if row[key] is not None else ""
-                for key, decimals in zip(keys, (1, 5, 3, 3, 1, 2, 2))] == texts[1:], texts[0]
+                for key, decimals in zip(keys, (1, 5, 3, 3, 1, 2, 2, 2, 2))] == texts[1:], texts[0]
     answer = run_cli("plan", "Zn", "--scan", ZN, *options, "--format", "json")
     expected = json.loads(answer.stdout)
     assert plan.notes == expected["notes"]
