@@ -45,6 +45,8 @@ public:
     void onCloseClicked();
     /// "Scan...": plans from a measured scan of the chosen element until another is chosen.
     void onScanClicked();
+    /// The pre-edge or post-edge range changed: the scan is scaled again over the ranges.
+    void onRangesChanged();
 
     /// The plan the table shows; none while the inputs are refused.
     const std::optional<WavelengthPlan>& plan() const { return plan_; }
@@ -67,6 +69,10 @@ public:
     toolkit::PushButton saveButton;
     toolkit::PushButton closeButton;
     toolkit::PushButton scanButton;
+    toolkit::Label preEdgeLabel;
+    toolkit::EditBox preEdgeBox; // FROM:TO in eV from the edge, empty for the default
+    toolkit::Label postEdgeLabel;
+    toolkit::EditBox postEdgeBox;
     /// Asks for the columns of a scan whose header leaves its signal open.
     ScanColumnsDialog scanColumnsDialog;
 
@@ -92,6 +98,7 @@ private:
     std::optional<std::string> scanPath_; // the scan planned from, read again for a data set
     SignalColumns scanColumns_;           // the columns the user chose for its signal, if any
     std::optional<ScanResult> scan_;
+    std::string rangesProblem_; // why the scan cannot be scaled over the ranges typed
 };
 
 } // namespace vortela
