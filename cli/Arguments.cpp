@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 namespace vortela::cli {
 
@@ -63,12 +65,21 @@ std::optional<Command> commandNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// The options that shape a paper figure.
+bool isFigureOption(std::string_view option) {
+    return option == "style" || option == "dpi" || option == "font-size" ||
+           option == "wavelength-axis" || option == "markers";
+}
+
 // The options each command takes besides the common ones.
 bool optionBelongsTo(std::string_view option, Command command) {
     if (option == "energy" || option == "wavelength" || option == "interpolate") {
         return command == Command::Values;
     }
     if (option == "out" || option == "energy-range" || option == "size") {
+        return command == Command::Plot;
+    }
+    if (isFigureOption(option)) {
         return command == Command::Plot;
     }
     if (option == "sites" || option == "residues" || option == "atoms" || option == "low-remote" ||
@@ -98,7 +109,7 @@ bool isKnownOption(std::string_view option) {
             return true;
         }
     }
-    return false;
+    return isFigureOption(option);
 }
 
 std::string asciiLower(std::string_view text) {
@@ -111,28 +122,88 @@ std::string asciiLower(std::string_view text) {
     return lower;
 }
 
-// The energy (or wavelength) of one --energy or --wavelength value. A comma is no separator:
-// "1,5" written for 1.5 is refused rather than read as two values.
+// The unit a typed energy or wavelength ends in.
+enum class Unit { Bare, ElectronVolt, KiloElectronVolt, Angstrom };
+
+// A typed value split into its number and its unit.
+struct UnitNumber {
+    std::string_view number;
+    Unit unit = Unit::Bare;
+};
+
+// Splits a trailing unit off a typed value: eV or keV in any case, or Å written as A, Å or the
+// Ångström sign. Blanks may stand between the number and its unit.
+UnitNumber splitUnit(std::string_view text) {
+    constexpr std::pair<std::string_view, Unit> Suffixes[] = {
+        {"kev", Unit::KiloElectronVolt},  {"ev", Unit::ElectronVolt}, {"a", Unit::Angstrom},
+        {"\xC3\x85", Unit::Angstrom},     // Å
+        {"\xE2\x84\xAB", Unit::Angstrom}, // the Ångström sign
+    };
+    const std::string lower = asciiLower(text);
+    for (const auto& [suffix, unit] : Suffixes) {
+        if (lower.size() > suffix.size() &&
+            std::string_view(lower).substr(lower.size() - suffix.size()) == suffix) {
+            std::string_view number = text.substr(0, text.size() - suffix.size());
+            while (!number.empty() && number.back() == ' ') {
+                number.remove_suffix(1);
+            }
+            return {number, unit};
+        }
+    }
+    return {text, Unit::Bare};
+}
+
+// The number of a typed value in eV, or in Å for a wavelength: keV are read as the decimal
+// number a thousand times larger, so "12.658keV" is exactly what "12658" is.
+std::optional<Real> readInUnit(const UnitNumber& typed,
+                               std::optional<Real> (*reader)(std::string_view)) {
+    if (typed.unit != Unit::KiloElectronVolt) {
+        return reader(typed.number);
+    }
+    if (typed.number.find_first_of("eE") == std::string_view::npos) {
+        return reader(std::string(typed.number) + "e3");
+    }
+    const auto value = reader(typed.number);
+    if (!value || !std::isfinite(*value * 1000)) {
+        return std::nullopt;
+    }
+    return *value * 1000;
+}
+
+// The energy (or wavelength) of one --energy or --wavelength value, in the unit it names, else
+// in the option's own. A wavelength given to --energy, or an energy to --wavelength, is the
+// same probe as one given to its own option. A comma is no separator: "1,5" written for 1.5 is
+// refused rather than read as two values.
 std::optional<ArgumentError> readProbe(std::string_view option, std::string_view text,
                                        bool byWavelength, std::vector<Probe>& probes) {
-    const auto value = readTypedNumber(text);
+    const UnitNumber typed = splitUnit(text);
+    const auto value = readInUnit(typed, readTypedNumber);
     if (!value) {
         return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
                         " as a number");
     }
+    if (typed.unit != Unit::Bare) {
+        byWavelength = typed.unit == Unit::Angstrom;
+    }
     // A positive number too small or too large for its counterpart still has one: an energy
     // or a wavelength beyond every table, which the table's range check then names.
     if (!(*value > 0) || !std::isfinite(*value)) {
-        return badInput("--" + std::string(option) + ": " + quoted(text) +
-                        (byWavelength ? " is not a positive wavelength in \xC3\x85"
-                                      : " is not a positive energy in eV"));
+        // The unit is named when the number came without one.
+        const bool bare = typed.unit == Unit::Bare;
+        return badInput(
+            "--" + std::string(option) + ": " + quoted(text) +
+            (byWavelength ? " is not a positive wavelength" : " is not a positive energy") +
+            (!bare          ? ""
+             : byWavelength ? " in \xC3\x85"
+                            : " in eV"));
     }
     const Real other = CodataWavelengthEnergyProduct / *value;
     Probe probe;
     probe.energy = byWavelength ? other : *value;
     probe.wavelength = byWavelength ? *value : other;
-    probe.asked = quotedArgument(text);
+    probe.asked = quotedArgument(typed.number);
     probe.byWavelength = byWavelength;
+    probe.inKiloElectronVolts = typed.unit == Unit::KiloElectronVolt;
     probes.push_back(std::move(probe));
     return std::nullopt;
 }
@@ -174,25 +245,49 @@ std::optional<ArgumentError> readSize(std::string_view text, Request& request) {
     return std::nullopt;
 }
 
+// One end of --energy-range in eV, a wavelength converted; `wavelength` tells which was given.
+std::variant<Real, ArgumentError> readRangeEnd(std::string_view text, bool& wavelength) {
+    const UnitNumber typed = splitUnit(text);
+    const auto value = readInUnit(typed, readTypedNumber);
+    wavelength = typed.unit == Unit::Angstrom;
+    if (!value) {
+        return badInput("--energy-range: cannot read " + quoted(text) + " as a number");
+    }
+    if (!wavelength) {
+        return *value;
+    }
+    if (!(*value > 0)) {
+        return badInput("--energy-range: " + quoted(text) + " is not a positive wavelength");
+    }
+    return CodataWavelengthEnergyProduct / *value;
+}
+
 std::optional<ArgumentError> readRange(std::string_view text, Request& request) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
         return badInput("--energy-range: cannot read " + quoted(text) +
                         " as LOW:HIGH in eV, e.g. 6000:9000");
     }
-    const auto low = readTypedNumber(text.substr(0, colon));
-    const auto high = readTypedNumber(text.substr(colon + 1));
-    if (!low || !high) {
-        return badInput("--energy-range: cannot read " +
-                        quoted(!low ? text.substr(0, colon) : text.substr(colon + 1)) +
-                        " as a number");
+    bool lowIsWavelength = false;
+    bool highIsWavelength = false;
+    const auto low = readRangeEnd(text.substr(0, colon), lowIsWavelength);
+    if (const auto* error = std::get_if<ArgumentError>(&low)) {
+        return *error;
     }
-    if (!(*low >= 0) || !(*low < *high)) {
+    const auto high = readRangeEnd(text.substr(colon + 1), highIsWavelength);
+    if (const auto* error = std::get_if<ArgumentError>(&high)) {
+        return *error;
+    }
+    // Wavelengths run the other way: 1.2A:1.8A is the range from the energy of 1.8 Å up.
+    const bool reversed = lowIsWavelength && highIsWavelength;
+    const Real from = std::get<Real>(reversed ? high : low);
+    const Real to = std::get<Real>(reversed ? low : high);
+    if (!(from >= 0) || !(from < to)) {
         return badInput("--energy-range: " + quoted(text) +
                         " must go from a low energy to a higher one, e.g. 6000:9000");
     }
-    request.rangeMin = *low;
-    request.rangeMax = *high;
+    request.rangeMin = from;
+    request.rangeMax = to;
     return std::nullopt;
 }
 
@@ -247,6 +342,9 @@ struct Gathered {
     std::optional<std::string_view> scan, element, i0, itrans, ifluor, mu;
     std::optional<std::string_view> preEdge, postEdge;
     bool interpolate = false;
+    std::optional<std::string_view> style, dpi, fontSize; // a paper figure's
+    bool wavelengthAxis = false;
+    bool markers = false;
 };
 
 std::optional<ArgumentError> gather(std::span<const std::string_view> arguments, Command command,
@@ -279,6 +377,13 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
                 return usage("--interpolate takes no value");
             }
             gathered.interpolate = true;
+            continue;
+        }
+        if (option == "wavelength-axis" || option == "markers") {
+            if (inlineValue) {
+                return usage(name + " takes no value");
+            }
+            (option == "markers" ? gathered.markers : gathered.wavelengthAxis) = true;
             continue;
         }
         if (option == "energy" || option == "wavelength") {
@@ -324,8 +429,16 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
                      : option == "mu"           ? gathered.mu
                      : option == "pre-edge"     ? gathered.preEdge
                      : option == "post-edge"    ? gathered.postEdge
+                     : option == "style"        ? gathered.style
+                     : option == "dpi"          ? gathered.dpi
+                     : option == "font-size"    ? gathered.fontSize
                                                 : gathered.size;
-        slot = value; // a repeated option: the last one counts
+        // A second value would silently replace the first: the user meant one of them.
+        if (slot) {
+            return usage(name + " is given twice (" + quoted(*slot) + " and " + quoted(value) +
+                         "): give it once");
+        }
+        slot = value;
     }
     return std::nullopt;
 }
@@ -364,6 +477,32 @@ std::optional<ArgumentError> readSignalColumns(const Gathered& gathered, SignalC
             list = list.substr(comma + 1);
         }
     }
+    return std::nullopt;
+}
+
+// A plot's data sets: one, or several separated by commas for a paper figure to overlay.
+std::optional<ArgumentError> readPlotDataSets(std::string_view list, Request& request) {
+    std::string_view rest = list;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        const auto dataSet = dataSetNamed(name);
+        if (!dataSet) {
+            return usage("--data-set: " + quoted(name) + " is not a data set: use " +
+                         dataSetChoices());
+        }
+        if (std::find(request.dataSets.begin(), request.dataSets.end(), *dataSet) !=
+            request.dataSets.end()) {
+            return usage("--data-set: " + quoted(list) + " names " + quoted(name) + " twice");
+        }
+        request.dataSets.push_back(*dataSet);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest = rest.substr(comma + 1);
+    }
+    request.dataSet = request.dataSets.front();
+    request.dataSetGiven = true;
     return std::nullopt;
 }
 
@@ -411,7 +550,11 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
                      (request.command == Command::Values ? " --energy 7112" : "") +
                      (request.command == Command::Plot ? " --out fe.png" : ""));
     }
-    if (gathered.dataSet) {
+    if (gathered.dataSet && request.command == Command::Plot) {
+        if (auto error = readPlotDataSets(*gathered.dataSet, request)) {
+            return error;
+        }
+    } else if (gathered.dataSet) {
         const auto dataSet = dataSetNamed(*gathered.dataSet);
         if (!dataSet) {
             return usage("--data-set: " + quoted(*gathered.dataSet) + " is not a data set: use " +
@@ -428,9 +571,19 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
             request.format = OutputFormat::Csv;
         } else if (format == "json") {
             request.format = OutputFormat::Json;
+        } else if (format == "efs" || format == "shelx" || format == "phenix") {
+            const bool efs = format == "efs";
+            if (request.command != (efs ? Command::Scan : Command::Plan)) {
+                return usage("--format " + format + " is written by " + (efs ? "scan" : "plan") +
+                             ", not by " + command);
+            }
+            request.phasingFormat = efs                 ? PhasingFormat::Efs
+                                    : format == "shelx" ? PhasingFormat::Shelx
+                                                        : PhasingFormat::Phenix;
         } else {
             return usage("--format: " + quoted(*gathered.format) +
-                         " is not a format: use text, csv or json");
+                         " is not a format: use text, csv or json (efs for scan, shelx or "
+                         "phenix for plan)");
         }
     }
     if (gathered.data) {
@@ -500,9 +653,15 @@ std::optional<ArgumentError> readCount(std::string_view option, std::string_view
     return std::nullopt;
 }
 
+// An offset from the edge: eV, or keV with its unit; a wavelength is no offset.
 std::optional<ArgumentError> readOffset(std::string_view option, std::string_view text,
                                         Real& offset) {
-    const auto value = readDecimalNumber(text);
+    const UnitNumber typed = splitUnit(text);
+    if (typed.unit == Unit::Angstrom) {
+        return badInput("--" + std::string(option) + ": " + quoted(text) +
+                        " is a wavelength; give the offset from the edge in eV or keV");
+    }
+    const auto value = readInUnit(typed, readDecimalNumber);
     if (!value) {
         return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
                         " as a number of eV");
@@ -550,6 +709,106 @@ std::optional<ArgumentError> readPlan(const Gathered& gathered, Request& request
     return std::nullopt;
 }
 
+// A paper figure's --size: WIDTH×HEIGHT followed by cm, mm or in.
+std::optional<ArgumentError> readFigureSize(std::string_view text, Request& request) {
+    const std::string lower = asciiLower(text);
+    double pointsPerUnit = 0;
+    std::string_view sides(lower);
+    for (const auto& [unit, points] :
+         {std::pair<std::string_view, double>{"cm", 72 / 2.54}, {"mm", 72 / 25.4}, {"in", 72.0}}) {
+        if (sides.size() > unit.size() && sides.substr(sides.size() - unit.size()) == unit) {
+            pointsPerUnit = points;
+            sides.remove_suffix(unit.size());
+            break;
+        }
+    }
+    std::size_t split = sides.find(TimesSign);
+    std::size_t separatorLength = TimesSign.size();
+    if (split == std::string_view::npos) {
+        split = sides.find('x');
+        separatorLength = 1;
+    }
+    const auto width = split == std::string_view::npos || pointsPerUnit == 0
+                           ? std::nullopt
+                           : readTypedNumber(sides.substr(0, split));
+    const auto height = split == std::string_view::npos || pointsPerUnit == 0
+                            ? std::nullopt
+                            : readTypedNumber(sides.substr(split + separatorLength));
+    if (!width || !height) {
+        return badInput("--size: cannot read " + quoted(text) +
+                        " as a paper figure's WIDTH\xC3\x97HEIGHT in cm, mm or in, e.g. "
+                        "8.5x6cm or 3.5x2.5in");
+    }
+    const double widthPoints = *width * pointsPerUnit;
+    const double heightPoints = *height * pointsPerUnit;
+    if (!(widthPoints >= MinFigureSide && widthPoints <= MaxFigureSide &&
+          heightPoints >= MinFigureSide && heightPoints <= MaxFigureSide)) {
+        return badInput("--size: " + quoted(text) + " should be from 2 cm to 100 cm a side");
+    }
+    // To the whole point: a PDF page holds no finer size, and every format draws the same.
+    request.figureWidth = std::round(widthPoints);
+    request.figureHeight = std::round(heightPoints);
+    return std::nullopt;
+}
+
+// --style and the options of a paper figure, which the window's picture does not take.
+std::optional<ArgumentError> readFigureOptions(const Gathered& gathered, Request& request) {
+    if (gathered.style) {
+        const std::string style = asciiLower(*gathered.style);
+        if (style != "window" && style != "paper") {
+            return usage("--style: " + quoted(*gathered.style) +
+                         " is not a style: use window or paper");
+        }
+        request.style = style == "paper" ? PlotStyle::Paper : PlotStyle::Window;
+    }
+    if (request.style == PlotStyle::Window) {
+        const char* figureOnly = gathered.dpi              ? "--dpi"
+                                 : gathered.fontSize       ? "--font-size"
+                                 : gathered.wavelengthAxis ? "--wavelength-axis"
+                                 : gathered.markers        ? "--markers"
+                                                           : nullptr;
+        if (figureOnly != nullptr) {
+            return usage(std::string(figureOnly) + " shapes a paper figure: add --style paper");
+        }
+        if (request.dataSets.size() > 1) {
+            return usage("--data-set: several data sets are overlaid with --style paper");
+        }
+        return std::nullopt;
+    }
+    if (request.dataSets.size() > 1 && (request.elements.size() > 1 || request.scanFile)) {
+        return usage("--data-set: several data sets overlay one element, without --scan");
+    }
+    request.wavelengthAxis = gathered.wavelengthAxis;
+    request.markers = gathered.markers;
+    if (gathered.fontSize) {
+        const auto size = readTypedNumber(*gathered.fontSize);
+        if (!size || !(*size >= MinFigureFontSize && *size <= MaxFigureFontSize)) {
+            return badInput("--font-size: " + quoted(*gathered.fontSize) +
+                            " is not a size from 4 to 36 points");
+        }
+        request.fontSize = *size;
+    }
+    if (gathered.dpi) {
+        const auto dpi = readWholeNumber(*gathered.dpi);
+        if (!dpi || *dpi < MinFigureDpi || *dpi > MaxFigureDpi) {
+            return badInput("--dpi: " + quoted(*gathered.dpi) +
+                            " is not a resolution from 30 to 2400 dots per inch");
+        }
+        request.dpi = static_cast<int>(*dpi);
+    }
+    if (gathered.size) {
+        if (auto error = readFigureSize(*gathered.size, request)) {
+            return error;
+        }
+    }
+    if (request.pictureFormat == PictureFormat::Png &&
+        std::max(request.figureWidth, request.figureHeight) / 72 * request.dpi > MaxPictureSide) {
+        return badInput("--size and --dpi: the PNG would be larger than " +
+                        std::to_string(MaxPictureSide) + " pixels a side");
+    }
+    return std::nullopt;
+}
+
 std::optional<ArgumentError> readInput(const Gathered& gathered, Request& request) {
     if (gathered.element) {
         const auto z = elementNamed(*gathered.element);
@@ -581,7 +840,12 @@ std::optional<ArgumentError> readInput(const Gathered& gathered, Request& reques
             return error;
         }
     }
-    if (gathered.size) {
+    if (request.command == Command::Plot) {
+        if (auto error = readFigureOptions(gathered, request)) {
+            return error;
+        }
+    }
+    if (gathered.size && request.style == PlotStyle::Window) {
         if (auto error = readSize(*gathered.size, request)) {
             return error;
         }
@@ -645,10 +909,22 @@ void showWarnings(std::span<const std::string> warnings) {
 }
 
 std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_view> arguments) {
-    for (std::string_view argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            return Request{};
+    const auto given = [&](std::initializer_list<std::string_view> names) {
+        return std::any_of(arguments.begin(), arguments.end(), [&](std::string_view argument) {
+            return std::find(names.begin(), names.end(), argument) != names.end();
+        });
+    };
+    if (given({"--help", "-h"})) {
+        Request request;
+        if (!arguments.empty()) {
+            request.helpFor = commandNamed(arguments.front());
         }
+        return request;
+    }
+    if (given({"--version"})) {
+        Request request;
+        request.showVersion = true;
+        return request;
     }
     if (arguments.empty()) {
         return usage("no command given: use values, table, edges, plot, plan or scan" +
@@ -675,83 +951,164 @@ std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_
     return request;
 }
 
-std::string helpText() {
+namespace {
+
+// Each command's usage and what it does, as both the whole help and the command's own show it.
+std::string_view commandUsage(Command command) {
+    switch (command) {
+    case Command::Values:
+        return "  values ELEMENT... (--energy E... | --wavelength L...) [--interpolate]\n"
+               "      f' and f'' of each element at each energy (eV) or wavelength (\xC3\x85): "
+               "the\n"
+               "      nearest tabulated point, as the window's query chooses it, or with\n"
+               "      --interpolate a linear interpolation in energy between the two neighbouring\n"
+               "      points that never crosses an absorption edge. Several values may follow\n"
+               "      --energy or --wavelength, up to the next option. When the nearest point\n"
+               "      lies across an edge from the energy asked, a warning on standard error\n"
+               "      says so.\n";
+    case Command::Table:
+        return "  table ELEMENT...\n"
+               "      every tabulated point of each element, in order.\n";
+    case Command::Edges:
+        return "  edges ELEMENT...\n"
+               "      the K, L1, L2, L3, M1 and M2 edge energies (eV; 0 where none is known).\n";
+    case Command::Plot:
+        return "  plot ELEMENT [ELEMENT] --out FILE.png|FILE.svg|FILE.pdf\n"
+               "       [--energy-range LOW:HIGH] [--size W\xC3\x97H]\n"
+               "      the window's diagram without a display; PNG at 1008\xC3\x97"
+               "423 unless\n"
+               "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
+               "      With --scan FILE (and scan's --edge, --i0, --itrans, --ifluor, --mu,\n"
+               "      --pre-edge or --post-edge) one element's table beside its measured scan,\n"
+               "      scaled to the data set shown.\n"
+               "      --style paper draws a figure for a paper instead (default: window):\n"
+               "      axes at round numbers, a legend, the edges marked, the curves through\n"
+               "      the tabulated points; --data-set A,B overlays one element from several\n"
+               "      sets; --size W\xC3\x97Hcm, mm or in (default 12x8cm), --dpi N for a PNG\n"
+               "      (default 300), --font-size PT (default 9), --wavelength-axis (\xC3\x85 on\n"
+               "      top), --markers (a dot on each tabulated point).\n";
+    case Command::Plan:
+        return "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
+               "       [--low-remote -200] [--high-remote 500]\n"
+               "      peak, inflection and remote wavelengths of a MAD or SAD experiment at an\n"
+               "      edge (default K, else L3), with the expected Bijvoet and dispersive ratios\n"
+               "      for N anomalous atoms (default 1) in R residues (default 100) or N\n"
+               "      non-hydrogen atoms; the remotes lie at the edge plus each offset (eV).\n"
+               "      With --scan FILE (and scan's --edge, --i0, --itrans, --ifluor, --mu,\n"
+               "      --pre-edge or --post-edge) peak and inflection come from a measured scan,\n"
+               "      remotes from it where it reaches them; the ratios then carry their\n"
+               "      uncertainty.\n";
+    case Command::Scan:
+        return "  scan FILE [--element X] [--edge K|L1|L2|L3] [--i0 COL]\n"
+               "       [--itrans COL | --ifluor COL[,COL...] | --mu COL]\n"
+               "       [--pre-edge FROM:TO] [--post-edge FROM:TO]\n"
+               "      f'' and f' of the sample from a measured absorption scan (XDI, or plain\n"
+               "      columns with the energy in eV first): \xCE\xBC scaled to the table's f'' "
+               "away\n"
+               "      from the edge, f' by Kramers-Kronig; one row per point after a summary.\n"
+               "      Element and edge come from the file's header unless given. Transmission\n"
+               "      is ln(i0/itrans), fluorescence the sum of the --ifluor columns over i0;\n"
+               "      COL is a column's name or number. Data set default: cromer-liberman.\n"
+               "      Also read: a beamline's raw counts (a title line, the number of points,\n"
+               "      then energy and counts a line) and any file of two columns, energy and\n"
+               "      signal; energies all below 100 are keV. The edge, when the file does not\n"
+               "      name it, is the one edge of the element the energies reach across.\n"
+               "      The fit uses edge -200 to -20 eV and +50 eV to the scan's end (+20 eV\n"
+               "      on a scan ending before +100 eV), or the ranges --pre-edge and\n"
+               "      --post-edge give in eV from the edge; over ranges under 40 eV the slope\n"
+               "      is the table's. Each f'' and f' has its standard uncertainty.\n";
+    case Command::Help:
+        break;
+    }
+    return {};
+}
+
+constexpr std::string_view Examples[] = {
+    "vortela-cli values Fe Cu --energy 7112",
+    "vortela-cli values se --wavelength 0.9795 0.9611 --interpolate --format csv",
+    "vortela-cli values Se --energy 12.658keV 0.9795A",
+    "vortela-cli table 26 --data-set brennan-cowan --format json",
+    "vortela-cli edges Se Br",
+    "vortela-cli plot Fe Cu --out fecu.png --energy-range 6000:10000",
+    "vortela-cli plot Cu --scan cu_metal_rt.xdi --out cu-scan.svg",
+    "vortela-cli plot Se --style paper --data-set sasaki,chantler --out se.pdf",
+    "vortela-cli plan Se --sites 2 --residues 250 --format csv",
+    "vortela-cli scan cu_metal_rt.xdi --format csv",
+    "vortela-cli plan Se --scan selenate.dat --i0 2 --ifluor 4,5",
+    "vortela-cli scan se_crystal.raw --element Se --format efs",
+    "vortela-cli plan Se --scan se_crystal.raw --format shelx",
+};
+
+std::string helpSections(std::optional<Command> command) {
     std::string dataSets;
     for (const DataSetName& name : dataSetNames()) {
         dataSets += (dataSets.empty() ? "" : "|") + std::string(name.option);
     }
-    return "Usage: vortela-cli COMMAND [options]\n"
-           "\n"
-           "X-ray anomalous scattering factors f' and f'' from the data files VORTELA reads.\n"
-           "\n"
-           "Commands:\n"
-           "  values ELEMENT... (--energy E... | --wavelength L...) [--interpolate]\n"
-           "      f' and f'' of each element at each energy (eV) or wavelength (\xC3\x85): the\n"
-           "      nearest tabulated point, as the window's query chooses it, or with\n"
-           "      --interpolate a linear interpolation in energy between the two neighbouring\n"
-           "      points that never crosses an absorption edge. Several values may follow\n"
-           "      --energy or --wavelength, up to the next option.\n"
-           "  table ELEMENT...\n"
-           "      every tabulated point of each element, in order.\n"
-           "  edges ELEMENT...\n"
-           "      the K, L1, L2, L3, M1 and M2 edge energies (eV; 0 where none is known).\n"
-           "  plot ELEMENT [ELEMENT] --out FILE.png|FILE.svg|FILE.pdf\n"
-           "       [--energy-range LOW:HIGH] [--size W\xC3\x97H]\n"
-           "      the window's diagram without a display; PNG at 1008\xC3\x97"
-           "423 unless\n"
-           "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
-           "      With --scan FILE (and the scan options below, --edge among them) one\n"
-           "      element's table beside its measured scan, scaled to the data set shown.\n"
-           "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
-           "       [--low-remote -200] [--high-remote 500]\n"
-           "      peak, inflection and remote wavelengths of a MAD or SAD experiment at an\n"
-           "      edge (default K, else L3), with the expected Bijvoet and dispersive ratios\n"
-           "      for N anomalous atoms (default 1) in R residues (default 100) or N\n"
-           "      non-hydrogen atoms; the remotes lie at the edge plus each offset (eV).\n"
-           "      With --scan FILE (and the scan options below) peak and inflection come\n"
-           "      from a measured scan, remotes from it where it reaches them.\n"
-           "  scan FILE [--element X] [--edge K|L1|L2|L3] [--i0 COL]\n"
-           "       [--itrans COL | --ifluor COL[,COL...] | --mu COL]\n"
-           "       [--pre-edge FROM:TO] [--post-edge FROM:TO]\n"
-           "      f'' and f' of the sample from a measured absorption scan (XDI, or plain\n"
-           "      columns with the energy in eV first): \xCE\xBC scaled to the table's f'' away\n"
-           "      from the edge, f' by Kramers-Kronig; one row per point after a summary.\n"
-           "      Element and edge come from the file's header unless given. Transmission\n"
-           "      is ln(i0/itrans), fluorescence the sum of the --ifluor columns over i0;\n"
-           "      COL is a column's name or number. Data set default: cromer-liberman.\n"
-           "      The fit uses edge -200 to -20 eV and +50 eV to the scan's end (+20 eV\n"
-           "      on a scan ending before +100 eV), or the ranges --pre-edge and\n"
-           "      --post-edge give in eV from the edge; over ranges under 40 eV the slope\n"
-           "      is the table's. Each f'' and f' has its standard uncertainty.\n"
-           "\n"
-           "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n"
-           "\n"
-           "Common options:\n"
-           "  --data-set SET                    the tabulation (default: " +
-           std::string(dataSetNames().front().option) +
-           "), one of\n"
-           "                                    " +
-           dataSets +
-           "\n"
-           "  --format text|csv|json            aligned columns, or full float precision\n"
-           "                                    for programs (default: text)\n"
-           "  --data DIR                        the folder holding the data files; else\n"
-           "                                    $VORTELA_DATA_DIR, else the working folder,\n"
-           "                                    else the installed data folder\n"
-           "  -h, --help                        this text\n"
-           "\n"
-           "Examples:\n"
-           "  vortela-cli values Fe Cu --energy 7112\n"
-           "  vortela-cli values se --wavelength 0.9795 0.9611 --interpolate --format csv\n"
-           "  vortela-cli table 26 --data-set brennan-cowan --format json\n"
-           "  vortela-cli edges Se Br\n"
-           "  vortela-cli plot Fe Cu --out fecu.png --energy-range 6000:10000\n"
-           "  vortela-cli plot Cu --scan cu_metal_rt.xdi --out cu-scan.svg\n"
-           "  vortela-cli plan Se --sites 2 --residues 250 --format csv\n"
-           "  vortela-cli scan cu_metal_rt.xdi --format csv\n"
-           "  vortela-cli plan Se --scan selenate.dat --i0 2 --ifluor 4,5\n"
-           "\n"
-           "Exit status: 0 on success, 1 for bad data or input, 2 for bad usage.\n";
+    std::string text;
+    if (command != Command::Scan) {
+        text += "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n";
+    }
+    if (!command || command == Command::Values || command == Command::Plot ||
+        command == Command::Plan) {
+        text += "Energies and wavelengths may carry a unit: 12.658keV, 12658eV, 0.9795A (or\n"
+                "\xC3\x85). A bare number is in eV, or in \xC3\x85 after --wavelength; a "
+                "wavelength given\n"
+                "to --energy or --energy-range, or an energy to --wavelength, is converted.\n"
+                "--low-remote and --high-remote take eV or keV.\n";
+    }
+    text += "\n"
+            "Common options:\n"
+            "  --data-set SET                    the tabulation (default: " +
+            std::string(dataSetNames().front().option) +
+            "), one of\n"
+            "                                    " +
+            dataSets +
+            "\n"
+            "  --format text|csv|json            aligned columns, or full float precision\n"
+            "                                    for programs (default: text)\n"
+            "  --format efs                      scan: energy, f'' and f' as CHOOCH's .efs\n"
+            "  --format shelx|phenix             plan: a SHELXL DISP line, or a phenix\n"
+            "                                    wavelength block, per wavelength\n"
+            "  --data DIR                        the folder holding the data files; else\n"
+            "                                    $VORTELA_DATA_DIR, else the working folder,\n"
+            "                                    else the installed data folder\n"
+            "  -h, --help                        this text (COMMAND --help: that command's)\n"
+            "  --version                         the program's version\n"
+            "An option that takes one value is given once.\n"
+            "\n"
+            "Examples:\n";
+    for (std::string_view example : Examples) {
+        const std::string_view words = example.substr(example.find(' ') + 1);
+        if (!command || words.substr(0, words.find(' ')) == commandName(*command)) {
+            text += "  " + std::string(example) + "\n";
+        }
+    }
+    return text + "\n"
+                  "Exit status: 0 on success, 1 for bad data or input, 2 for bad usage.\n";
+}
+
+} // namespace
+
+std::string helpText() {
+    std::string text = "Usage: vortela-cli COMMAND [options]\n"
+                       "\n"
+                       "X-ray anomalous scattering factors f' and f'' from the data files VORTELA "
+                       "reads.\n"
+                       "\n"
+                       "Commands:\n";
+    for (Command command : {Command::Values, Command::Table, Command::Edges, Command::Plot,
+                            Command::Plan, Command::Scan}) {
+        text += commandUsage(command);
+    }
+    return text + "\n" + helpSections(std::nullopt);
+}
+
+std::string commandHelpText(Command command) {
+    if (command == Command::Help) {
+        return helpText();
+    }
+    return "Usage: vortela-cli " + std::string(commandName(command)) + " [options]\n\n" +
+           std::string(commandUsage(command)) + "\n" + helpSections(command);
 }
 
 } // namespace vortela::cli

@@ -5,10 +5,12 @@
 #include "cli/MappedFile.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
+#include "cli/PhasingFormats.h"
 #include "cli/ScanCommand.h"
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
+#include "data/SinglePrecision.h"
 #include "plan/PlanTable.h"
 #include "plan/WavelengthPlan.h"
 
@@ -18,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -87,15 +90,66 @@ std::string askedText(const Probe& probe) {
     if (probe.byWavelength && std::isfinite(probe.energy)) {
         return probe.asked + " \xC3\x85 (" + formatNumber(probe.energy) + " eV)";
     }
+    if (probe.inKiloElectronVolts) {
+        return probe.asked + " keV (" + formatNumber(probe.energy) + " eV)";
+    }
     return probe.asked + (probe.byWavelength ? " \xC3\x85" : " eV");
 }
 
-void runValues(const Request& request, const std::filesystem::path& folder, std::ostream& out) {
+// The edge between the energy asked and the tabulated point that answers it, by the rule the
+// interpolation keeps to (an edge at E belongs to the energies above it); none when both lie
+// on one side of every edge.
+std::optional<std::size_t> edgeBetween(const std::array<Real, EdgeCount>& jumps, Real asked,
+                                       Real point) {
+    const Real low = std::min(asked, point);
+    const Real high = std::max(asked, point);
+    for (std::size_t k = 0; k < jumps.size(); ++k) {
+        if (jumps[k] > low && jumps[k] <= high) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+void runValues(const Request& request, const std::filesystem::path& folder, std::ostream& out,
+               std::vector<std::string>* warnings) {
     const auto curves = readCurves(request, folder);
     std::map<int, EdgeEnergyRow> edges;
     if (request.interpolate) {
         edges = readEdges(request, folder);
     }
+    // Without --interpolate the edges only serve the warning about a point across an edge, so
+    // they are read when a point is first not the energy asked, and a table that cannot be
+    // read leaves the warning out rather than failing a command that does not need it.
+    bool edgesTried = request.interpolate;
+    const auto nearestAcrossEdge = [&](const CurveSlot& slot, int z, const Probe& probe,
+                                       Real point) {
+        if (!warnings || asSingle(point) == asSingle(probe.energy)) {
+            return;
+        }
+        if (!edgesTried) {
+            edgesTried = true;
+            try {
+                edges = readEdges(request, folder);
+            } catch (const std::exception&) {
+                edges.clear();
+            }
+        }
+        const auto row = edges.find(z);
+        if (row == edges.end()) {
+            return;
+        }
+        const auto edge = edgeBetween(tableJumpEdges(slot, row->second), probe.energy, point);
+        if (edge) {
+            warnings->push_back(slot.Symbol + " at " + askedText(probe) +
+                                ": the nearest tabulated point, " + formatNumber(point) +
+                                " eV, lies " + (point < probe.energy ? "below" : "above") +
+                                " the " + std::string(EdgeNames[*edge]) +
+                                " edge; --interpolate answers from the asked energy's side");
+        }
+    };
+    // The rows are made twice, for the column widths and for the output: warned once.
+    bool warned = false;
     writeTable(PointColumns, request.format, out, [&](const RowSink& emit) {
         for (int z : request.elements) {
             const CurveSlot& slot = *curves.at(z);
@@ -113,9 +167,13 @@ void runValues(const Request& request, const std::filesystem::path& folder, std:
                     const FactorValues values = nearestValues(slot, probe.energy);
                     emitPoint(emit, slot.Symbol, values.energy,
                               CodataWavelengthEnergyProduct / values.energy, values.f1, values.f2);
+                    if (!warned) {
+                        nearestAcrossEdge(slot, z, probe, values.energy);
+                    }
                 }
             }
         }
+        warned = true;
     });
 }
 
@@ -166,7 +224,7 @@ std::string planAsText(const WavelengthPlan& plan, DataSet dataSet) {
         cells.insert(cells.end(), rows[row].begin(), rows[row].end());
     }
     std::string text = plan.symbol + " " + EdgeNames[static_cast<std::size_t>(plan.edge)] +
-                       " edge at " + formatNumber(plan.edgeEnergy) + " eV" + dataSetLabel(dataSet) +
+                       " edge at " + formatNumber(plan.edgeEnergy) + " eV" + dataSetTitle(dataSet) +
                        "\n\n" + renderTable(columns, cells, OutputFormat::Text) + "\n";
     for (const std::string& note : planNotes(plan)) {
         text += note + "\n";
@@ -229,8 +287,11 @@ std::string runPlan(const Request& request, const std::filesystem::path& folder)
     const EdgeEnergyRow& edgeRow = edges.at(z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = request.edge.value_or(preferredEdge(curve, edgeRow).value_or(0));
-    return formatPlan(planWavelengths(curve, edgeRow, planRequest), request.format,
-                      request.dataSet);
+    const WavelengthPlan plan = planWavelengths(curve, edgeRow, planRequest);
+    if (request.phasingFormat) {
+        return formatPlanForPhasing(plan, *request.phasingFormat);
+    }
+    return formatPlan(plan, request.format, request.dataSet);
 }
 
 } // namespace
@@ -258,9 +319,16 @@ std::vector<std::string> neededDataFiles(const Request& request) {
         return {factorFileName(request.dataSet)};
     case Command::Scan:
         return {factorFileName(scanDataSet(request)), EdgeTableFileName};
-    case Command::Plot:
+    case Command::Plot: {
         // A scan beside the table is scaled to the table's own data set, as in the window.
-        return {factorFileName(request.dataSet), EdgeTableFileName};
+        std::vector<std::string> files{factorFileName(request.dataSet), EdgeTableFileName};
+        for (const DataSet dataSet : request.dataSets) {
+            if (dataSet != request.dataSet) {
+                files.push_back(factorFileName(dataSet));
+            }
+        }
+        return files;
+    }
     case Command::Plan:
         return {factorFileName(request.scanFile ? scanDataSet(request) : request.dataSet),
                 EdgeTableFileName};
@@ -272,10 +340,10 @@ std::vector<std::string> neededDataFiles(const Request& request) {
 }
 
 void runNumberCommand(const Request& request, const std::filesystem::path& folder,
-                      std::ostream& out) {
+                      std::ostream& out, std::vector<std::string>* warnings) {
     switch (request.command) {
     case Command::Values:
-        runValues(request, folder, out);
+        runValues(request, folder, out, warnings);
         return;
     case Command::Table:
         runTable(request, folder, out);
@@ -293,18 +361,24 @@ void runNumberCommand(const Request& request, const std::filesystem::path& folde
     }
 }
 
-std::string runNumberCommand(const Request& request, const std::filesystem::path& folder) {
+std::string runNumberCommand(const Request& request, const std::filesystem::path& folder,
+                             std::vector<std::string>* warnings) {
     std::ostringstream out;
-    runNumberCommand(request, folder, out);
+    runNumberCommand(request, folder, out, warnings);
     return std::move(out).str();
 }
 
 void checkPlotRequest(const Request& request, const std::filesystem::path& folder) {
-    const auto curves = readCurves(request, folder);
-    if (request.rangeMin && request.rangeMax) {
-        for (int z : request.elements) {
-            checkRangeMeetsTable(*curves.at(z), *request.rangeMin, *request.rangeMax,
-                                 request.dataSet);
+    const std::vector<DataSet> dataSets =
+        request.dataSets.empty() ? std::vector<DataSet>{request.dataSet} : request.dataSets;
+    for (const DataSet dataSet : dataSets) {
+        Request one = request;
+        one.dataSet = dataSet;
+        const auto curves = readCurves(one, folder);
+        if (request.rangeMin && request.rangeMax) {
+            for (int z : request.elements) {
+                checkRangeMeetsTable(*curves.at(z), *request.rangeMin, *request.rangeMax, dataSet);
+            }
         }
     }
     const std::string path = dataFilePath(folder, EdgeTableFileName);

@@ -27,13 +27,15 @@ findPictureProgram(const std::filesystem::path& programFolder) {
 
 int runPictureProgram(const std::filesystem::path& program,
                       std::span<const std::string_view> arguments,
-                      const std::filesystem::path& dataFolder) {
+                      const std::optional<std::filesystem::path>& dataFolder) {
     std::vector<std::string> texts;
     texts.push_back(program.string());
     texts.insert(texts.end(), arguments.begin(), arguments.end());
-    // Given last, so it wins over any --data of the user's: the folder chosen here.
-    texts.push_back("--data");
-    texts.push_back(dataFolder.empty() ? std::string(".") : dataFolder.string());
+    // The folder chosen here, so that the picture reads the files the checks have read.
+    if (dataFolder) {
+        texts.push_back("--data");
+        texts.push_back(dataFolder->empty() ? std::string(".") : dataFolder->string());
+    }
     std::vector<char*> argv;
     for (std::string& text : texts) {
         argv.push_back(text.data());

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
+#include "cli/PhasingFormats.h"
 #include "data/NumberText.h"
 #include "plan/PlanSource.h"
 #include "plan/PlanTable.h"
@@ -13,6 +14,8 @@
 
 #include <array>
 #include <cmath>
+#include <span>
+#include <sstream>
 
 namespace vortela::cli {
 
@@ -54,7 +57,7 @@ std::string summaryText(const ScanResult& result) {
         notes += "Note: " + note + "\n";
     }
     return summary.symbol + " " + EdgeNames[static_cast<std::size_t>(summary.edge)] + " edge at " +
-           formatNumber(summary.edgeEnergy) + " eV" + dataSetLabel(summary.dataSet) + ", scan " +
+           formatNumber(summary.edgeEnergy) + " eV" + dataSetTitle(summary.dataSet) + ", scan " +
            result.fileName + ", signal " + summary.signal + "\n" +
            "Scale: f'' = " + formatNumber(fit.scale) + " mu + " + formatNumber(fit.offset) + " + " +
            formatNumber(fit.slope) + " (E - edge), RMS " + formatFixed(fit.rmsResidual, 0, 3) +
@@ -111,33 +114,42 @@ std::string summaryJson(const ScanResult& result) {
 }
 
 std::string scanOutput(const ScanResult& result, OutputFormat format) {
-    std::vector<std::string> cells;
-    cells.reserve(result.points.size() * ScanColumns.size());
     const bool forPeople = format == OutputFormat::Text;
-    for (const ScanPoint& point : result.points) {
-        const std::array<Real, 8> values = {point.energy,  point.wavelength, point.f2Scan,
-                                            point.f1Scan,  point.f2Table,    point.f1Table,
-                                            point.f2Sigma, point.f1Sigma};
-        const std::array<int, 8> decimals = {1, 5, 3, 3, 3, 3, 3, 3};
-        for (std::size_t c = 0; c < values.size(); ++c) {
-            cells.push_back(forPeople ? formatFixed(values[c], 0, decimals[c])
-                                      : formatNumber(values[c]));
+    // Each row's cells are made as it is written: the output is the one copy of the points' text.
+    const auto produce = [&](const auto& emit) {
+        std::vector<std::string> cells;
+        for (const ScanPoint& point : result.points) {
+            cells.clear();
+            const std::array<Real, 8> values = {point.energy,  point.wavelength, point.f2Scan,
+                                                point.f1Scan,  point.f2Table,    point.f1Table,
+                                                point.f2Sigma, point.f1Sigma};
+            const std::array<int, 8> decimals = {1, 5, 3, 3, 3, 3, 3, 3};
+            for (std::size_t c = 0; c < values.size(); ++c) {
+                cells.push_back(forPeople ? formatFixed(values[c], 0, decimals[c])
+                                          : formatNumber(values[c]));
+            }
+            emit(std::span<const std::string>(cells));
         }
-    }
-    const std::string table = renderTable(ScanColumns, cells, format);
-    switch (format) {
-    case OutputFormat::Csv:
-        return table;
-    case OutputFormat::Json:
+    };
+    std::ostringstream out;
+    out << (format == OutputFormat::Json   ? summaryJson(result)
+            : format == OutputFormat::Text ? summaryText(result)
+                                           : std::string());
+    writeTable(ScanColumns, format, out, produce);
+    std::string text = std::move(out).str();
+    if (format == OutputFormat::Json) {
         // The points' array closes the summary's object.
-        return summaryJson(result) + table.substr(0, table.size() - 1) + "}\n";
-    case OutputFormat::Text:
-        break;
+        text.pop_back();
+        text += "}\n";
     }
-    return summaryText(result) + table;
+    return text;
 }
 
 } // namespace
+
+std::string formatScan(const ScanResult& result, OutputFormat format) {
+    return scanOutput(result, format);
+}
 
 DataSet scanDataSet(const Request& request) {
     return request.dataSetGiven ? request.dataSet : DataSet::CromerLiberman;
@@ -152,6 +164,8 @@ ScanOptions scanOptionsOf(const Request& request, const std::string& element) {
     }
     options.dataSet = scanDataSet(request);
     options.ranges = request.fitRanges;
+    // As in the window: a file naming no edge takes the one edge its energies reach across.
+    options.edgeFromEnergies = true;
     return options;
 }
 
@@ -163,7 +177,7 @@ std::string runScanCommand(const Request& request, const std::filesystem::path& 
         const ScanResult result = analyseScanTable(
             table, scanOptionsOf(request, request.scanElement.value_or("")), folder.string());
         warnings = result.warnings;
-        return scanOutput(result, request.format);
+        return request.phasingFormat ? scanAsEfs(result) : scanOutput(result, request.format);
     }
     const int z = request.elements.front();
     const ScanResult result =
@@ -172,8 +186,11 @@ std::string runScanCommand(const Request& request, const std::filesystem::path& 
     const ElementTables tables = readElementTables(folder.string(), scanDataSet(request), z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = result.summary.edge;
-    return formatPlan(planFromScan(result, *tables.curve, tables.edges, planRequest),
-                      request.format, scanDataSet(request));
+    const WavelengthPlan plan = planFromScan(result, *tables.curve, tables.edges, planRequest);
+    if (request.phasingFormat) {
+        return formatPlanForPhasing(plan, *request.phasingFormat);
+    }
+    return formatPlan(plan, request.format, scanDataSet(request));
 }
 
 } // namespace vortela::cli

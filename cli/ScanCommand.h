@@ -21,6 +21,9 @@ ScanOptions scanOptionsOf(const Request& request, const std::string& element);
 inline constexpr const char* ScanCsvHeader =
     "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table,fpp_sigma,fp_sigma";
 
+/// The scan's output as scan writes it: a summary and a table for people, csv or json.
+std::string formatScan(const ScanResult& result, OutputFormat format);
+
 /// Runs scan, or plan with --scan, on the data files in folder and gives back the whole output;
 /// the reader's warnings about the file go to warnings. Throws ScanError, PlanError,
 /// FileFormatError or std::system_error with a one-line text naming the file.

@@ -16,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#ifndef VORTELA_VERSION
+#error "VORTELA_VERSION must name the program's version"
+#endif
+
 namespace {
 
 int fail(const std::string& message, int exitCode) {
@@ -44,7 +48,10 @@ int main(int argc, char** argv) {
     }
     const Request& request = std::get<Request>(parsed);
     if (request.command == Command::Help) {
-        return print(helpText());
+        if (request.showVersion) {
+            return print("vortela-cli " VORTELA_VERSION "\n");
+        }
+        return print(request.helpFor ? commandHelpText(*request.helpFor) : helpText());
     }
     // What the scan's reader passed over is shown also when the scan cannot be used.
     std::vector<std::string> scanWarnings;
@@ -71,10 +78,12 @@ int main(int argc, char** argv) {
         if (request.command != Command::Plot) {
             // Rows go out as they are made; a failed write shows in the stream's state.
             std::ios::sync_with_stdio(false);
-            runNumberCommand(request, folder, std::cout);
+            std::vector<std::string> warnings;
+            runNumberCommand(request, folder, std::cout, &warnings);
             if (!std::cout.flush()) {
                 return fail("the results could not be written to standard output", ExitBadInput);
             }
+            showWarnings(warnings);
             return EXIT_SUCCESS;
         }
         checkPlotRequest(request, folder);
@@ -85,7 +94,9 @@ int main(int argc, char** argv) {
                             "nor in ../libexec/vortela; it draws the pictures of plot",
                         ExitBadInput);
         }
-        return runPictureProgram(*program, arguments, folder);
+        // The user's --data is the folder chosen, and already among the arguments.
+        return runPictureProgram(*program, arguments,
+                                 request.dataFolder ? std::nullopt : std::optional(folder));
     } catch (const std::exception& e) {
         showWarnings(scanWarnings);
         return fail(e.what(), ExitBadInput);

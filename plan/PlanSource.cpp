@@ -32,7 +32,7 @@ ElementTables readElementTables(const std::string& directory, DataSet dataSet, i
         PlotRange unused;
         if (!readFactorRecord(in, factorFile, symbol, *tables.curve, unused)) {
             throw PlanError(spellSymbol(symbol) + " is not in " + factorFile +
-                            dataSetLabel(dataSet) + ".");
+                            dataSetTitle(dataSet) + ".");
         }
     }
     std::istringstream edges =

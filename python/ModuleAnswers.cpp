@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace vortela::python {
@@ -259,7 +260,7 @@ namespace {
 } // namespace
 
 void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool interpolate,
-               std::span<double> fp, std::span<double> fpp) {
+               std::span<double> fp, std::span<double> fpp, OutsideTable outside) {
     const CurveSlot& slot = *curve.slot;
     const Real first = slot.Energy[0];
     const Real last = slot.Energy[static_cast<std::size_t>(curve.count() - 1)];
@@ -271,7 +272,12 @@ void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool
     for (std::size_t k = 0; k < energies.size(); ++k) {
         const Real energy = energies[k];
         if (!(energy >= first && energy <= last)) {
-            refuseEnergy(curve, energy);
+            if (outside == OutsideTable::Raise) {
+                refuseEnergy(curve, energy);
+            }
+            fp[k] = std::numeric_limits<double>::quiet_NaN();
+            fpp[k] = std::numeric_limits<double>::quiet_NaN();
+            continue;
         }
         if (slices > 0) {
             const int point =
@@ -370,13 +376,14 @@ ScanResult analyseTable(const ScanTable& table, const ScanOptions& options,
 } // namespace
 
 ScanResult analyseModuleScan(const std::string& path, const ScanOptions& options,
-                             const std::filesystem::path& folder) {
-    return analyseTable(readScanFile(path), options, folder);
+                             const std::filesystem::path& folder, const ScanReadingPoll& poll) {
+    return analyseTable(readScanFile(path, ScanLayout::Detect, poll), options, folder);
 }
 
 WavelengthPlan planFromModuleScan(const std::string& path, ScanOptions options, int z,
-                                  PlanRequest request, const std::filesystem::path& folder) {
-    const ScanTable table = readScanFile(path);
+                                  PlanRequest request, const std::filesystem::path& folder,
+                                  const ScanReadingPoll& poll) {
+    const ScanTable table = readScanFile(path, ScanLayout::Detect, poll);
     const std::string symbol = spellSymbol(elementSymbol(z));
     if (!table.elementSymbol.empty() && table.elementSymbol != symbol) {
         throw ScanError(ScanErrorKind::Unusable, table.fileName + ": the scan is of " +

@@ -139,12 +139,17 @@ private:
 /// The K, L1, L2, L3, M1 and M2 energies (eV; 0 where none is known) of element z.
 std::array<Real, EdgeCount> readElementEdges(const std::filesystem::path& folder, int z);
 
+/// What factorsAt gives for an energy the table cannot answer: an error, or NaN.
+enum class OutsideTable { Raise, NotANumber };
+
 /// f' and f'' at each energy into fp and fpp (each as long as energies): the nearest tabulated
 /// point by the window's rule, or with `interpolate` the command line's interpolation that
-/// never crosses an edge (the curve must hold its edges then). Throws ArgumentError for an
-/// energy that is not positive or lies outside the table, with the command line's text.
+/// never crosses an edge (the curve must hold its edges then). An energy that is not positive
+/// or lies outside the table throws ArgumentError with the command line's text, or with
+/// OutsideTable::NotANumber gives NaN for both.
 void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool interpolate,
-               std::span<double> fp, std::span<double> fpp);
+               std::span<double> fp, std::span<double> fpp,
+               OutsideTable outside = OutsideTable::Raise);
 
 /// Plans the wavelengths at `edge` (an index into EdgeNames; the planner's preferred edge when
 /// none) with the counts and offsets of `request`. Throws NotHeldError when the edge is not
@@ -159,13 +164,15 @@ int planEdgeOfName(const std::string& name);
 /// does. Throws the scan library's ScanError as it comes, except when the element or the edge
 /// (given or the file's) is one the data set does not hold: NotHeldError then, with the same
 /// text.
+/// poll is called now and then while the file is read, and may throw to stop it.
 ScanResult analyseModuleScan(const std::string& path, const ScanOptions& options,
-                             const std::filesystem::path& folder);
+                             const std::filesystem::path& folder, const ScanReadingPoll& poll = {});
 
 /// The plan for element z from the scan file at path, as vortela-cli plan --scan makes it: the
 /// scan's element must be z, its edge is the plan's (options.edge when given), the table is
 /// options.dataSet's. Throws as analyseModuleScan does, and PlanError sorted as planAt sorts it.
 WavelengthPlan planFromModuleScan(const std::string& path, ScanOptions options, int z,
-                                  PlanRequest request, const std::filesystem::path& folder);
+                                  PlanRequest request, const std::filesystem::path& folder,
+                                  const ScanReadingPoll& poll = {});
 
 } // namespace vortela::python
