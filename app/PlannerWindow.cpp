@@ -15,9 +15,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace vortela {
@@ -38,6 +41,9 @@ constexpr const char* CopyCaption = "Copy";
 constexpr const char* SaveCaption = "Save...";
 constexpr const char* CloseCaption = "Close";
 constexpr const char* ScanCaption = "Scan...";
+constexpr const char* PreEdgeCaption = "Pre-edge (eV):";
+constexpr const char* PostEdgeCaption = "Post-edge (eV):";
+
 constexpr const char* NoElementMessage =
     "No selected element! Select the element to plan for in the element column.";
 
@@ -72,6 +78,10 @@ constexpr int ButtonTop = 378;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 constexpr std::array<int, 3> ButtonLefts = {8, 91, 579};
+// The scan's fit ranges, on the buttons' row between Save and Close.
+constexpr std::array<int, 2> RangeLabelLefts = {174, 338};
+constexpr std::array<int, 2> RangeBoxLefts = {262, 430};
+constexpr int RangeBoxWidth = 66;
 // The notes memo does not wrap; lines are broken at words to fit its width.
 constexpr std::size_t NoteLineCharacters = 104;
 
@@ -121,6 +131,35 @@ std::vector<std::string> dataSetItems() {
     return items;
 }
 
+// A fit range typed as FROM:TO in eV from the edge, rising on its side of it: none for an empty
+// box (the default range), nothing at all for a text that is no such range.
+std::optional<std::optional<EdgeRange>> rangeOfText(const std::string& text, bool below) {
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        return std::optional<EdgeRange>();
+    }
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        return std::nullopt;
+    }
+    double from = 0;
+    double to = 0;
+    const char* end = text.data() + text.size();
+    const bool read =
+        std::from_chars(text.data(), text.data() + colon, from).ptr == text.data() + colon &&
+        std::from_chars(text.data() + colon + 1, end, to).ptr == end && std::isfinite(from) &&
+        std::isfinite(to) && from < to && (below ? to <= 0 : from >= 0);
+    if (!read) {
+        return std::nullopt;
+    }
+    return std::optional<EdgeRange>(EdgeRange{from, to});
+}
+
+std::string badRangeMessage(bool below) {
+    return std::string("The ") + (below ? "pre-edge" : "post-edge") +
+           " range must be FROM:TO in eV from the edge, rising, " + (below ? "below" : "above") +
+           " it (e.g. " + (below ? "-150:-30" : "30:300") + "); empty for the default.";
+}
+
 } // namespace
 
 PlannerWindow::PlannerWindow(std::string workingDirectory)
@@ -129,7 +168,8 @@ PlannerWindow::PlannerWindow(std::string workingDirectory)
       highRemoteLabel(window.client()), highRemoteBox(window.client()), sitesLabel(window.client()),
       sitesBox(window.client()), sizeUnitChoice(window.client()), sizeBox(window.client()),
       planGrid(window.client()), noteMemo(window.client()), copyButton(window.client()),
-      saveButton(window.client()), closeButton(window.client()),
+      saveButton(window.client()), preEdgeLabel(window.client()), preEdgeBox(window.client()),
+      postEdgeLabel(window.client()), postEdgeBox(window.client()), closeButton(window.client()),
       workingDirectory_(std::move(workingDirectory)) {
     layOut();
     wire();
@@ -204,6 +244,14 @@ void PlannerWindow::layOut() {
     scanButton.setBounds(ScanButtonBox.left, ScanButtonBox.top, ScanButtonBox.width,
                          ScanButtonBox.height);
     scanButton.setCaption(ScanCaption);
+    const std::array<std::pair<toolkit::Label*, toolkit::EditBox*>, 2> ranges = {
+        std::pair{&preEdgeLabel, &preEdgeBox}, std::pair{&postEdgeLabel, &postEdgeBox}};
+    const std::array<const char*, 2> rangeCaptions = {PreEdgeCaption, PostEdgeCaption};
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        ranges[k].first->setPosition(RangeLabelLefts[k], ButtonTop + InputLabelDrop + 2);
+        ranges[k].first->setText(rangeCaptions[k]);
+        ranges[k].second->setBounds(RangeBoxLefts[k], ButtonTop + 2, RangeBoxWidth, InputBoxHeight);
+    }
 }
 
 void PlannerWindow::wire() {
@@ -219,6 +267,9 @@ void PlannerWindow::wire() {
     closeButton.onClick = [this] { onCloseClicked(); };
     scanButton.onClick = [this] { onScanClicked(); };
     window.onResize = [this] { onResized(); };
+    for (toolkit::EditBox* box : {&preEdgeBox, &postEdgeBox}) {
+        box->onChange = [this] { onRangesChanged(); };
+    }
 }
 
 void PlannerWindow::onResized() {
@@ -233,6 +284,11 @@ void PlannerWindow::onResized() {
     saveButton.setTop(buttonTop);
     closeButton.setBounds(std::max(width - (ClientWidth - ButtonLefts[2]), ButtonLefts[2]),
                           buttonTop, ButtonWidth, ButtonHeight);
+    // The scan's ranges sit on the buttons' row.
+    preEdgeLabel.setTop(buttonTop + InputLabelDrop + 2);
+    postEdgeLabel.setTop(buttonTop + InputLabelDrop + 2);
+    preEdgeBox.setTop(buttonTop + 2);
+    postEdgeBox.setTop(buttonTop + 2);
 }
 
 void PlannerWindow::open(const ProgramState& state) {
@@ -330,10 +386,38 @@ std::optional<ScanRequest> PlannerWindow::scanRequest() const {
             EdgeNames[static_cast<std::size_t>(edgeItems_[static_cast<std::size_t>(edge)])];
     }
     request.columns = scanColumns_;
+    // A range that cannot be read is left at its default; onRangesChanged names it.
+    request.ranges.below = rangeOfText(preEdgeBox.text(), true).value_or(std::nullopt);
+    request.ranges.above = rangeOfText(postEdgeBox.text(), false).value_or(std::nullopt);
     return request;
 }
 
+void PlannerWindow::onRangesChanged() {
+    rangesProblem_.clear();
+    const std::optional<ScanRequest> request = scanRequest();
+    if (!scanPath_ || !request) {
+        return;
+    }
+    if (!rangeOfText(preEdgeBox.text(), true)) {
+        rangesProblem_ = badRangeMessage(true);
+    } else if (!rangeOfText(postEdgeBox.text(), false)) {
+        rangesProblem_ = badRangeMessage(false);
+    }
+    if (!rangesProblem_.empty()) {
+        scan_.reset();
+    } else {
+        try {
+            scan_ = readScanOfElement(*scanPath_, *request, workingDirectory_);
+        } catch (const std::exception& error) {
+            scan_.reset();
+            rangesProblem_ = error.what();
+        }
+    }
+    update();
+}
+
 void PlannerWindow::dropScan() {
+    rangesProblem_.clear();
     scanPath_.reset();
     scanColumns_ = {};
     scan_.reset();
@@ -445,6 +529,10 @@ void PlannerWindow::update() {
     plan_.reset();
     if (!tables_) {
         showProblem(tablesProblem_);
+        return;
+    }
+    if (scanPath_ && !rangesProblem_.empty()) {
+        showProblem(rangesProblem_);
         return;
     }
     try {

@@ -47,6 +47,8 @@ public:
     void onScanClicked();
     /// The window took a new size: the notes take what the table and the inputs leave.
     void onResized();
+    /// The pre-edge or post-edge range changed: the scan is scaled again over the ranges.
+    void onRangesChanged();
 
     /// The plan the table shows; none while the inputs are refused.
     const std::optional<WavelengthPlan>& plan() const { return plan_; }
@@ -69,6 +71,10 @@ public:
     toolkit::Memo noteMemo;
     toolkit::PushButton copyButton;
     toolkit::PushButton saveButton;
+    toolkit::Label preEdgeLabel;
+    toolkit::EditBox preEdgeBox; // FROM:TO in eV from the edge, empty for the default
+    toolkit::Label postEdgeLabel;
+    toolkit::EditBox postEdgeBox;
     toolkit::PushButton closeButton;
     /// Asks for the columns of a scan whose header leaves its signal open.
     ScanColumnsDialog scanColumnsDialog;
@@ -95,6 +101,7 @@ private:
     std::optional<std::string> scanPath_; // the scan planned from, read again for a data set
     SignalColumns scanColumns_;           // the columns the user chose for its signal, if any
     std::optional<ScanResult> scan_;
+    std::string rangesProblem_; // why the scan cannot be scaled over the ranges typed
 };
 
 } // namespace vortela

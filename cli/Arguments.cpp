@@ -90,7 +90,7 @@ bool optionBelongsTo(std::string_view option, Command command) {
         return command == Command::Plan || command == Command::Plot;
     }
     if (option == "edge" || option == "i0" || option == "itrans" || option == "ifluor" ||
-        option == "mu") {
+        option == "mu" || option == "pre-edge" || option == "post-edge") {
         return command == Command::Plan || command == Command::Scan || command == Command::Plot;
     }
     if (option == "element") {
@@ -101,10 +101,10 @@ bool optionBelongsTo(std::string_view option, Command command) {
 
 bool isKnownOption(std::string_view option) {
     for (std::string_view known :
-         {"energy",   "wavelength", "interpolate", "out",  "energy-range", "size",
-          "data-set", "format",     "data",        "edge", "sites",        "residues",
-          "atoms",    "low-remote", "high-remote", "scan", "element",      "i0",
-          "itrans",   "ifluor",     "mu"}) {
+         {"energy",   "wavelength", "interpolate", "out",      "energy-range", "size",
+          "data-set", "format",     "data",        "edge",     "sites",        "residues",
+          "atoms",    "low-remote", "high-remote", "scan",     "element",      "i0",
+          "itrans",   "ifluor",     "mu",          "pre-edge", "post-edge"}) {
         if (option == known) {
             return true;
         }
@@ -291,6 +291,29 @@ std::optional<ArgumentError> readRange(std::string_view text, Request& request) 
     return std::nullopt;
 }
 
+// A range of the scan's fit, FROM:TO in eV from the edge: below the edge for --pre-edge,
+// above it for --post-edge.
+std::optional<ArgumentError> readEdgeRange(std::string_view option, std::string_view text,
+                                           std::optional<EdgeRange>& range) {
+    const bool below = option == "pre-edge";
+    const std::string example = below ? "-150:-30" : "30:300";
+    const std::size_t colon = text.find(':');
+    const auto from =
+        colon == std::string_view::npos ? std::nullopt : readTypedNumber(text.substr(0, colon));
+    const auto to =
+        colon == std::string_view::npos ? std::nullopt : readTypedNumber(text.substr(colon + 1));
+    if (!from || !to || !std::isfinite(*from) || !std::isfinite(*to)) {
+        return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
+                        " as FROM:TO in eV from the edge, e.g. " + example);
+    }
+    if (!(*from < *to) || (below ? *to > 0 : *from < 0)) {
+        return badInput("--" + std::string(option) + ": " + quoted(text) + " must go up, " +
+                        (below ? "below" : "above") + " the edge, e.g. " + example);
+    }
+    range = EdgeRange{*from, *to};
+    return std::nullopt;
+}
+
 std::optional<PictureFormat> pictureFormatOf(std::string_view file) {
     const std::size_t dot = file.rfind('.');
     if (dot == std::string_view::npos) {
@@ -317,6 +340,7 @@ struct Gathered {
     std::optional<std::string_view> dataSet, format, data, out, range, size;
     std::optional<std::string_view> edge, sites, residues, atoms, lowRemote, highRemote;
     std::optional<std::string_view> scan, element, i0, itrans, ifluor, mu;
+    std::optional<std::string_view> preEdge, postEdge;
     bool interpolate = false;
     std::optional<std::string_view> style, dpi, fontSize; // a paper figure's
     bool wavelengthAxis = false;
@@ -403,6 +427,8 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
                      : option == "itrans"       ? gathered.itrans
                      : option == "ifluor"       ? gathered.ifluor
                      : option == "mu"           ? gathered.mu
+                     : option == "pre-edge"     ? gathered.preEdge
+                     : option == "post-edge"    ? gathered.postEdge
                      : option == "style"        ? gathered.style
                      : option == "dpi"          ? gathered.dpi
                      : option == "font-size"    ? gathered.fontSize
@@ -503,6 +529,11 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
     const bool signalOption = gathered.i0 || gathered.itrans || gathered.ifluor || gathered.mu;
     if (request.command != Command::Scan && signalOption && !gathered.scan) {
         return usage("--i0, --itrans, --ifluor and --mu choose a scan's columns: " + command +
+                     " takes them with --scan FILE");
+    }
+    if (request.command != Command::Scan && (gathered.preEdge || gathered.postEdge) &&
+        !gathered.scan) {
+        return usage("--pre-edge and --post-edge set the ranges that scale a scan: " + command +
                      " takes them with --scan FILE");
     }
     // The plan's edge is the planner's own; a picture has no edge but its scan's.
@@ -819,6 +850,16 @@ std::optional<ArgumentError> readInput(const Gathered& gathered, Request& reques
             return error;
         }
     }
+    if (gathered.preEdge) {
+        if (auto error = readEdgeRange("pre-edge", *gathered.preEdge, request.fitRanges.below)) {
+            return error;
+        }
+    }
+    if (gathered.postEdge) {
+        if (auto error = readEdgeRange("post-edge", *gathered.postEdge, request.fitRanges.above)) {
+            return error;
+        }
+    }
     return readPlan(gathered, request);
 }
 
@@ -937,8 +978,9 @@ std::string_view commandUsage(Command command) {
                "      the window's diagram without a display; PNG at 1008\xC3\x97"
                "423 unless\n"
                "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
-               "      With --scan FILE (and scan's --edge, --i0, --itrans, --ifluor or --mu) one\n"
-               "      element's table beside its measured scan, scaled to the data set shown.\n"
+               "      With --scan FILE (and scan's --edge, --i0, --itrans, --ifluor, --mu,\n"
+               "      --pre-edge or --post-edge) one element's table beside its measured scan,\n"
+               "      scaled to the data set shown.\n"
                "      --style paper draws a figure for a paper instead (default: window):\n"
                "      axes at round numbers, a legend, the edges marked, the curves through\n"
                "      the tabulated points; --data-set A,B overlays one element from several\n"
@@ -952,12 +994,14 @@ std::string_view commandUsage(Command command) {
                "      edge (default K, else L3), with the expected Bijvoet and dispersive ratios\n"
                "      for N anomalous atoms (default 1) in R residues (default 100) or N\n"
                "      non-hydrogen atoms; the remotes lie at the edge plus each offset (eV).\n"
-               "      With --scan FILE (and scan's --edge, --i0, --itrans, --ifluor or --mu) peak\n"
-               "      and inflection come from a measured scan, remotes from it where it\n"
-               "      reaches them.\n";
+               "      With --scan FILE (and scan's --edge, --i0, --itrans, --ifluor, --mu,\n"
+               "      --pre-edge or --post-edge) peak and inflection come from a measured scan,\n"
+               "      remotes from it where it reaches them; the ratios then carry their\n"
+               "      uncertainty.\n";
     case Command::Scan:
         return "  scan FILE [--element X] [--edge K|L1|L2|L3] [--i0 COL]\n"
                "       [--itrans COL | --ifluor COL[,COL...] | --mu COL]\n"
+               "       [--pre-edge FROM:TO] [--post-edge FROM:TO]\n"
                "      f'' and f' of the sample from a measured absorption scan (XDI, or plain\n"
                "      columns with the energy in eV first): \xCE\xBC scaled to the table's f'' "
                "away\n"
@@ -968,7 +1012,11 @@ std::string_view commandUsage(Command command) {
                "      Also read: a beamline's raw counts (a title line, the number of points,\n"
                "      then energy and counts a line) and any file of two columns, energy and\n"
                "      signal; energies all below 100 are keV. The edge, when the file does not\n"
-               "      name it, is the one edge of the element the energies reach across.\n";
+               "      name it, is the one edge of the element the energies reach across.\n"
+               "      The fit uses edge -200 to -20 eV and +50 eV to the scan's end (+20 eV\n"
+               "      on a scan ending before +100 eV), or the ranges --pre-edge and\n"
+               "      --post-edge give in eV from the edge; over ranges under 40 eV the slope\n"
+               "      is the table's. Each f'' and f' has its standard uncertainty.\n";
     case Command::Help:
         break;
     }

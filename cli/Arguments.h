@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/Real.h"
 #include "plan/WavelengthPlan.h"
+#include "scan/ScanAnalysis.h"
 #include "scan/ScanSignal.h"
 
 #include <optional>
@@ -102,6 +103,7 @@ struct Request {
     std::optional<std::string> scanFile;
     std::optional<std::string> scanElement; // --element, spelled (Se)
     SignalColumns signalColumns;
+    FitRanges fitRanges; // --pre-edge, --post-edge
 };
 
 /// What is wrong with a command line: one line of text and the exit status.

@@ -259,6 +259,14 @@ std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
             out += ", \"source\": ";
             appendJsonString(out, w.source);
         }
+        if (w.f2Sigma && w.f1Sigma && w.bijvoetSigma) {
+            out += ", \"fp_sigma\": " + formatNumber(*w.f1Sigma) +
+                   ", \"fpp_sigma\": " + formatNumber(*w.f2Sigma) +
+                   ", \"bijvoet_percent_sigma\": " + percentOf(*w.bijvoetSigma) +
+                   ", \"dispersive_percent_sigma\": " +
+                   (w.dispersiveSigma && w.dispersiveRatio ? percentOf(*w.dispersiveSigma)
+                                                           : std::string("null"));
+        }
         out += "}";
     }
     out += "],\n \"notes\": [";

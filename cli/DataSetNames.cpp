@@ -37,13 +37,17 @@ std::string asciiLower(std::string_view text) {
 
 } // namespace
 
-std::span<const DataSetName> dataSetNames() { return Names; }
+std::span<const DataSetName> dataSetNames() {
+    return Names;
+}
 
 std::optional<DataSet> dataSetNamed(std::string_view option) {
     return vortela::dataSetNamed(asciiLower(option));
 }
 
-std::string tableNameOf(DataSet dataSet) { return std::string(dataSetEntry(dataSet).name); }
+std::string tableNameOf(DataSet dataSet) {
+    return std::string(dataSetEntry(dataSet).name);
+}
 
 std::string dataSetChoices() {
     std::string text;
@@ -56,6 +60,8 @@ std::string dataSetChoices() {
     return text;
 }
 
-int dataSetItem(DataSet dataSet) { return static_cast<int>(dataSet); }
+int dataSetItem(DataSet dataSet) {
+    return static_cast<int>(dataSet);
+}
 
 } // namespace vortela::cli

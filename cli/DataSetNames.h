@@ -12,9 +12,9 @@ namespace vortela::cli {
 /// How the command line names a data set, and how its messages call it.
 struct DataSetName {
     // The fields come from data/DataSetTable; this only orders them for the command line.
-    std::string_view option;      // the value of --data-set: "sasaki"
+    std::string_view option; // the value of --data-set: "sasaki"
     DataSet dataSet;
-    std::string_view tableName;   // "Sasaki", as in "the Sasaki table"
+    std::string_view tableName; // "Sasaki", as in "the Sasaki table"
 };
 
 /// Every data set the command line knows, the default first.

@@ -64,6 +64,7 @@ ProgramState loadPlotState(const Request& request, const std::filesystem::path& 
         warnings = table.warnings;
         const ScanForComparison scan =
             compareScanTable(state, table, scanOptionsOf(request, std::string()), folder.string());
+        warnings = scan.warnings;
         if (startScanComparison(state, scan.curve) != ComparisonStart::Started) {
             throw std::runtime_error(table.fileName + ": the scan cannot be drawn beside " +
                                      spellSymbol(elementSymbol(request.elements.front())));

@@ -13,6 +13,7 @@
 #include "scan/ScanPlan.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <sstream>
 
@@ -20,23 +21,41 @@ namespace vortela::cli {
 
 namespace {
 
-constexpr std::array<Column, 6> ScanColumns = {{
+constexpr std::array<Column, 8> ScanColumns = {{
     {"energy_eV", "Energy (eV)"},
     {"wavelength_A", "Lambda (A)"},
     {"fpp", "f''"},
     {"fp", "f'"},
     {"fpp_table", "f'' table"},
     {"fp_table", "f' table"},
+    {"fpp_sigma", "f'' sigma"},
+    {"fp_sigma", "f' sigma"},
 }};
 
 std::string range(Real from, Real to) {
     return formatFixed(from, 0, 1) + " to " + formatFixed(to, 0, 1) + " eV";
 }
 
+// A value and its uncertainty for people: "5.140 ± 0.210".
+std::string withSigma(Real value, Real sigma) {
+    return formatFixed(value, 0, 3) + " \xC2\xB1 " + formatFixed(sigma, 0, 3);
+}
+
+// Which parameters the fit set free, for people.
+std::string fittedText(const ScaleFit& fit) {
+    return fit.slopeFitted ? "fitted: scale, offset, slope"
+                           : "fitted: scale, offset; slope from the table (ranges under " +
+                                 formatFixed(SlopeFitSpan, 0, 0) + " eV)";
+}
+
 // The summary for people, before the table.
 std::string summaryText(const ScanResult& result) {
     const ScanSummary& summary = result.summary;
     const ScaleFit& fit = summary.fit;
+    std::string notes;
+    for (const std::string& note : summary.notes) {
+        notes += "Note: " + note + "\n";
+    }
     return summary.symbol + " " + EdgeNames[static_cast<std::size_t>(summary.edge)] + " edge at " +
            formatNumber(summary.edgeEnergy) + " eV" + dataSetTitle(summary.dataSet) + ", scan " +
            result.fileName + ", signal " + summary.signal + "\n" +
@@ -44,10 +63,11 @@ std::string summaryText(const ScanResult& result) {
            formatNumber(fit.slope) + " (E - edge), RMS " + formatFixed(fit.rmsResidual, 0, 3) +
            " e over " + range(fit.belowFrom, fit.belowTo) + " (" + std::to_string(fit.belowPoints) +
            " points) and " + range(fit.aboveFrom, fit.aboveTo) + " (" +
-           std::to_string(fit.abovePoints) + " points)\n" + "Peak: f'' " +
-           formatFixed(summary.peakF2, 0, 3) + " at " + formatFixed(summary.peakEnergy, 0, 1) +
-           " eV; inflection: f' " + formatFixed(summary.inflectionF1, 0, 3) + " at " +
-           formatFixed(summary.inflectionEnergy, 0, 1) + " eV\n\n";
+           std::to_string(fit.abovePoints) + " points); " + fittedText(fit) + "\n" + "Peak: f'' " +
+           withSigma(summary.peakF2, summary.peakF2Sigma) + " at " +
+           formatFixed(summary.peakEnergy, 0, 1) + " eV; inflection: f' " +
+           withSigma(summary.inflectionF1, summary.inflectionF1Sigma) + " at " +
+           formatFixed(summary.inflectionEnergy, 0, 1) + " eV\n" + notes + "\n";
 }
 
 std::string summaryJson(const ScanResult& result) {
@@ -71,10 +91,21 @@ std::string summaryJson(const ScanResult& result) {
            formatNumber(fit.aboveFrom) + ", " + formatNumber(fit.aboveTo) +
            "], \"below_points\": " + std::to_string(fit.belowPoints) +
            ", \"above_points\": " + std::to_string(fit.abovePoints) +
+           ", \"slope_fitted\": " + (fit.slopeFitted ? "true" : "false") +
+           ", \"scale_sigma\": " + formatNumber(std::sqrt(fit.covariance[0][0])) +
+           ", \"offset_sigma\": " + formatNumber(std::sqrt(fit.covariance[1][1])) +
+           ", \"slope_sigma_per_eV\": " + formatNumber(std::sqrt(fit.covariance[2][2])) +
            "},\n \"peak\": " + "{\"energy_eV\": " + formatNumber(summary.peakEnergy) +
            ", \"fpp\": " + formatNumber(summary.peakF2) +
+           ", \"fpp_sigma\": " + formatNumber(summary.peakF2Sigma) +
            "}, \"inflection\": " + "{\"energy_eV\": " + formatNumber(summary.inflectionEnergy) +
-           ", \"fp\": " + formatNumber(summary.inflectionF1) + "},\n \"warnings\": [";
+           ", \"fp\": " + formatNumber(summary.inflectionF1) +
+           ", \"fp_sigma\": " + formatNumber(summary.inflectionF1Sigma) + "},\n \"notes\": [";
+    for (std::size_t k = 0; k < summary.notes.size(); ++k) {
+        out += k == 0 ? "" : ", ";
+        appendJsonString(out, summary.notes[k]);
+    }
+    out += "],\n \"warnings\": [";
     for (std::size_t k = 0; k < result.warnings.size(); ++k) {
         out += k == 0 ? "" : ", ";
         appendJsonString(out, result.warnings[k]);
@@ -89,9 +120,10 @@ std::string scanOutput(const ScanResult& result, OutputFormat format) {
         std::vector<std::string> cells;
         for (const ScanPoint& point : result.points) {
             cells.clear();
-            const std::array<Real, 6> values = {point.energy, point.wavelength, point.f2Scan,
-                                                point.f1Scan, point.f2Table,    point.f1Table};
-            const std::array<int, 6> decimals = {1, 5, 3, 3, 3, 3};
+            const std::array<Real, 8> values = {point.energy,  point.wavelength, point.f2Scan,
+                                                point.f1Scan,  point.f2Table,    point.f1Table,
+                                                point.f2Sigma, point.f1Sigma};
+            const std::array<int, 8> decimals = {1, 5, 3, 3, 3, 3, 3, 3};
             for (std::size_t c = 0; c < values.size(); ++c) {
                 cells.push_back(forPeople ? formatFixed(values[c], 0, decimals[c])
                                           : formatNumber(values[c]));
@@ -131,6 +163,7 @@ ScanOptions scanOptionsOf(const Request& request, const std::string& element) {
         options.edge = EdgeNames[static_cast<std::size_t>(*request.edge)];
     }
     options.dataSet = scanDataSet(request);
+    options.ranges = request.fitRanges;
     // As in the window: a file naming no edge takes the one edge its energies reach across.
     options.edgeFromEnergies = true;
     return options;
@@ -143,11 +176,13 @@ std::string runScanCommand(const Request& request, const std::filesystem::path& 
     if (request.command == Command::Scan) {
         const ScanResult result = analyseScanTable(
             table, scanOptionsOf(request, request.scanElement.value_or("")), folder.string());
+        warnings = result.warnings;
         return request.phasingFormat ? scanAsEfs(result) : scanOutput(result, request.format);
     }
     const int z = request.elements.front();
     const ScanResult result =
         analyseScanOfElement(table, z, scanOptionsOf(request, std::string()), folder.string());
+    warnings = result.warnings;
     const ElementTables tables = readElementTables(folder.string(), scanDataSet(request), z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = result.summary.edge;

@@ -18,7 +18,8 @@ DataSet scanDataSet(const Request& request);
 ScanOptions scanOptionsOf(const Request& request, const std::string& element);
 
 /// The CSV header of the scan command, one column per value of a point.
-inline constexpr const char* ScanCsvHeader = "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table";
+inline constexpr const char* ScanCsvHeader =
+    "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table,fpp_sigma,fp_sigma";
 
 /// The scan's output as scan writes it: a summary and a table for people, csv or json.
 std::string formatScan(const ScanResult& result, OutputFormat format);

@@ -7,6 +7,34 @@ namespace vortela {
 
 namespace {
 
+// A ratio in per cent, with its uncertainty when it has one: "6.80 ± 0.25".
+std::string percentCell(Real ratio, std::optional<Real> sigma, bool withSigma) {
+    return formatFixed(ratio * 100, 0, 2) +
+           (withSigma && sigma ? " \xC2\xB1 " + formatFixed(*sigma * 100, 0, 2) : std::string());
+}
+
+std::vector<PlanTableRow> tableRows(const WavelengthPlan& plan, bool withSigma) {
+    std::vector<PlanTableRow> rows;
+    PlanTableRow header;
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        header[column] = PlanTableHeaders[column];
+    }
+    rows.push_back(header);
+    for (const PlannedWavelength& wavelength : plan.wavelengths) {
+        const std::string role = WavelengthRoleNames[static_cast<std::size_t>(wavelength.role)];
+        rows.push_back(
+            {wavelength.source.empty() ? role : role + " (" + wavelength.source + ")",
+             formatFixed(wavelength.energy, 0, 1), formatFixed(wavelength.wavelength, 0, 5),
+             formatFixed(wavelength.f1, 0, 3), formatFixed(wavelength.f2, 0, 3),
+             formatFixed(wavelength.spacing, 0, 1),
+             percentCell(wavelength.bijvoetRatio, wavelength.bijvoetSigma, withSigma),
+             wavelength.dispersiveRatio
+                 ? percentCell(*wavelength.dispersiveRatio, wavelength.dispersiveSigma, withSigma)
+                 : std::string()});
+    }
+    return rows;
+}
+
 std::string joined(const WavelengthPlan& plan, char separator) {
     std::string text;
     for (const PlanTableRow& row : planTableRows(plan)) {
@@ -24,24 +52,7 @@ std::string joined(const WavelengthPlan& plan, char separator) {
 } // namespace
 
 std::vector<PlanTableRow> planTableRows(const WavelengthPlan& plan) {
-    std::vector<PlanTableRow> rows;
-    PlanTableRow header;
-    for (std::size_t column = 0; column < header.size(); ++column) {
-        header[column] = PlanTableHeaders[column];
-    }
-    rows.push_back(header);
-    for (const PlannedWavelength& wavelength : plan.wavelengths) {
-        const std::string role = WavelengthRoleNames[static_cast<std::size_t>(wavelength.role)];
-        rows.push_back({wavelength.source.empty() ? role : role + " (" + wavelength.source + ")",
-                        formatFixed(wavelength.energy, 0, 1),
-                        formatFixed(wavelength.wavelength, 0, 5), formatFixed(wavelength.f1, 0, 3),
-                        formatFixed(wavelength.f2, 0, 3), formatFixed(wavelength.spacing, 0, 1),
-                        formatFixed(wavelength.bijvoetRatio * 100, 0, 2),
-                        wavelength.dispersiveRatio
-                            ? formatFixed(*wavelength.dispersiveRatio * 100, 0, 2)
-                            : std::string()});
-    }
-    return rows;
+    return tableRows(plan, true);
 }
 
 std::string planTitle(const WavelengthPlan& plan, DataSet dataSet) {
@@ -75,7 +86,26 @@ std::string planAsTabSeparated(const WavelengthPlan& plan) {
 }
 
 std::string planAsCsv(const WavelengthPlan& plan) {
-    return joined(plan, ',');
+    // Numbers only in each cell; a plan from a scan gives the ratios' uncertainties in two
+    // more columns.
+    const bool fromScan = plan.wavelengths.front().bijvoetSigma.has_value();
+    const std::vector<PlanTableRow> rows = tableRows(plan, false);
+    std::string text;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t column = 0; column < rows[r].size(); ++column) {
+            text += (column > 0 ? "," : "") + rows[r][column];
+        }
+        if (fromScan) {
+            const PlannedWavelength* w = r > 0 ? &plan.wavelengths[r - 1] : nullptr;
+            text += r == 0 ? ",Bijvoet sigma (%),Dispersive sigma (%)"
+                           : "," + formatFixed(w->bijvoetSigma.value_or(0) * 100, 0, 2) + "," +
+                                 (w->dispersiveSigma && w->dispersiveRatio
+                                      ? formatFixed(*w->dispersiveSigma * 100, 0, 2)
+                                      : std::string());
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 } // namespace vortela

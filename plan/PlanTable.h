@@ -21,8 +21,9 @@ using PlanTableRow = std::array<std::string, PlanTableColumnCount>;
 /// The table as texts: the header row, then peak, inflection, low and high remote (each followed
 /// by its source in brackets, "Peak (from scan)", in a plan from a scan), with the
 /// energy to 1 decimal, the wavelength to 5, f' and f'' to 3, the spacing to 1 and the ratios in
-/// per cent to 2; the inflection's dispersive cell is empty, and so is the peak's when it is no
-/// wavelength apart from the inflection.
+/// per cent to 2 (with " ± " and their uncertainty in a plan from a scan); the inflection's
+/// dispersive cell is empty, and so is the peak's when it is no wavelength apart from the
+/// inflection.
 std::vector<PlanTableRow> planTableRows(const WavelengthPlan& plan);
 
 /// The line that names what a copied or saved table is for: element, edge and data set,
@@ -41,7 +42,8 @@ std::string planFileName(const WavelengthPlan& plan, DataSet dataSet);
 std::string planAsTabSeparated(const WavelengthPlan& plan);
 
 /// The table as comma-separated values, each line ending in a line feed (no cell holds a comma
-/// or a quote, so none is quoted).
+/// or a quote, so none is quoted); the ratios as bare numbers, their uncertainties in a plan
+/// from a scan in two last columns, "Bijvoet sigma (%)" and "Dispersive sigma (%)".
 std::string planAsCsv(const WavelengthPlan& plan);
 
 } // namespace vortela

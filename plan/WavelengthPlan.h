@@ -65,6 +65,12 @@ struct PlannedWavelength {
     /// wavelength of its own (see WavelengthPlan::peakAndInflectionInseparable).
     std::optional<Real> dispersiveRatio;
     std::string source; // "from scan" or "from table" in a plan from a scan; else empty
+    /// In a plan from a scan, the standard uncertainties of f', f'' (nought for the table's)
+    /// and of the ratios, which the scan's values carry.
+    std::optional<Real> f1Sigma;
+    std::optional<Real> f2Sigma;
+    std::optional<Real> bijvoetSigma;
+    std::optional<Real> dispersiveSigma;
 };
 
 /// Everything the planner says about one element, edge and data set.

@@ -10,6 +10,7 @@
 #include "data/EdgeEnergies.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
+#include "data/NumberText.h"
 #include "plan/WavelengthPlan.h"
 #include "python/ModuleAnswers.h"
 #include "python/ModuleFigures.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -223,6 +225,30 @@ Real offsetOf(const char* name, py::handle value) {
                         "\" as a number of eV");
 }
 
+// A range of the scan's fit, (from, to) in eV from the edge, as --pre-edge and --post-edge take
+// it: below the edge for pre_edge, above it for post_edge; none when not given.
+std::optional<EdgeRange> edgeRangeOf(const char* name, py::handle value) {
+    if (value.is_none()) {
+        return std::nullopt;
+    }
+    const bool below = std::string(name) == "pre_edge";
+    const std::string example = below ? "(-150, -30)" : "(30, 300)";
+    if (!py::isinstance<py::sequence>(value) || py::isinstance<py::str>(value) ||
+        py::len(value) != 2) {
+        throw ArgumentError(std::string(name) + ": give (from, to) in eV from the edge, e.g. " +
+                            example);
+    }
+    const py::sequence pair = py::reinterpret_borrow<py::sequence>(value);
+    const Real from = offsetOf(name, pair[0]);
+    const Real to = offsetOf(name, pair[1]);
+    if (!std::isfinite(from) || !std::isfinite(to) || !(from < to) || (below ? to > 0 : from < 0)) {
+        throw ArgumentError(std::string(name) + ": (" + formatShortest(from) + ", " +
+                            formatShortest(to) + ") must go up, " + (below ? "below" : "above") +
+                            " the edge, e.g. " + example);
+    }
+    return EdgeRange{from, to};
+}
+
 // A text from the library as Python's str: UTF-8, with any byte that is not (a file name's,
 // as the system gave it) kept as Python keeps such bytes of file names, so nothing raises.
 py::str decoded(std::string_view text) {
@@ -416,9 +442,11 @@ cli::OutputFormat tableFormatOf(const std::string& name) {
 
 py::object scan(py::handle path, py::handle element, py::handle edge, py::handle i0,
                 py::handle itrans, py::handle ifluor, py::handle mu, py::handle dataSet,
-                py::handle dataDir, py::handle format) {
+                py::handle preEdge, py::handle postEdge, py::handle dataDir, py::handle format) {
     const std::string file = pathOf("path", path);
     ScanOptions options;
+    options.ranges.below = edgeRangeOf("pre_edge", preEdge);
+    options.ranges.above = edgeRangeOf("post_edge", postEdge);
     if (!element.is_none()) {
         try {
             options.element = spellSymbol(elementSymbol(elementOf(element)));
@@ -462,8 +490,19 @@ py::object scan(py::handle path, py::handle element, py::handle edge, py::handle
     figures["above_points"] = fit.abovePoints;
     figures["peak_eV"] = summary.peakEnergy;
     figures["peak_fpp"] = summary.peakF2;
+    figures["peak_fpp_sigma"] = summary.peakF2Sigma;
     figures["inflection_eV"] = summary.inflectionEnergy;
     figures["inflection_fp"] = summary.inflectionF1;
+    figures["inflection_fp_sigma"] = summary.inflectionF1Sigma;
+    figures["slope_fitted"] = fit.slopeFitted;
+    figures["scale_sigma"] = std::sqrt(fit.covariance[0][0]);
+    figures["offset_sigma"] = std::sqrt(fit.covariance[1][1]);
+    figures["slope_sigma_per_eV"] = std::sqrt(fit.covariance[2][2]);
+    py::list notes;
+    for (const std::string& note : summary.notes) {
+        notes.append(note);
+    }
+    figures["notes"] = notes;
 
     py::dict answer;
     answer["energy_eV"] = column(result.points, &ScanPoint::energy);
@@ -472,6 +511,8 @@ py::object scan(py::handle path, py::handle element, py::handle edge, py::handle
     answer["fp"] = column(result.points, &ScanPoint::f1Scan);
     answer["fpp_table"] = column(result.points, &ScanPoint::f2Table);
     answer["fp_table"] = column(result.points, &ScanPoint::f1Table);
+    answer["fpp_sigma"] = column(result.points, &ScanPoint::f2Sigma);
+    answer["fp_sigma"] = column(result.points, &ScanPoint::f1Sigma);
     answer["summary"] = figures;
     py::list warnings;
     for (const std::string& warning : result.warnings) {
@@ -484,7 +525,8 @@ py::object scan(py::handle path, py::handle element, py::handle edge, py::handle
 py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::handle sites,
                 py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
                 py::handle scanPath, py::handle i0, py::handle itrans, py::handle ifluor,
-                py::handle mu, py::handle dataDir, py::handle format) {
+                py::handle mu, py::handle preEdge, py::handle postEdge, py::handle dataDir,
+                py::handle format) {
     const std::optional<int> edgeIndex = planEdgeOf(edge);
     const std::optional<std::string> output = outputFormatOf(format, {"shelx", "phenix"});
     PlanRequest request;
@@ -510,6 +552,10 @@ py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::han
             throw ArgumentError("i0, itrans, ifluor and mu choose a scan's columns: plan takes "
                                 "them with scan=FILE");
         }
+        if (!preEdge.is_none() || !postEdge.is_none()) {
+            throw ArgumentError("pre_edge and post_edge set the ranges that scale a scan: plan "
+                                "takes them with scan=FILE");
+        }
         const auto curve = curveFor(element, planDataSetName(dataSet), dataDir, true);
         planned = planAt(*curve, edgeIndex, request);
         usedSet = curve->dataSet;
@@ -521,6 +567,8 @@ py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::han
         ScanOptions options;
         options.columns = signalColumnsOf(i0, itrans, ifluor, mu);
         options.dataSet = scanDataSetOf(dataSet);
+        options.ranges.below = edgeRangeOf("pre_edge", preEdge);
+        options.ranges.above = edgeRangeOf("post_edge", postEdge);
         if (edgeIndex) {
             options.edge = EdgeNames[static_cast<std::size_t>(*edgeIndex)];
         }
@@ -553,6 +601,14 @@ py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::han
             w.dispersiveRatio ? py::object(py::float_(*w.dispersiveRatio * 100)) : py::none();
         if (!w.source.empty()) {
             row["source"] = w.source;
+        }
+        if (w.f1Sigma && w.f2Sigma && w.bijvoetSigma) {
+            row["fp_sigma"] = *w.f1Sigma;
+            row["fpp_sigma"] = *w.f2Sigma;
+            row["bijvoet_percent_sigma"] = *w.bijvoetSigma * 100;
+            row["dispersive_percent_sigma"] = w.dispersiveRatio && w.dispersiveSigma
+                                                  ? py::object(py::float_(*w.dispersiveSigma * 100))
+                                                  : py::none();
         }
         rows.append(row);
     }
@@ -878,7 +934,7 @@ The absorption edges of an element whose energies are known, as a dict of edge n
 )";
 
 constexpr const char* PlanDoc =
-    R"(plan(element, edge=None, data_set=None, sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, scan=None, i0=None, itrans=None, ifluor=None, mu=None, data_dir=None, format=None)
+    R"(plan(element, edge=None, data_set=None, sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, scan=None, i0=None, itrans=None, ifluor=None, mu=None, pre_edge=None, post_edge=None, data_dir=None, format=None)
 --
 
 Peak, inflection, low and high remote wavelengths of a MAD or SAD experiment at an absorption
@@ -896,10 +952,12 @@ inflection; None on the inflection itself). The Plan's attributes element, edge,
 data_set and notes (the planner's notes, a list of texts) say what it is for.
 
 With scan= the path of a measured absorption scan of the element (as for scan(), whose i0,
-itrans, ifluor and mu choose its signal), the plan is made from the scan as vortela-cli plan
---scan makes it: the peak and the inflection are the scan's largest f'' and smallest f', each
-remote the scan's point nearest to it when the scan reaches it, else the table's; each row then
-has the key source, 'from scan' or 'from table', and the notes name the scan and its fit. The
+itrans, ifluor, mu, pre_edge and post_edge choose its signal and ranges), the plan is made
+from the scan as vortela-cli plan --scan makes it: the peak and the inflection are the scan's,
+each remote the scan's point nearest to it when the scan reaches it, else the table's; each
+row then has the key source, 'from scan' or 'from table', the standard uncertainties
+fp_sigma, fpp_sigma (0 for the table's), bijvoet_percent_sigma and dispersive_percent_sigma,
+and the notes name the scan and its fit. The
 edge is the scan's (edge= names it when the file does not, else the one edge its energies
 reach across). data_set is 'sasaki' by default, 'cromer-liberman' with a scan.
 
@@ -918,14 +976,16 @@ file or the scan cannot be read.
 )";
 
 constexpr const char* ScanDoc =
-    R"(scan(path, element=None, edge=None, i0=None, itrans=None, ifluor=None, mu=None, data_set='cromer-liberman', *, data_dir=None, format=None)
+    R"(scan(path, element=None, edge=None, i0=None, itrans=None, ifluor=None, mu=None, data_set='cromer-liberman', *, pre_edge=None, post_edge=None, data_dir=None, format=None)
 --
 
 f'' and f' from a measured absorption scan (an XDI file, plain columns with the energy in eV
 first, or a beamline's raw counts: a title line, the number of points, then energy and counts a
 line), as vortela-cli scan works them out: mu is scaled to the table's f'' away from the
-edge (from edge - 200 to edge - 20 eV and from edge + 50 eV to the scan's end), and f' is the
-table's plus the Kramers-Kronig transform of the difference between the two f''.
+edge (from edge - 200 to edge - 20 eV and from edge + 50 eV, or + 20 eV on a scan ending
+before edge + 100 eV, to the scan's end; pre_edge and post_edge, (from, to) in eV from the
+edge, set them), and f' is the table's plus the Kramers-Kronig transform of the difference
+between the two f''. Over ranges under 40 eV the slope is the table's.
 
 The element and the edge (K, L1, L2 or L3) are taken from the file's header unless given; a
 file naming no edge takes the one edge of the element its energies reach across.
@@ -934,13 +994,17 @@ transmission ln(i0/itrans), fluorescence (the sum of the ifluor columns)/i0, or 
 column. A column is a name in any case or a 1-based number; ifluor is one column, a list of
 columns, or a text listing them separated by commas ("4,5").
 
-Gives a dict: energy_eV, wavelength_A, fpp, fp, fpp_table and fp_table, float64 arrays with
-one value per point of the scan in rising energy (fpp and fp the scan's, the others the
-table's at the same energies); summary, a dict of file, element, edge, edge_eV, data_set,
-signal, the fit f'' = scale mu + offset + slope_per_eV (E - edge) with its rms_residual (e),
-the ranges below_eV and above_eV (from, to) and their below_points and above_points, and
-peak_eV, peak_fpp (the largest f'') and inflection_eV, inflection_fp (the smallest f'); and
-warnings, what the reader passed over in the file, a list of texts. With format= 'text',
+Gives a dict: energy_eV, wavelength_A, fpp, fp, fpp_table, fp_table, fpp_sigma and fp_sigma,
+float64 arrays with one value per point of the scan in rising energy (fpp and fp the scan's,
+the table's at the same energies, and the standard uncertainties of fpp and fp); summary, a
+dict of file, element, edge, edge_eV, data_set, signal, the fit f'' = scale mu + offset +
+slope_per_eV (E - edge) with its rms_residual (e), scale_sigma, offset_sigma,
+slope_sigma_per_eV and slope_fitted, the ranges below_eV and above_eV (from, to) and their
+below_points and above_points, peak_eV, peak_fpp, peak_fpp_sigma (the largest f'' within
+30 eV above the inflection), inflection_eV, inflection_fp, inflection_fp_sigma (the smallest
+f'), and notes, a list of texts; and warnings, what the reader passed over in the file and
+the points the analysis left out, a list of texts.
+With format= 'text',
 'csv', 'json' or 'efs' (energy, f'' and f' a line, as CHOOCH's .efs file), the text
 vortela-cli scan --format writes instead. A long reading answers Ctrl-C.
 
@@ -1047,6 +1111,7 @@ PYBIND11_MODULE(vortela, module) {
         py::arg("high_remote") = vortela::DefaultHighRemoteOffset, py::kw_only(),
         py::arg("scan") = py::none(), py::arg("i0") = py::none(), py::arg("itrans") = py::none(),
         py::arg("ifluor") = py::none(), py::arg("mu") = py::none(),
+        py::arg("pre_edge") = py::none(), py::arg("post_edge") = py::none(),
         py::arg("data_dir") = py::none(), py::arg("format") = py::none());
     module.def("scan", &scan, ScanDoc, py::arg("path"), py::arg("element") = py::none(),
                py::arg("edge") = py::none(), py::arg("i0") = py::none(),
@@ -1054,5 +1119,6 @@ PYBIND11_MODULE(vortela, module) {
                py::arg("mu") = py::none(),
                py::arg("data_set") =
                    std::string(vortela::dataSetEntry(vortela::DataSet::CromerLiberman).commandName),
-               py::kw_only(), py::arg("data_dir") = py::none(), py::arg("format") = py::none());
+               py::kw_only(), py::arg("pre_edge") = py::none(), py::arg("post_edge") = py::none(),
+               py::arg("data_dir") = py::none(), py::arg("format") = py::none());
 }

@@ -51,30 +51,38 @@ def plan(element: Element, edge: str | None = None, data_set: str | None = None,
          residues: int | None = None, atoms: int | None = None, low_remote: float = -200,
          high_remote: float = 500, *, scan: Path | None = None, i0: Column | None = None,
          itrans: Column | None = None, ifluor: Columns | None = None, mu: Column | None = None,
-         data_dir: DataDir = None, format: str) -> str:
+         pre_edge: tuple[float, float] | None = None,
+         post_edge: tuple[float, float] | None = None, data_dir: DataDir = None, format: str
+         ) -> str:
     """The plan as vortela-cli plan --format writes it: text, csv, json, shelx or phenix."""
 @overload
 def plan(element: Element, edge: str | None = None, data_set: str | None = None, sites: int = 1,
          residues: int | None = None, atoms: int | None = None, low_remote: float = -200,
          high_remote: float = 500, *, scan: Path | None = None, i0: Column | None = None,
          itrans: Column | None = None, ifluor: Columns | None = None, mu: Column | None = None,
-         data_dir: DataDir = None, format: None = None) -> Plan:
+         pre_edge: tuple[float, float] | None = None,
+         post_edge: tuple[float, float] | None = None, data_dir: DataDir = None,
+         format: None = None) -> Plan:
     """Peak, inflection and remote wavelengths at an edge, with the expected ratios; with
     scan= from a measured scan, as vortela-cli plan --scan."""
 
 @overload
 def scan(path: Path, element: Element | None = None, edge: str | None = None,
          i0: Column | None = None, itrans: Column | None = None, ifluor: Columns | None = None,
-         mu: Column | None = None, data_set: str = "cromer-liberman", *, data_dir: DataDir = None,
-         format: str) -> str:
+         mu: Column | None = None, data_set: str = "cromer-liberman", *,
+         pre_edge: tuple[float, float] | None = None,
+         post_edge: tuple[float, float] | None = None, data_dir: DataDir = None, format: str
+         ) -> str:
     """The scan as vortela-cli scan --format writes it: text, csv, json or efs."""
 @overload
 def scan(path: Path, element: Element | None = None, edge: str | None = None,
          i0: Column | None = None, itrans: Column | None = None, ifluor: Columns | None = None,
-         mu: Column | None = None, data_set: str = "cromer-liberman", *, data_dir: DataDir = None,
+         mu: Column | None = None, data_set: str = "cromer-liberman", *,
+         pre_edge: tuple[float, float] | None = None,
+         post_edge: tuple[float, float] | None = None, data_dir: DataDir = None,
          format: None = None) -> dict[str, Any]:
     """f'' and f' of a measured scan: float64 arrays energy_eV, wavelength_A, fpp, fp,
-    fpp_table and fp_table, the dict summary and the list warnings."""
+    fpp_table, fp_table, fpp_sigma and fp_sigma, the dict summary and the list warnings."""
 
 def plot(elements: Element | list[Element], path: Path, *, style: str = "window",
          data_set: str | list[str] | None = None, energy_range: tuple[float, float] | None = None,

@@ -5,6 +5,8 @@
 #include "data/Real.h"
 #include "scan/ScanSignal.h"
 
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,10 +14,32 @@
 namespace vortela {
 
 /// The energies, relative to the edge, whose points scale the scan: below the edge from
-/// ScaleBelowFrom to ScaleBelowTo, above it from ScaleAboveFrom to the scan's end.
+/// ScaleBelowFrom to ScaleBelowTo, above it from ScaleAboveFrom to the scan's end. A scan that
+/// ends before edge + ShortScanAbove is scaled above from ScaleAboveShortFrom instead.
 inline constexpr Real ScaleBelowFrom = -200;
 inline constexpr Real ScaleBelowTo = -20;
 inline constexpr Real ScaleAboveFrom = 50;
+inline constexpr Real ScaleAboveShortFrom = 20;
+inline constexpr Real ShortScanAbove = 100;
+/// The background's slope is fitted only when both ranges span at least this many eV; over
+/// shorter ones it cannot be told from the scale, and the table's slope is taken instead.
+inline constexpr Real SlopeFitSpan = 40;
+/// How far the scan must reach below and above the edge, eV.
+inline constexpr Real ScanReachAroundEdge = 25;
+/// The scan's steepest rise must lie within this many eV of the named edge.
+inline constexpr Real EdgeMismatchLimit = 50;
+
+/// A range of energies relative to the edge, eV.
+struct EdgeRange {
+    Real from = 0;
+    Real to = 0;
+};
+
+/// The ranges the user sets for the fit; an empty one takes the default above.
+struct FitRanges {
+    std::optional<EdgeRange> below;
+    std::optional<EdgeRange> above;
+};
 
 /// The table's f' and f'' at the scan's energies, both taken by the same rule.
 struct TableAtScan {
@@ -37,20 +61,24 @@ struct TableAtScan {
 TableAtScan tableAtEnergies(const CurveSlot& table, Real edgeEnergy,
                             std::span<const Real> energies);
 
-/// The windows around the edge where the scan's peak and inflection are looked for, the
-/// planner's own: far above the edge the oscillations of a scan can outgrow its white line.
-inline constexpr Real PeakBelowEdge = 50;
-inline constexpr Real PeakAboveEdge = 100;
+/// The inflection is looked for within InflectionAroundEdge of the edge, the peak within
+/// PeakAboveInflection above the inflection: further out the oscillations of a metal foil's
+/// scan can outgrow its white line.
+inline constexpr Real PeakAboveInflection = 30;
 inline constexpr Real InflectionAroundEdge = 50;
 
-/// The least-squares fit f''_table ≈ scale·μ + offset + slope·(E − E_edge) over the points away
-/// from the edge.
+/// The scale f'' = scale·μ + offset + slope·(E − E_edge) found by the least-squares fit
+/// μ ≈ (f''_table − offset − slope·(E − E_edge))/scale over the points away from the edge: the
+/// noise lies in μ, so μ is the fitted quantity, and the noise does not bias the scale.
 struct ScaleFit {
     Real scale = 0;
     Real offset = 0;
-    Real slope = 0;       // electrons per eV
-    Real rmsResidual = 0; // electrons
-    Real belowFrom = 0;   // the energies used below the edge, eV
+    Real slope = 0;          // electrons per eV
+    bool slopeFitted = true; // else the slope is nought: the table's own slope stands
+    Real rmsResidual = 0;    // electrons
+    // The covariance of (scale, offset, slope) from the fit, slope per eV.
+    std::array<std::array<Real, 3>, 3> covariance{};
+    Real belowFrom = 0; // the energies used below the edge, eV
     Real belowTo = 0;
     Real aboveFrom = 0; // and above it
     Real aboveTo = 0;
@@ -60,11 +88,24 @@ struct ScaleFit {
 
 /// Scales μ to f2Table (at the same energies) as MBACK does (Weng, Waldo and Penner-Hahn, J.
 /// Synchrotron Rad. 12, 506 (2005)), over the points from edge − 200 to edge − 20 eV and from
-/// edge + 50 eV to the scan's end. Throws ScanError (Unusable) naming fileName when either range
-/// holds fewer than two points, the signal does not vary, or the scale comes out not positive
-/// (the signal falls across the edge).
+/// edge + 50 eV (edge + 20 eV for a scan ending before edge + 100 eV) to the scan's end, or
+/// over the ranges given. Throws ScanError (Unusable) naming fileName when either range holds
+/// fewer than two points, the signal does not vary, or the scale comes out not a positive
+/// finite number (the signal falls across the edge).
 ScaleFit fitScale(std::span<const Real> energy, std::span<const Real> mu,
-                  std::span<const Real> f2Table, Real edgeEnergy, const std::string& fileName);
+                  std::span<const Real> f2Table, Real edgeEnergy, const std::string& fileName,
+                  const FitRanges& ranges = {});
+
+/// The indices (rising) of the points of μ far off their neighbours: a monochromator's glitch.
+/// A point is one when it stands beyond the medians of the three points on its left and on its
+/// right by ten times the change across either side or between those medians, or the typical
+/// noise around it, whichever is largest, so a steep edge or a white line is no glitch.
+std::vector<std::size_t> findGlitches(std::span<const Real> mu);
+
+/// The energy where μ rises most steeply, its slope taken over 4 eV (or the spacing of the
+/// points, if wider), so that the noise between two points cannot win; none where μ nowhere
+/// rises well above its typical change (a straight line, a falling signal).
+std::optional<Real> steepestRise(std::span<const Real> energy, std::span<const Real> mu);
 
 /// The factors at one point of the scan.
 struct ScanPoint {
@@ -74,6 +115,8 @@ struct ScanPoint {
     Real f1Scan = 0;
     Real f2Table = 0;
     Real f1Table = 0;
+    Real f2Sigma = 0; // the standard uncertainty of f2Scan
+    Real f1Sigma = 0; // and of f1Scan
 };
 
 /// What a scan says as a whole.
@@ -84,10 +127,13 @@ struct ScanSummary {
     DataSet dataSet = DataSet::CromerLiberman;
     std::string signal; // how μ was formed
     ScaleFit fit;
-    Real peakEnergy = 0; // the largest f''_scan from PeakBelowEdge below to PeakAboveEdge above
+    Real peakEnergy = 0; // the largest f''_scan up to PeakAboveInflection above the inflection
     Real peakF2 = 0;
+    Real peakF2Sigma = 0;
     Real inflectionEnergy = 0; // the smallest f'_scan within InflectionAroundEdge
     Real inflectionF1 = 0;
+    Real inflectionF1Sigma = 0;
+    std::vector<std::string> notes; // what the reader should know of the result, each a sentence
 };
 
 /// A scan turned into factors.
@@ -96,16 +142,19 @@ struct ScanResult {
     std::string fileSymbol;        // the element the file's header names (Se); empty when none
     std::vector<ScanPoint> points; // rising energy
     ScanSummary summary;
-    std::vector<std::string> warnings; // the reader's, each naming the file
+    std::vector<std::string> warnings; // the reader's and the analysis', each naming the file
 };
 
 /// f'' and f' from a measured scan: μ scaled to the table's f'' (fitScale), then
 /// f'_scan = f'_table + the Kramers-Kronig shift of f''_scan − f''_table, taken over the scan.
-/// table holds the element's tabulated points; edgeEnergy is the edge of index edge. Throws
-/// ScanError (Unusable) naming the file when the scan does not reach from below to above the
-/// edge, and as fitScale does.
+/// table holds the element's tabulated points; edgeEnergy is the edge of index edge. Points
+/// outside the table's range and glitches (findGlitches) are left out, each with a warning.
+/// The uncertainties come from the fit's covariance and the scatter of its residuals. Throws
+/// ScanError (Unusable) naming the file when the edge lies outside the table's range, the scan
+/// does not reach from ScanReachAroundEdge below to as far above the edge, its steepest rise
+/// lies more than EdgeMismatchLimit from the edge, and as fitScale does.
 ScanResult analyseScan(const MeasuredScan& scan, const CurveSlot& table, int edge, Real edgeEnergy,
-                       DataSet dataSet);
+                       DataSet dataSet, const FitRanges& ranges = {});
 
 /// The scan's f' and f'' as a curve the diagram draws beside a table's: Symbol spelled,
 /// DataSetLabel " (scan: se.xdi)", at most MaxPoints points, a longer scan thinned evenly.
@@ -120,6 +169,7 @@ struct ScanOptions {
     // With no edge given or named by the file: the one edge of the element, where the data set
     // puts it, that the scan's energies reach across (else the edge must be given).
     bool edgeFromEnergies = false;
+    FitRanges ranges;
 };
 
 /// A scan table read from a file turned into factors, as analyseScanFile does; the table's

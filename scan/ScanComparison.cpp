@@ -25,6 +25,7 @@ ScanResult analyseScanForWindow(const ScanTable& table, const ScanRequest& reque
     options.edgeFromEnergies = true;
     options.dataSet = request.dataSet;
     options.columns = request.columns;
+    options.ranges = request.ranges;
     return analyseScanOfElement(table, request.z, options, dataFolder);
 }
 

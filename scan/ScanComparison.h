@@ -23,6 +23,7 @@ struct ScanRequest {
     DataSet dataSet = DataSet::CromerLiberman;
     std::string edge;
     SignalColumns columns;
+    FitRanges ranges; // the fit's ranges, each default when not given
 };
 
 /// Asks the user which of a scan's columns make its signal; nothing when the user cancels.

@@ -72,6 +72,8 @@ WavelengthPlan planFromScan(const ScanResult& scan, const CurveSlot& curve,
         row.f2 = points[k].f2Scan;
         row.spacing = spacingAround(points, k);
         row.source = FromScan;
+        row.f1Sigma = points[k].f1Sigma;
+        row.f2Sigma = points[k].f2Sigma;
     };
     fromScan(WavelengthRole::Peak, nearestPoint(points, scan.summary.peakEnergy));
     fromScan(WavelengthRole::Inflection, nearestPoint(points, scan.summary.inflectionEnergy));
@@ -84,17 +86,28 @@ WavelengthPlan planFromScan(const ScanResult& scan, const CurveSlot& curve,
         if (target >= first && target <= last) {
             fromScan(role, nearestPoint(points, target));
         } else {
-            plan.wavelengths[static_cast<std::size_t>(role)].source = FromTable;
+            PlannedWavelength& row = plan.wavelengths[static_cast<std::size_t>(role)];
+            row.source = FromTable;
+            row.f1Sigma = 0;
+            row.f2Sigma = 0;
         }
     }
 
     const auto sites = static_cast<Real>(request.anomalousSites);
     const Real inflectionF1 = plan.at(WavelengthRole::Inflection).f1;
+    const Real inflectionF1Sigma = plan.at(WavelengthRole::Inflection).f1Sigma.value_or(0);
+    // Both ratios are proportional to f'' and to the difference of f': their uncertainties
+    // are the ratio of one electron's worth times the uncertainty of each.
+    const Real bijvoetPerElectron = bijvoetRatio(sites, plan.nonHydrogenAtoms, 1);
+    const Real dispersivePerElectron = dispersiveRatio(sites, plan.nonHydrogenAtoms, 0, 1);
     for (PlannedWavelength& row : plan.wavelengths) {
         row.bijvoetRatio = bijvoetRatio(sites, plan.nonHydrogenAtoms, row.f2);
+        row.bijvoetSigma = bijvoetPerElectron * row.f2Sigma.value_or(0);
         if (row.role != WavelengthRole::Inflection) {
             row.dispersiveRatio =
                 dispersiveRatio(sites, plan.nonHydrogenAtoms, inflectionF1, row.f1);
+            row.dispersiveSigma =
+                dispersivePerElectron * std::hypot(row.f1Sigma.value_or(0), inflectionF1Sigma);
         }
     }
     // The scan places peak and inflection itself: no free-atom note about telling them apart.

@@ -163,5 +163,37 @@ TEST_F(PlannerScanTest, UnnamedColumnsAreChosenInADialogAndKeptForAnotherDataSet
     EXPECT_NE(notes().find("From the scan cu_plain.dat"), std::string::npos) << notes();
 }
 
+TEST_F(PlannerScanTest, TheFitsRangesAreTypedBesideTheButtons) {
+    openFor(Zn, CromerLibermanItem);
+    chooseScan(XdiData / "zn_znse_rt.xdi");
+    EXPECT_NE(notes().find("over 9509.0 to 9639.0 eV and 9709.0 to 10405.8 eV"), std::string::npos)
+        << notes();
+    // The ratios from a scan carry their uncertainties.
+    EXPECT_NE(planner.planGrid.cell(6, 1).find(" \xC2\xB1 "), std::string::npos)
+        << planner.planGrid.cell(6, 1);
+
+    planner.preEdgeBox.setText("-40:-20");
+    planner.postEdgeBox.setText("20:40");
+    planner.onRangesChanged();
+    EXPECT_TRUE(messages.log.empty()) << messages.log.front();
+    EXPECT_EQ(planner.planGrid.cell(0, 1), "Peak (from scan)");
+    EXPECT_NE(notes().find("over 9619.0 to 9639.0 eV and 9679.0 to 9699.0 eV"), std::string::npos)
+        << notes();
+
+    // A range that is no range is named in place of the plan, until it is mended.
+    planner.postEdgeBox.setText("40:20");
+    planner.onRangesChanged();
+    EXPECT_EQ(planner.planGrid.cell(4, 1), "");
+    EXPECT_NE(notes().find("The post-edge range must be FROM:TO in eV from the edge, rising, above "
+                           "it (e.g. 30:300)"),
+              std::string::npos)
+        << notes();
+    planner.preEdgeBox.setText("");
+    planner.postEdgeBox.setText(" ");
+    planner.onRangesChanged();
+    EXPECT_NE(notes().find("over 9509.0 to 9639.0 eV and 9709.0 to 10405.8 eV"), std::string::npos)
+        << notes();
+}
+
 } // namespace
 } // namespace vortela::test

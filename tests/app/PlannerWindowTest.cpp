@@ -284,6 +284,8 @@ TEST_F(PlannerWindowTest, TabFollowsTheReadingOrder) {
         {"notes", &planner.noteMemo},
         {"copy", &planner.copyButton},
         {"save", &planner.saveButton},
+        {"pre-edge", &planner.preEdgeBox},
+        {"post-edge", &planner.postEdgeBox},
         {"close", &planner.closeButton},
     };
     const auto nameOf = [&](const QWidget* focus) -> std::string {

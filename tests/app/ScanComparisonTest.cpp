@@ -175,7 +175,7 @@ TEST_F(ScanComparisonTest, ColumnsThatLeaveTheSignalOpenAreChosenInADialog) {
     EXPECT_FALSE(w.scanColumnsDialog.window.widget()->isVisible());
 
     const CurveSlot expected = scanCurve(readScanOfElement(
-        (XdiData / "cu_metal_rt.xdi").string(), {Cu, DataSet::Sasaki, "", {}}, dir.string()));
+        (XdiData / "cu_metal_rt.xdi").string(), {Cu, DataSet::Sasaki, "", {}, {}}, dir.string()));
     const CurveSlot& scan = state().Curves.slot(2);
     EXPECT_EQ(scan.name(), "Cu (scan: cu_both.xdi)");
     EXPECT_EQ(scan.PointCount, expected.PointCount);

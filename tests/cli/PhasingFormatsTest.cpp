@@ -111,7 +111,7 @@ TEST(PhasingFormatsTest, ProgramWritesEfsAsItsCsv) {
         for (std::string cell; std::getline(cells, cell, ',');) {
             row.push_back(std::stod(cell));
         }
-        ASSERT_EQ(row.size(), 6u) << csvLine;
+        ASSERT_EQ(row.size(), 8u) << csvLine;
         EXPECT_NEAR(energy, row[0], 0.005);
         EXPECT_NEAR(fpp, row[2], 0.0005);
         EXPECT_NEAR(fp, row[3], 0.0005);

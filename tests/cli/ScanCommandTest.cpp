@@ -36,8 +36,17 @@ TEST(ScanCommandTest, ScanOptionsAreRead) {
     EXPECT_TRUE(request.dataSetGiven);
     EXPECT_TRUE(request.elements.empty());
 
-    const auto plan = parse({"plan", "Se", "--scan=se.dat", "--mu", "mufluor", "--sites", "2"});
+    EXPECT_FALSE(request.fitRanges.below);
+
+    const auto plan = parse({"plan", "Se", "--scan=se.dat", "--mu", "mufluor", "--sites", "2",
+                             "--pre-edge", "-60:-15", "--post-edge=15.5:70"});
     ASSERT_TRUE(std::holds_alternative<Request>(plan));
+    ASSERT_TRUE(std::get<Request>(plan).fitRanges.below);
+    EXPECT_EQ(std::get<Request>(plan).fitRanges.below->from, -60);
+    EXPECT_EQ(std::get<Request>(plan).fitRanges.below->to, -15);
+    ASSERT_TRUE(std::get<Request>(plan).fitRanges.above);
+    EXPECT_EQ(std::get<Request>(plan).fitRanges.above->from, 15.5);
+    EXPECT_EQ(std::get<Request>(plan).fitRanges.above->to, 70);
     EXPECT_EQ(std::get<Request>(plan).scanFile, "se.dat");
     EXPECT_EQ(std::get<Request>(plan).signalColumns.mu, "mufluor");
     EXPECT_FALSE(std::get<Request>(plan).dataSetGiven);
@@ -90,6 +99,23 @@ TEST(ScanCommandTest, ScanUsageIsChecked) {
          {"plot", "Se", "--edge", "K", "--out", "a.png"},
          "--edge chooses a scan's edge: plot takes it with --scan FILE",
          2},
+        {"a range that is no range",
+         {"scan", "a.xdi", "--pre-edge", "-60"},
+         "--pre-edge: cannot read \"-60\" as FROM:TO in eV from the edge, e.g. -150:-30",
+         1},
+        {"a pre-edge range above the edge",
+         {"scan", "a.xdi", "--pre-edge", "-20:10"},
+         "--pre-edge: \"-20:10\" must go up, below the edge, e.g. -150:-30",
+         1},
+        {"a post-edge range going down",
+         {"scan", "a.xdi", "--post-edge", "80:30"},
+         "--post-edge: \"80:30\" must go up, above the edge, e.g. 30:300",
+         1},
+        {"ranges without a scan",
+         {"plan", "Se", "--post-edge", "30:80"},
+         "--pre-edge and --post-edge set the ranges that scale a scan: plan takes them with "
+         "--scan FILE",
+         2},
         {"a plot's signal without a scan",
          {"plot", "Se", "--mu", "4", "--out", "a.png"},
          "--i0, --itrans, --ifluor and --mu choose a scan's columns: plot takes them with "
@@ -125,9 +151,9 @@ TEST(ScanCommandTest, ScanPrintsOneRowPerPoint) {
     EXPECT_EQ(csv.err, "");
     const std::vector<std::string> rows = linesOf(csv.out);
     ASSERT_GT(rows.size(), 300u);
-    EXPECT_EQ(rows.front(), "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table");
+    EXPECT_EQ(rows.front(), "energy_eV,wavelength_A,fpp,fp,fpp_table,fp_table,fpp_sigma,fp_sigma");
     EXPECT_TRUE(rows[1].starts_with("8779,1.41228")) << rows[1];
-    EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','), 5);
+    EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','), 7);
 
     const test::ProgramRun text = runCli({"scan", copper});
     ASSERT_EQ(text.exitCode, 0) << text.err;
@@ -135,14 +161,34 @@ TEST(ScanCommandTest, ScanPrintsOneRowPerPoint) {
     EXPECT_EQ(lines[0], "Cu K edge at 8979 eV (Cromer-Liberman), scan cu_metal_rt.xdi, signal "
                         "ln(i0/itrans)");
     EXPECT_TRUE(lines[1].starts_with("Scale: f'' = ")) << lines[1];
-    EXPECT_TRUE(lines[2].starts_with("Peak: f'' ")) << lines[2];
-    EXPECT_EQ(lines.size(), rows.size() + 4);
+    EXPECT_TRUE(lines[1].ends_with("; fitted: scale, offset, slope")) << lines[1];
+    // Peak and inflection with their uncertainties; the foil's EXAFS maximum further out is
+    // named, not taken.
+    EXPECT_TRUE(lines[2].starts_with("Peak: f'' 4.077 \xC2\xB1 0.107 at 9004.0 eV")) << lines[2];
+    EXPECT_NE(lines[2].find("inflection: f' -7.930 \xC2\xB1 0.209 at 8980.5 eV"), std::string::npos)
+        << lines[2];
+    EXPECT_TRUE(lines[3].starts_with("Note: A larger f'' (4.099 at 9133.1 eV)")) << lines[3];
+    EXPECT_EQ(lines.size(), rows.size() + 5);
+
+    // Short ranges leave the slope to the table, and the summary says so.
+    const test::ProgramRun shortRanges =
+        runCli({"scan", copper, "--pre-edge", "-60:-20", "--post-edge", "20:50"});
+    ASSERT_EQ(shortRanges.exitCode, 0) << shortRanges.err;
+    EXPECT_NE(shortRanges.out.find("8919.0 to 8959.0 eV (5 points) and 8999.0 to 9029.0 eV"),
+              std::string::npos)
+        << shortRanges.out;
+    EXPECT_NE(shortRanges.out.find("; fitted: scale, offset; slope from the table (ranges under "
+                                   "40 eV)\n"),
+              std::string::npos);
 
     const test::ProgramRun json = runCli({"scan", copper, "--format", "json"});
     ASSERT_EQ(json.exitCode, 0) << json.err;
     EXPECT_TRUE(json.out.starts_with("{\"file\": \"cu_metal_rt.xdi\", \"element\": \"Cu\""));
     EXPECT_NE(json.out.find("\"points\": [\n  {\"energy_eV\": 8779, \"wavelength_A\": "),
               std::string::npos);
+    EXPECT_NE(json.out.find("\"peak\": {\"energy_eV\": 9004, \"fpp\": 4.07"), std::string::npos);
+    EXPECT_NE(json.out.find(", \"fpp_sigma\": 0.10"), std::string::npos);
+    EXPECT_NE(json.out.find("\"notes\": [\"A larger f''"), std::string::npos);
     EXPECT_TRUE(json.out.ends_with("]}\n"));
 }
 

@@ -239,6 +239,14 @@ ARGUMENT_ERRORS = {
                           '"inf" is not a positive energy'),
     "energy nan": (lambda: vortela.factors("Fe", [8000, np.nan], interpolate=True),
                    ValueError, '"nan" is not a positive energy'),
+    "a pre-edge range above the edge": (
+        lambda: vortela.scan(ZN, pre_edge=(-20, 10)), ValueError,
+        "pre_edge: (-20, 10) must go up, below the edge, e.g. (-150, -30)"),
+    "a post-edge range that is no pair": (
+        lambda: vortela.scan(ZN, post_edge=30), ValueError,
+        "post_edge: give (from, to) in eV from the edge, e.g. (30, 300)"),
+    "ranges without a scan": (lambda: vortela.plan("Se", pre_edge=(-60, -20)), ValueError,
+                              "pre_edge and post_edge set the ranges that scale a scan"),
     "out_of_range not a choice": (lambda: vortela.factors("Fe", 8000, out_of_range="clip"),
                                   ValueError, 'out_of_range: "clip" is not a choice'),
     "out_of_range not a text": (lambda: vortela.factors("Fe", 8000, out_of_range=None),
@@ -418,7 +426,8 @@ XDI = Path(os.environ.get("VORTELA_XDI_DIR",
                           Path(__file__).resolve().parents[3] / "shared" / "data" / "xdi")) / "data"
 ZN = XDI / "zn_znse_rt.xdi"
 CU = XDI / "cu_metal_rt.xdi"
-SCAN_ARRAYS = ("energy_eV", "wavelength_A", "fpp", "fp", "fpp_table", "fp_table")
+SCAN_ARRAYS = ("energy_eV", "wavelength_A", "fpp", "fp", "fpp_table", "fp_table", "fpp_sigma",
+               "fp_sigma")
 
 
 def fluorescence_scan(folder):
@@ -467,6 +476,9 @@ SCANS = {
     "fluorescence from one column": (fluorescence_scan, dict(ifluor="ifluor"),
                                      ["--ifluor", "ifluor"]),
     "the edge the file does not name": (scan_without, dict(edge="K"), ["--edge", "K"]),
+    "Zn over the fit's ranges given": (
+        ZN, dict(pre_edge=(-60, -20), post_edge=[20.5, 60]),
+        ["--pre-edge", "-60:-20", "--post-edge", "20.5:60"]),
 }
 
 
@@ -492,7 +504,10 @@ def test_scan_equals_the_command_line(case, tmp_path):
                "below_points": fit["below_points"], "above_points": fit["above_points"],
                "peak_eV": expected["peak"]["energy_eV"], "peak_fpp": expected["peak"]["fpp"],
                "inflection_eV": expected["inflection"]["energy_eV"],
-               "inflection_fp": expected["inflection"]["fp"]}
+               "inflection_fp": expected["inflection"]["fp"],
+               "peak_fpp_sigma": expected["peak"]["fpp_sigma"],
+               "inflection_fp_sigma": expected["inflection"]["fp_sigma"],
+               "slope_fitted": fit["slope_fitted"], "scale_sigma": fit["scale_sigma"]}
     for key, value in figures.items():
         assert np.array_equal(np.float32(summary[key]), np.float32(value)), key
     assert result["warnings"] == expected["warnings"]
@@ -639,9 +654,11 @@ def test_plan_from_a_scan_equals_the_command_line(case):
     assert {row["source"] for row in plan} <= {"from scan", "from table"}
     keys = ("energy_eV", "wavelength_A", "fp", "fpp", "spacing_eV", "bijvoet_percent",
             "dispersive_percent")
+    # The ratios' uncertainties follow in two last columns.
+    keys += ("bijvoet_percent_sigma", "dispersive_percent_sigma")
     for row, texts in zip(plan, rows):
         assert [f"{row[key]:.{decimals}f}" if row[key] is not None else ""
-                for key, decimals in zip(keys, (1, 5, 3, 3, 1, 2, 2))] == texts[1:], texts[0]
+                for key, decimals in zip(keys, (1, 5, 3, 3, 1, 2, 2, 2, 2))] == texts[1:], texts[0]
     answer = run_cli("plan", "Zn", "--scan", ZN, *options, "--format", "json")
     expected = json.loads(answer.stdout)
     assert plan.notes == expected["notes"]
