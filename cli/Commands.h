@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "cli/OutputTable.h"
 #include "plan/WavelengthPlan.h"
 
 #include <filesystem>
@@ -18,6 +19,10 @@ std::vector<std::string> neededDataFiles(const Request& request);
 /// made. Every read and check is made before the first byte is written: throws InputError,
 /// FileFormatError, PlanError or std::system_error with a one-line text for anything the
 /// data cannot answer, and `out` is then untouched.
+void runNumberCommand(const Request& request, const std::filesystem::path& folder,
+                      const TextSink& out);
+
+/// runNumberCommand writing to a stream.
 void runNumberCommand(const Request& request, const std::filesystem::path& folder,
                       std::ostream& out);
 

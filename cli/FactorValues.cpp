@@ -30,27 +30,37 @@ int usableCount(const CurveSlot& slot) {
 
 } // namespace
 
-void readElementCurve(std::span<const unsigned char> file, const std::string& fileName,
-                      DataSet dataSet, int z, CurveSlot& slot) {
-    PlotRange range;
-    slot.PointCount = 0;
-    if (!findFactorRecord(file, fileName, elementSymbol(z), slot, range) || slot.count() == 0) {
+CheckedFactorRecord findElementRecord(std::span<const unsigned char> file,
+                                      const std::string& fileName, DataSet dataSet, int z) {
+    const auto record = findCheckedRecord(file, fileName, elementSymbol(z));
+    if (!record || record->pointCount <= 0) {
         throw InputError(spellSymbol(elementSymbol(z)) + " is not in the " + tableNameOf(dataSet) +
                          " table, which holds " + heldElementsText(file, fileName));
     }
+    return *record;
+}
+
+void storeElementCurve(const CheckedFactorRecord& record, int z, CurveSlot& slot) {
+    // As a fresh slot would hold them, whatever element the slot held before.
+    slot.F1Min = slot.F1Max = slot.F2Min = slot.F2Max = 0;
+    slot.F1MinIndex = slot.F1MaxIndex = slot.F2MinIndex = slot.F2MaxIndex = 0;
+    PlotRange range;
+    storeFactorRecord(record, slot, range);
     slot.Symbol = spellSymbol(elementSymbol(z));
+}
+
+void readElementCurve(std::span<const unsigned char> file, const std::string& fileName,
+                      DataSet dataSet, int z, CurveSlot& slot) {
+    storeElementCurve(findElementRecord(file, fileName, dataSet, z), z, slot);
 }
 
 std::string heldElementsText(std::span<const unsigned char> file, const std::string& fileName) {
     // Only asked on the way to an error message, so each element is simply looked up in turn
     // with the reader the values come from.
     std::vector<int> held;
-    CurveSlot scratch;
-    PlotRange range;
     for (int z = 1; z <= ElementCount; ++z) {
-        scratch.PointCount = 0;
-        if (findFactorRecord(file, fileName, elementSymbol(z), scratch, range) &&
-            scratch.count() > 0) {
+        const auto record = findCheckedRecord(file, fileName, elementSymbol(z));
+        if (record && record->pointCount > 0) {
             held.push_back(z);
         }
     }
