@@ -71,7 +71,7 @@ DataSet dataSetOfName(const std::string& name) {
     return *dataSet;
 }
 
-int elementOfText(const std::string& text) {
+int elementOfText(std::string_view text) {
     const auto z = cli::elementNamed(text);
     if (!z) {
         throw ArgumentError(cli::quotedArgument(text) + " is not an element");
