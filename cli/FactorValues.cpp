@@ -5,12 +5,13 @@
 #include "data/Elements.h"
 #include "data/FactorFile.h"
 #include "data/NumberText.h"
-#include "data/PlotRange.h"
 #include "data/SinglePrecision.h"
 #include "query/NearestPoint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -40,12 +41,29 @@ CheckedFactorRecord findElementRecord(std::span<const unsigned char> file,
     return *record;
 }
 
+namespace {
+
+float littleEndianFloat(const unsigned char* bytes) {
+    return std::bit_cast<float>(std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
+                                (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24));
+}
+
+} // namespace
+
 void storeElementCurve(const CheckedFactorRecord& record, int z, CurveSlot& slot) {
-    // As a fresh slot would hold them, whatever element the slot held before.
+    // Only the points: the extremes a window's load also finds serve its drawing alone, and
+    // finding them was most of the time of reading every element of a set.
     slot.F1Min = slot.F1Max = slot.F2Min = slot.F2Max = 0;
     slot.F1MinIndex = slot.F1MaxIndex = slot.F2MinIndex = slot.F2MaxIndex = 0;
-    PlotRange range;
-    storeFactorRecord(record, slot, range);
+    constexpr std::size_t PointBytes = 12;
+    const std::size_t kept = record.points.size() / PointBytes;
+    const unsigned char* point = record.points.data();
+    for (std::size_t k = 0; k < kept; ++k, point += PointBytes) {
+        slot.Energy[k] = littleEndianFloat(point);
+        slot.F1[k] = littleEndianFloat(point + 4);
+        slot.F2[k] = littleEndianFloat(point + 8);
+    }
+    slot.PointCount = record.pointCount;
     slot.Symbol = spellSymbol(elementSymbol(z));
 }
 

@@ -38,7 +38,8 @@ CheckedFactorRecord findElementRecord(std::span<const unsigned char> file,
                                       const std::string& fileName, DataSet dataSet, int z);
 
 /// Puts the points of element z's checked record into slot, which may hold another element's
-/// (or be CurveSlot::Unfilled): the slot then reads as one freshly filled with them.
+/// (or be CurveSlot::Unfilled): the slot then reads as one freshly filled with them. The
+/// extremes of f' and f'' that the window's load finds for its drawing are left at zero.
 void storeElementCurve(const CheckedFactorRecord& record, int z, CurveSlot& slot);
 
 /// findElementRecord, then storeElementCurve.
