@@ -5,17 +5,25 @@
 #include <string>
 #include <vector>
 
+#ifndef VORTELA_VERSION
+#error "VORTELA_VERSION must name the program's version"
+#endif
+
 namespace vortela {
 
 namespace {
 
+// The program's name and version, then the sources of its values: the DABAX tables it was
+// first written for, and the sets added since.
 const std::vector<std::string> AboutLines = {
-    std::string(32, ' ') + "VORTELA",
+    std::string(28, ' ') + "VORTELA " + VORTELA_VERSION,
     "",
     "Program to display the anomalous scattering factors",
     "                         according to DABAX",
     " (Data Base for X-Rays Project, ILL Grenoble, France) ",
-    std::string(24, ' '),
+    "     Henke, Gullikson and Davis (CXRO, 1993),",
+    "         Chantler (NIST FFAST, 1995 and 2000)",
+    "  and Cromer and Liberman (1981), computed by gemmi",
 };
 
 } // namespace

@@ -81,7 +81,9 @@ MainWindow::MainWindow(ProgramState& state, DiagramState& diagram, std::string w
       queryNotice(queryPanel.widget()), diagramImage(window.client()), helpBar(window.client()),
       displayDifferencesButton(helpBar.widget()), state_(state), diagram_(diagram),
       workingDirectory_(std::move(workingDirectory)),
-      dataFolder_(chooseDataFolder(workingDirectory_, installedDataFolder()).string()) {
+      dataPlaces_(dataFolderPlaces(workingDirectory_, buildTreeDataFolder(runningProgramFolder()),
+                                   installedDataFolder())),
+      dataFolder_(chooseDataFolder(dataPlaces_).string()) {
     // The menu first: the window's client size counts the height of a filled menu bar.
     buildMenu();
     layOut();
@@ -154,6 +156,21 @@ std::string MainWindow::dataFilePath(const std::string& name) const {
     return dataFolder_.empty() ? name : (fs::path(dataFolder_) / name).string();
 }
 
+std::vector<std::string> MainWindow::foldersLookedIn() const {
+    // A folder that holds some of the files is the only one read; else every place was tried.
+    const bool chosenHoldsSome = holdsDataFiles(dataFolder_);
+    std::vector<std::string> folders;
+    for (const fs::path& place : dataPlaces_) {
+        if (chosenHoldsSome && place != fs::path(dataFolder_)) {
+            continue;
+        }
+        std::error_code ignored;
+        const fs::path shown = place.empty() ? fs::current_path(ignored) : place;
+        folders.push_back(fs::absolute(shown, ignored).lexically_normal().string());
+    }
+    return folders;
+}
+
 // Start-up, in the order the window's creation runs it.
 void MainWindow::startUp() {
     diagram_.Mapping.XScale = 1;
@@ -169,16 +186,15 @@ void MainWindow::startUp() {
     readoutGrid.setColWidth(0, layout::ReadoutFirstColumnAtStart);
     state_.selection = Selection{};
     state_.SearchSymbol.clear();
-    // Only an old results file goes; a folder of that name is the user's.
-    std::error_code ignored;
-    if (!fs::is_directory(filePath(resultsFileName()), ignored)) {
-        fs::remove(filePath(resultsFileName()), ignored);
-    }
+    // Only a results file this program wrote goes; any other file or folder of that name is
+    // the user's.
+    removeOwnResultsFile(filePath(resultsFileName()));
     restoreDataSet();
-    if (!fs::exists(dataFilePath("sasaki.an"))) {
-        toolkit::showWarning(SasakiMissingMessage);
-    } else if (!fs::exists(dataFilePath("brcow.an"))) {
-        toolkit::showWarning(BrennanCowanMissingMessage);
+    for (const char* name : {"sasaki.an", "brcow.an"}) {
+        if (!fs::exists(dataFilePath(name))) {
+            toolkit::showWarning(missingDataFileMessage(name, foldersLookedIn()));
+            break;
+        }
     }
     updateDataSetMenu();
 }

@@ -19,9 +19,11 @@
 #include "toolkit/printing/Printer.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vortela {
 
@@ -152,10 +154,14 @@ private:
     void returnToDataSetOf(const ProgramState& before, bool diagramShown);
     void updateDataSetMenu();
     std::string dataFilePath(const std::string& name) const;
+    /// The folders named when a data file is missing, as absolute paths.
+    std::vector<std::string> foldersLookedIn() const;
 
     ProgramState& state_;
     DiagramState& diagram_;
     std::string workingDirectory_;
+    // Where the data files are looked for, in order, and the first that holds any.
+    std::vector<std::filesystem::path> dataPlaces_;
     std::string dataFolder_;
     // The user hears once per run that the results go to the per-user folder.
     bool toldResultsMoved_ = false;

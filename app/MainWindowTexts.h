@@ -10,19 +10,19 @@ namespace vortela {
 inline constexpr const char* MainWindowCaption =
     "VORTELA V2: Anomalous scattering factors display (Nov. 99)";
 
-/// The notice at the top left; leading blanks centre the lines.
+/// The notice at the top left; leading blanks centre the lines. It names every data set the
+/// window offers, in the words and spelling it has always had where they still hold.
 inline const std::vector<std::string> NoticeLines = {
     "     Values of anomalous coefficients extracted ",
-    "             from DABAX   (ESRF Grenoble) ",
-    "",
-    "Two sets of data can be dispayed  acoording to",
+    "  from DABAX (ESRF Grenoble), Henke and Chantler",
+    "Five sets of data can be dispayed  acoording to",
     "            Brenann and Cowan:  2 < Z  < 92,",
-    "             or  Sasaki :  2 < Z < 83 and  Z=92",
+    "             Sasaki :  2 < Z < 83 and  Z=92,",
+    "           Henke and Chantler:  0 < Z < 93,",
+    "     or  Cromer-Liberman (computed):  2 < Z < 93",
     "            Energy range limited to [4 - 40 Kev]",
-    "",
     " Two elements maximum can be selected together",
     "              Click left mouse button to select",
-    " ",
 };
 
 /// The notice of the query panel.
@@ -66,8 +66,15 @@ inline constexpr const char* QuitCaption = "&Quit";
 inline constexpr const char* AboutCaption = "&About";
 
 inline constexpr const char* NoSelectedElementMessage = "No selected element!";
-inline constexpr const char* SasakiMissingMessage = "The file Sasaki.an was not found";
-inline constexpr const char* BrennanCowanMissingMessage = "The file brcow.an was not found";
+/// The warning for a missing factor file: its own name, then the folders looked in.
+inline std::string missingDataFileMessage(const std::string& name,
+                                          const std::vector<std::string>& folders) {
+    std::string text = "The file " + name + " was not found";
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        text += (i == 0 ? " in " : i + 1 == folders.size() ? " or " : ", ") + folders[i];
+    }
+    return text;
+}
 
 /// Headers of the edge grid.
 inline const std::vector<std::string> EdgeGridHeaders = {"Elem.", "K",  "L1", "L2",

@@ -465,7 +465,7 @@ void PlannerWindow::showPlan() {
     const auto dataSet = chosenDataSet();
     lines.push_back(plan_->symbol + " " + EdgeNames[static_cast<std::size_t>(plan_->edge)] +
                     " edge, " + formatFixed(plan_->edgeEnergy, 0, 1) + " eV" +
-                    (dataSet ? dataSetLabel(*dataSet) : std::string()) +
+                    (dataSet ? dataSetTitle(*dataSet) : std::string()) +
                     "; N_T = " + compactNumber(plan_->nonHydrogenAtoms) + " non-hydrogen atoms.");
     for (const std::string& note : planNotes(*plan_)) {
         appendWrapped(lines, note);

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 namespace vortela::cli {
 
@@ -111,28 +113,88 @@ std::string asciiLower(std::string_view text) {
     return lower;
 }
 
-// The energy (or wavelength) of one --energy or --wavelength value. A comma is no separator:
-// "1,5" written for 1.5 is refused rather than read as two values.
+// The unit a typed energy or wavelength ends in.
+enum class Unit { Bare, ElectronVolt, KiloElectronVolt, Angstrom };
+
+// A typed value split into its number and its unit.
+struct UnitNumber {
+    std::string_view number;
+    Unit unit = Unit::Bare;
+};
+
+// Splits a trailing unit off a typed value: eV or keV in any case, or Å written as A, Å or the
+// Ångström sign. Blanks may stand between the number and its unit.
+UnitNumber splitUnit(std::string_view text) {
+    constexpr std::pair<std::string_view, Unit> Suffixes[] = {
+        {"kev", Unit::KiloElectronVolt},  {"ev", Unit::ElectronVolt}, {"a", Unit::Angstrom},
+        {"\xC3\x85", Unit::Angstrom},     // Å
+        {"\xE2\x84\xAB", Unit::Angstrom}, // the Ångström sign
+    };
+    const std::string lower = asciiLower(text);
+    for (const auto& [suffix, unit] : Suffixes) {
+        if (lower.size() > suffix.size() &&
+            std::string_view(lower).substr(lower.size() - suffix.size()) == suffix) {
+            std::string_view number = text.substr(0, text.size() - suffix.size());
+            while (!number.empty() && number.back() == ' ') {
+                number.remove_suffix(1);
+            }
+            return {number, unit};
+        }
+    }
+    return {text, Unit::Bare};
+}
+
+// The number of a typed value in eV, or in Å for a wavelength: keV are read as the decimal
+// number a thousand times larger, so "12.658keV" is exactly what "12658" is.
+std::optional<Real> readInUnit(const UnitNumber& typed,
+                               std::optional<Real> (*reader)(std::string_view)) {
+    if (typed.unit != Unit::KiloElectronVolt) {
+        return reader(typed.number);
+    }
+    if (typed.number.find_first_of("eE") == std::string_view::npos) {
+        return reader(std::string(typed.number) + "e3");
+    }
+    const auto value = reader(typed.number);
+    if (!value || !std::isfinite(*value * 1000)) {
+        return std::nullopt;
+    }
+    return *value * 1000;
+}
+
+// The energy (or wavelength) of one --energy or --wavelength value, in the unit it names, else
+// in the option's own. A wavelength given to --energy, or an energy to --wavelength, is the
+// same probe as one given to its own option. A comma is no separator: "1,5" written for 1.5 is
+// refused rather than read as two values.
 std::optional<ArgumentError> readProbe(std::string_view option, std::string_view text,
                                        bool byWavelength, std::vector<Probe>& probes) {
-    const auto value = readTypedNumber(text);
+    const UnitNumber typed = splitUnit(text);
+    const auto value = readInUnit(typed, readTypedNumber);
     if (!value) {
         return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
                         " as a number");
     }
+    if (typed.unit != Unit::Bare) {
+        byWavelength = typed.unit == Unit::Angstrom;
+    }
     // A positive number too small or too large for its counterpart still has one: an energy
     // or a wavelength beyond every table, which the table's range check then names.
     if (!(*value > 0) || !std::isfinite(*value)) {
-        return badInput("--" + std::string(option) + ": " + quoted(text) +
-                        (byWavelength ? " is not a positive wavelength in \xC3\x85"
-                                      : " is not a positive energy in eV"));
+        // The unit is named when the number came without one.
+        const bool bare = typed.unit == Unit::Bare;
+        return badInput(
+            "--" + std::string(option) + ": " + quoted(text) +
+            (byWavelength ? " is not a positive wavelength" : " is not a positive energy") +
+            (!bare          ? ""
+             : byWavelength ? " in \xC3\x85"
+                            : " in eV"));
     }
     const Real other = CodataWavelengthEnergyProduct / *value;
     Probe probe;
     probe.energy = byWavelength ? other : *value;
     probe.wavelength = byWavelength ? *value : other;
-    probe.asked = quotedArgument(text);
+    probe.asked = quotedArgument(typed.number);
     probe.byWavelength = byWavelength;
+    probe.inKiloElectronVolts = typed.unit == Unit::KiloElectronVolt;
     probes.push_back(std::move(probe));
     return std::nullopt;
 }
@@ -174,25 +236,49 @@ std::optional<ArgumentError> readSize(std::string_view text, Request& request) {
     return std::nullopt;
 }
 
+// One end of --energy-range in eV, a wavelength converted; `wavelength` tells which was given.
+std::variant<Real, ArgumentError> readRangeEnd(std::string_view text, bool& wavelength) {
+    const UnitNumber typed = splitUnit(text);
+    const auto value = readInUnit(typed, readTypedNumber);
+    wavelength = typed.unit == Unit::Angstrom;
+    if (!value) {
+        return badInput("--energy-range: cannot read " + quoted(text) + " as a number");
+    }
+    if (!wavelength) {
+        return *value;
+    }
+    if (!(*value > 0)) {
+        return badInput("--energy-range: " + quoted(text) + " is not a positive wavelength");
+    }
+    return CodataWavelengthEnergyProduct / *value;
+}
+
 std::optional<ArgumentError> readRange(std::string_view text, Request& request) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) {
         return badInput("--energy-range: cannot read " + quoted(text) +
                         " as LOW:HIGH in eV, e.g. 6000:9000");
     }
-    const auto low = readTypedNumber(text.substr(0, colon));
-    const auto high = readTypedNumber(text.substr(colon + 1));
-    if (!low || !high) {
-        return badInput("--energy-range: cannot read " +
-                        quoted(!low ? text.substr(0, colon) : text.substr(colon + 1)) +
-                        " as a number");
+    bool lowIsWavelength = false;
+    bool highIsWavelength = false;
+    const auto low = readRangeEnd(text.substr(0, colon), lowIsWavelength);
+    if (const auto* error = std::get_if<ArgumentError>(&low)) {
+        return *error;
     }
-    if (!(*low >= 0) || !(*low < *high)) {
+    const auto high = readRangeEnd(text.substr(colon + 1), highIsWavelength);
+    if (const auto* error = std::get_if<ArgumentError>(&high)) {
+        return *error;
+    }
+    // Wavelengths run the other way: 1.2A:1.8A is the range from the energy of 1.8 Å up.
+    const bool reversed = lowIsWavelength && highIsWavelength;
+    const Real from = std::get<Real>(reversed ? high : low);
+    const Real to = std::get<Real>(reversed ? low : high);
+    if (!(from >= 0) || !(from < to)) {
         return badInput("--energy-range: " + quoted(text) +
                         " must go from a low energy to a higher one, e.g. 6000:9000");
     }
-    request.rangeMin = *low;
-    request.rangeMax = *high;
+    request.rangeMin = from;
+    request.rangeMax = to;
     return std::nullopt;
 }
 
@@ -299,7 +385,12 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
                      : option == "ifluor"       ? gathered.ifluor
                      : option == "mu"           ? gathered.mu
                                                 : gathered.size;
-        slot = value; // a repeated option: the last one counts
+        // A second value would silently replace the first: the user meant one of them.
+        if (slot) {
+            return usage(name + " is given twice (" + quoted(*slot) + " and " + quoted(value) +
+                         "): give it once");
+        }
+        slot = value;
     }
     return std::nullopt;
 }
@@ -469,9 +560,15 @@ std::optional<ArgumentError> readCount(std::string_view option, std::string_view
     return std::nullopt;
 }
 
+// An offset from the edge: eV, or keV with its unit; a wavelength is no offset.
 std::optional<ArgumentError> readOffset(std::string_view option, std::string_view text,
                                         Real& offset) {
-    const auto value = readDecimalNumber(text);
+    const UnitNumber typed = splitUnit(text);
+    if (typed.unit == Unit::Angstrom) {
+        return badInput("--" + std::string(option) + ": " + quoted(text) +
+                        " is a wavelength; give the offset from the edge in eV or keV");
+    }
+    const auto value = readInUnit(typed, readDecimalNumber);
     if (!value) {
         return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
                         " as a number of eV");
@@ -596,10 +693,22 @@ void showWarnings(std::span<const std::string> warnings) {
 }
 
 std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_view> arguments) {
-    for (std::string_view argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            return Request{};
+    const auto given = [&](std::initializer_list<std::string_view> names) {
+        return std::any_of(arguments.begin(), arguments.end(), [&](std::string_view argument) {
+            return std::find(names.begin(), names.end(), argument) != names.end();
+        });
+    };
+    if (given({"--help", "-h"})) {
+        Request request;
+        if (!arguments.empty()) {
+            request.helpFor = commandNamed(arguments.front());
         }
+        return request;
+    }
+    if (given({"--version"})) {
+        Request request;
+        request.showVersion = true;
+        return request;
     }
     if (arguments.empty()) {
         return usage("no command given: use values, table, edges, plot, plan or scan" +
@@ -626,78 +735,141 @@ std::variant<Request, ArgumentError> parseArguments(std::span<const std::string_
     return request;
 }
 
-std::string helpText() {
+namespace {
+
+// Each command's usage and what it does, as both the whole help and the command's own show it.
+std::string_view commandUsage(Command command) {
+    switch (command) {
+    case Command::Values:
+        return "  values ELEMENT... (--energy E... | --wavelength L...) [--interpolate]\n"
+               "      f' and f'' of each element at each energy (eV) or wavelength (\xC3\x85): "
+               "the\n"
+               "      nearest tabulated point, as the window's query chooses it, or with\n"
+               "      --interpolate a linear interpolation in energy between the two neighbouring\n"
+               "      points that never crosses an absorption edge. Several values may follow\n"
+               "      --energy or --wavelength, up to the next option. When the nearest point\n"
+               "      lies across an edge from the energy asked, a warning on standard error\n"
+               "      says so.\n";
+    case Command::Table:
+        return "  table ELEMENT...\n"
+               "      every tabulated point of each element, in order.\n";
+    case Command::Edges:
+        return "  edges ELEMENT...\n"
+               "      the K, L1, L2, L3, M1 and M2 edge energies (eV; 0 where none is known).\n";
+    case Command::Plot:
+        return "  plot ELEMENT [ELEMENT] --out FILE.png|FILE.svg|FILE.pdf\n"
+               "       [--energy-range LOW:HIGH] [--size W\xC3\x97H]\n"
+               "      the window's diagram without a display; PNG at 1008\xC3\x97"
+               "423 unless\n"
+               "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
+               "      With --scan FILE (and scan's --edge, --i0, --itrans, --ifluor or --mu) one\n"
+               "      element's table beside its measured scan, scaled to the data set shown.\n";
+    case Command::Plan:
+        return "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
+               "       [--low-remote -200] [--high-remote 500]\n"
+               "      peak, inflection and remote wavelengths of a MAD or SAD experiment at an\n"
+               "      edge (default K, else L3), with the expected Bijvoet and dispersive ratios\n"
+               "      for N anomalous atoms (default 1) in R residues (default 100) or N\n"
+               "      non-hydrogen atoms; the remotes lie at the edge plus each offset (eV).\n"
+               "      With --scan FILE (and scan's --edge, --i0, --itrans, --ifluor or --mu) peak\n"
+               "      and inflection come from a measured scan, remotes from it where it\n"
+               "      reaches them.\n";
+    case Command::Scan:
+        return "  scan FILE [--element X] [--edge K|L1|L2|L3] [--i0 COL]\n"
+               "       [--itrans COL | --ifluor COL[,COL...] | --mu COL]\n"
+               "      f'' and f' of the sample from a measured absorption scan (XDI, or plain\n"
+               "      columns with the energy in eV first): \xCE\xBC scaled to the table's f'' "
+               "away\n"
+               "      from the edge, f' by Kramers-Kronig; one row per point after a summary.\n"
+               "      Element and edge come from the file's header unless given. Transmission\n"
+               "      is ln(i0/itrans), fluorescence the sum of the --ifluor columns over i0;\n"
+               "      COL is a column's name or number. Data set default: cromer-liberman.\n";
+    case Command::Help:
+        break;
+    }
+    return {};
+}
+
+constexpr std::string_view Examples[] = {
+    "vortela-cli values Fe Cu --energy 7112",
+    "vortela-cli values se --wavelength 0.9795 0.9611 --interpolate --format csv",
+    "vortela-cli values Se --energy 12.658keV 0.9795A",
+    "vortela-cli table 26 --data-set brennan-cowan --format json",
+    "vortela-cli edges Se Br",
+    "vortela-cli plot Fe Cu --out fecu.png --energy-range 6000:10000",
+    "vortela-cli plot Cu --scan cu_metal_rt.xdi --out cu-scan.svg",
+    "vortela-cli plan Se --sites 2 --residues 250 --format csv",
+    "vortela-cli scan cu_metal_rt.xdi --format csv",
+    "vortela-cli plan Se --scan selenate.dat --i0 2 --ifluor 4,5",
+};
+
+std::string helpSections(std::optional<Command> command) {
     std::string dataSets;
     for (const DataSetName& name : dataSetNames()) {
         dataSets += (dataSets.empty() ? "" : "|") + std::string(name.option);
     }
-    return "Usage: vortela-cli COMMAND [options]\n"
-           "\n"
-           "X-ray anomalous scattering factors f' and f'' from the data files VORTELA reads.\n"
-           "\n"
-           "Commands:\n"
-           "  values ELEMENT... (--energy E... | --wavelength L...) [--interpolate]\n"
-           "      f' and f'' of each element at each energy (eV) or wavelength (\xC3\x85): the\n"
-           "      nearest tabulated point, as the window's query chooses it, or with\n"
-           "      --interpolate a linear interpolation in energy between the two neighbouring\n"
-           "      points that never crosses an absorption edge. Several values may follow\n"
-           "      --energy or --wavelength, up to the next option.\n"
-           "  table ELEMENT...\n"
-           "      every tabulated point of each element, in order.\n"
-           "  edges ELEMENT...\n"
-           "      the K, L1, L2, L3, M1 and M2 edge energies (eV; 0 where none is known).\n"
-           "  plot ELEMENT [ELEMENT] --out FILE.png|FILE.svg|FILE.pdf\n"
-           "       [--energy-range LOW:HIGH] [--size W\xC3\x97H]\n"
-           "      the window's diagram without a display; PNG at 1008\xC3\x97"
-           "423 unless\n"
-           "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
-           "      With --scan FILE (and the scan options below, --edge among them) one\n"
-           "      element's table beside its measured scan, scaled to the data set shown.\n"
-           "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
-           "       [--low-remote -200] [--high-remote 500]\n"
-           "      peak, inflection and remote wavelengths of a MAD or SAD experiment at an\n"
-           "      edge (default K, else L3), with the expected Bijvoet and dispersive ratios\n"
-           "      for N anomalous atoms (default 1) in R residues (default 100) or N\n"
-           "      non-hydrogen atoms; the remotes lie at the edge plus each offset (eV).\n"
-           "      With --scan FILE (and the scan options below) peak and inflection come\n"
-           "      from a measured scan, remotes from it where it reaches them.\n"
-           "  scan FILE [--element X] [--edge K|L1|L2|L3] [--i0 COL]\n"
-           "       [--itrans COL | --ifluor COL[,COL...] | --mu COL]\n"
-           "      f'' and f' of the sample from a measured absorption scan (XDI, or plain\n"
-           "      columns with the energy in eV first): \xCE\xBC scaled to the table's f'' away\n"
-           "      from the edge, f' by Kramers-Kronig; one row per point after a summary.\n"
-           "      Element and edge come from the file's header unless given. Transmission\n"
-           "      is ln(i0/itrans), fluorescence the sum of the --ifluor columns over i0;\n"
-           "      COL is a column's name or number. Data set default: cromer-liberman.\n"
-           "\n"
-           "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n"
-           "\n"
-           "Common options:\n"
-           "  --data-set SET                    the tabulation (default: " +
-           std::string(dataSetNames().front().option) +
-           "), one of\n"
-           "                                    " +
-           dataSets +
-           "\n"
-           "  --format text|csv|json            aligned columns, or full float precision\n"
-           "                                    for programs (default: text)\n"
-           "  --data DIR                        the folder holding the data files; else\n"
-           "                                    $VORTELA_DATA_DIR, else the working folder,\n"
-           "                                    else the installed data folder\n"
-           "  -h, --help                        this text\n"
-           "\n"
-           "Examples:\n"
-           "  vortela-cli values Fe Cu --energy 7112\n"
-           "  vortela-cli values se --wavelength 0.9795 0.9611 --interpolate --format csv\n"
-           "  vortela-cli table 26 --data-set brennan-cowan --format json\n"
-           "  vortela-cli edges Se Br\n"
-           "  vortela-cli plot Fe Cu --out fecu.png --energy-range 6000:10000\n"
-           "  vortela-cli plot Cu --scan cu_metal_rt.xdi --out cu-scan.svg\n"
-           "  vortela-cli plan Se --sites 2 --residues 250 --format csv\n"
-           "  vortela-cli scan cu_metal_rt.xdi --format csv\n"
-           "  vortela-cli plan Se --scan selenate.dat --i0 2 --ifluor 4,5\n"
-           "\n"
-           "Exit status: 0 on success, 1 for bad data or input, 2 for bad usage.\n";
+    std::string text;
+    if (command != Command::Scan) {
+        text += "Elements are symbols in any case (se, Se, SE) or atomic numbers (34).\n";
+    }
+    if (!command || command == Command::Values || command == Command::Plot ||
+        command == Command::Plan) {
+        text += "Energies and wavelengths may carry a unit: 12.658keV, 12658eV, 0.9795A (or\n"
+                "\xC3\x85). A bare number is in eV, or in \xC3\x85 after --wavelength; a "
+                "wavelength given\n"
+                "to --energy or --energy-range, or an energy to --wavelength, is converted.\n"
+                "--low-remote and --high-remote take eV or keV.\n";
+    }
+    text += "\n"
+            "Common options:\n"
+            "  --data-set SET                    the tabulation (default: " +
+            std::string(dataSetNames().front().option) +
+            "), one of\n"
+            "                                    " +
+            dataSets +
+            "\n"
+            "  --format text|csv|json            aligned columns, or full float precision\n"
+            "                                    for programs (default: text)\n"
+            "  --data DIR                        the folder holding the data files; else\n"
+            "                                    $VORTELA_DATA_DIR, else the working folder,\n"
+            "                                    else the installed data folder\n"
+            "  -h, --help                        this text (COMMAND --help: that command's)\n"
+            "  --version                         the program's version\n"
+            "An option that takes one value is given once.\n"
+            "\n"
+            "Examples:\n";
+    for (std::string_view example : Examples) {
+        const std::string_view words = example.substr(example.find(' ') + 1);
+        if (!command || words.substr(0, words.find(' ')) == commandName(*command)) {
+            text += "  " + std::string(example) + "\n";
+        }
+    }
+    return text + "\n"
+                  "Exit status: 0 on success, 1 for bad data or input, 2 for bad usage.\n";
+}
+
+} // namespace
+
+std::string helpText() {
+    std::string text = "Usage: vortela-cli COMMAND [options]\n"
+                       "\n"
+                       "X-ray anomalous scattering factors f' and f'' from the data files VORTELA "
+                       "reads.\n"
+                       "\n"
+                       "Commands:\n";
+    for (Command command : {Command::Values, Command::Table, Command::Edges, Command::Plot,
+                            Command::Plan, Command::Scan}) {
+        text += commandUsage(command);
+    }
+    return text + "\n" + helpSections(std::nullopt);
+}
+
+std::string commandHelpText(Command command) {
+    if (command == Command::Help) {
+        return helpText();
+    }
+    return "Usage: vortela-cli " + std::string(commandName(command)) + " [options]\n\n" +
+           std::string(commandUsage(command)) + "\n" + helpSections(command);
 }
 
 } // namespace vortela::cli

@@ -29,19 +29,25 @@ enum class Command { Help, Values, Table, Edges, Plot, Plan, Scan };
 enum class OutputFormat { Text, Csv, Json };
 enum class PictureFormat { Png, Svg, Pdf };
 
-/// One energy asked of the values command, with its wavelength; `asked` is the argument as
-/// typed, quoted for messages (quotedArgument), `byWavelength` tells which of the two the user
-/// gave. Either may be beyond every table (a wavelength of 1e-308 Å has an infinite energy).
+/// One energy asked of the values command, with its wavelength; `asked` is the number as
+/// typed without its unit, quoted for messages (quotedArgument), `byWavelength` tells which of
+/// the two the user gave (whatever the option: "--energy 0.9795A" gives a wavelength) and
+/// `inKiloElectronVolts` that an energy was typed in keV. Either may be beyond every table (a
+/// wavelength of 1e-308 Å has an infinite energy).
 struct Probe {
     Real energy = 0;     // eV
     Real wavelength = 0; // Å
     std::string asked;
     bool byWavelength = false;
+    bool inKiloElectronVolts = false;
 };
 
 /// A command line read and checked, ready to run.
 struct Request {
     Command command = Command::Help;
+    // help: the command whose help was asked ("values --help"), or the version instead
+    std::optional<Command> helpFor;
+    bool showVersion = false;
     std::vector<int> elements; // atomic numbers, in the order given
     DataSet dataSet = DataSet::Sasaki;
     bool dataSetGiven = false; // --data-set was given
@@ -98,5 +104,8 @@ void showWarnings(std::span<const std::string> warnings);
 
 /// The text --help prints.
 std::string helpText();
+
+/// The text COMMAND --help prints: that command's usage, the common options and its examples.
+std::string commandHelpText(Command command);
 
 } // namespace vortela::cli

@@ -9,6 +9,7 @@
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
+#include "data/SinglePrecision.h"
 #include "plan/PlanTable.h"
 #include "plan/WavelengthPlan.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -103,7 +105,25 @@ std::string askedText(const Probe& probe) {
     if (probe.byWavelength && std::isfinite(probe.energy)) {
         return probe.asked + " \xC3\x85 (" + formatNumber(probe.energy) + " eV)";
     }
+    if (probe.inKiloElectronVolts) {
+        return probe.asked + " keV (" + formatNumber(probe.energy) + " eV)";
+    }
     return probe.asked + (probe.byWavelength ? " \xC3\x85" : " eV");
+}
+
+// The edge between the energy asked and the tabulated point that answers it, by the rule the
+// interpolation keeps to (an edge at E belongs to the energies above it); none when both lie
+// on one side of every edge.
+std::optional<std::size_t> edgeBetween(const std::array<Real, EdgeCount>& jumps, Real asked,
+                                       Real point) {
+    const Real low = std::min(asked, point);
+    const Real high = std::max(asked, point);
+    for (std::size_t k = 0; k < jumps.size(); ++k) {
+        if (jumps[k] > low && jumps[k] <= high) {
+            return k;
+        }
+    }
+    return std::nullopt;
 }
 
 // One row of values: an element at one asked energy.
@@ -113,12 +133,43 @@ struct ValuesRow {
     Real wavelength = 0;
 };
 
-void runValues(const Request& request, const std::filesystem::path& folder, const TextSink& out) {
+void runValues(const Request& request, const std::filesystem::path& folder, const TextSink& out,
+               std::vector<std::string>* warnings) {
     ElementRecords records(request, folder);
     std::map<int, EdgeEnergyRow> edges;
     if (request.interpolate) {
         edges = readEdges(request, folder);
     }
+    // Without --interpolate the edges only serve the warning about a point across an edge, so
+    // they are read when a point is first not the energy asked, and a table that cannot be
+    // read leaves the warning out rather than failing a command that does not need it.
+    bool edgesTried = request.interpolate;
+    const auto nearestAcrossEdge = [&](const CurveSlot& slot, int z, const Probe& probe,
+                                       Real point) {
+        if (!warnings || asSingle(point) == asSingle(probe.energy)) {
+            return;
+        }
+        if (!edgesTried) {
+            edgesTried = true;
+            try {
+                edges = readEdges(request, folder);
+            } catch (const std::exception&) {
+                edges.clear();
+            }
+        }
+        const auto row = edges.find(z);
+        if (row == edges.end()) {
+            return;
+        }
+        const auto edge = edgeBetween(tableJumpEdges(slot, row->second), probe.energy, point);
+        if (edge) {
+            warnings->push_back(slot.Symbol + " at " + askedText(probe) +
+                                ": the nearest tabulated point, " + formatNumber(point) +
+                                " eV, lies " + (point < probe.energy ? "below" : "above") +
+                                " the " + std::string(EdgeNames[*edge]) +
+                                " edge; --interpolate answers from the asked energy's side");
+        }
+    };
     // Every value is found, and every energy checked, before the table is written: the rows are
     // a few per element, and each curve is filled once.
     std::vector<ValuesRow> rows;
@@ -138,6 +189,7 @@ void runValues(const Request& request, const std::filesystem::path& folder, cons
                 const FactorValues values = nearestValues(slot, probe.energy);
                 rows.push_back(
                     {slot.Symbol, values, CodataWavelengthEnergyProduct / values.energy});
+                nearestAcrossEdge(slot, z, probe, values.energy);
             }
         }
     }
@@ -194,7 +246,7 @@ std::string planAsText(const WavelengthPlan& plan, DataSet dataSet) {
         cells.insert(cells.end(), rows[row].begin(), rows[row].end());
     }
     std::string text = plan.symbol + " " + EdgeNames[static_cast<std::size_t>(plan.edge)] +
-                       " edge at " + formatNumber(plan.edgeEnergy) + " eV" + dataSetLabel(dataSet) +
+                       " edge at " + formatNumber(plan.edgeEnergy) + " eV" + dataSetTitle(dataSet) +
                        "\n\n" + renderTable(columns, cells, OutputFormat::Text) + "\n";
     for (const std::string& note : planNotes(plan)) {
         text += note + "\n";
@@ -292,10 +344,10 @@ std::vector<std::string> neededDataFiles(const Request& request) {
 }
 
 void runNumberCommand(const Request& request, const std::filesystem::path& folder,
-                      const TextSink& out) {
+                      const TextSink& out, std::vector<std::string>* warnings) {
     switch (request.command) {
     case Command::Values:
-        runValues(request, folder, out);
+        runValues(request, folder, out, warnings);
         return;
     case Command::Table:
         runTable(request, folder, out);
@@ -314,15 +366,20 @@ void runNumberCommand(const Request& request, const std::filesystem::path& folde
 }
 
 void runNumberCommand(const Request& request, const std::filesystem::path& folder,
-                      std::ostream& out) {
-    runNumberCommand(request, folder, [&out](std::string_view piece) {
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    });
+                      std::ostream& out, std::vector<std::string>* warnings) {
+    runNumberCommand(
+        request, folder,
+        [&out](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        },
+        warnings);
 }
 
-std::string runNumberCommand(const Request& request, const std::filesystem::path& folder) {
+std::string runNumberCommand(const Request& request, const std::filesystem::path& folder,
+                             std::vector<std::string>* warnings) {
     std::string text;
-    runNumberCommand(request, folder, [&text](std::string_view piece) { text += piece; });
+    runNumberCommand(
+        request, folder, [&text](std::string_view piece) { text += piece; }, warnings);
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/DataFolder.h"
 
+#include "data/DataLocation.h"
+
 #include <stdexcept>
 #include <system_error>
 
@@ -25,12 +27,7 @@ bool holdsAll(const std::filesystem::path& folder, std::span<const std::string> 
 
 std::optional<std::filesystem::path>
 buildTreeDataFolder(const std::filesystem::path& programFolder) {
-    std::error_code ignored;
-    if (programFolder.empty() ||
-        !std::filesystem::is_regular_file(programFolder / "CMakeCache.txt", ignored)) {
-        return std::nullopt;
-    }
-    return programFolder / "data";
+    return vortela::buildTreeDataFolder(programFolder);
 }
 
 std::filesystem::path chooseDataFolder(const DataFolderPlaces& places,

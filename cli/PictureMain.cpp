@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QtGlobal>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -28,6 +29,10 @@ void dropToolkitMessages(QtMsgType, const QMessageLogContext&, const QString&) {
 
 int main(int argc, char** argv) {
     using namespace vortela::cli;
+    // Under a file-size limit (ulimit -f) a write past it would end the program with SIGXFSZ
+    // and leave the temporary picture behind; ignored, the write fails with "File too large"
+    // and is reported, and the temporary file removed, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Read before the toolkit sees the arguments, as vortela-cli read them.
     const std::vector<std::string> texts(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::vector<std::string_view> arguments(texts.begin(), texts.end());

@@ -13,7 +13,8 @@ extern char** environ;
 
 namespace vortela::cli {
 
-std::optional<std::filesystem::path> findPictureProgram(const std::filesystem::path& programFolder) {
+std::optional<std::filesystem::path>
+findPictureProgram(const std::filesystem::path& programFolder) {
     for (const std::filesystem::path& candidate :
          {programFolder / PictureProgramName,
           programFolder / ".." / "libexec" / "vortela" / PictureProgramName}) {
@@ -26,13 +27,15 @@ std::optional<std::filesystem::path> findPictureProgram(const std::filesystem::p
 
 int runPictureProgram(const std::filesystem::path& program,
                       std::span<const std::string_view> arguments,
-                      const std::filesystem::path& dataFolder) {
+                      const std::optional<std::filesystem::path>& dataFolder) {
     std::vector<std::string> texts;
     texts.push_back(program.string());
     texts.insert(texts.end(), arguments.begin(), arguments.end());
-    // Given last, so it wins over any --data of the user's: the folder chosen here.
-    texts.push_back("--data");
-    texts.push_back(dataFolder.empty() ? std::string(".") : dataFolder.string());
+    // The folder chosen here, so that the picture reads the files the checks have read.
+    if (dataFolder) {
+        texts.push_back("--data");
+        texts.push_back(dataFolder->empty() ? std::string(".") : dataFolder->string());
+    }
     std::vector<char*> argv;
     for (std::string& text : texts) {
         argv.push_back(text.data());
@@ -40,8 +43,8 @@ int runPictureProgram(const std::filesystem::path& program,
     argv.push_back(nullptr);
 
     pid_t child = 0;
-    const int error = ::posix_spawn(&child, texts.front().c_str(), nullptr, nullptr, argv.data(),
-                                    environ);
+    const int error =
+        ::posix_spawn(&child, texts.front().c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) {
         throw std::system_error(error, std::generic_category(), texts.front());
     }

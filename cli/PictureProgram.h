@@ -15,10 +15,11 @@ inline constexpr const char* PictureProgramName = "vortela-cli-plot";
 std::optional<std::filesystem::path> findPictureProgram(const std::filesystem::path& programFolder);
 
 /// Starts the picture program with the plot arguments and `--data FOLDER` (an argument list,
-/// never through a shell), waits for it and gives back its exit status. Its messages go to
-/// the same standard error. Throws std::system_error when it cannot be started.
+/// never through a shell), waits for it and gives back its exit status; no folder when the
+/// arguments hold the user's --data already, which an option given twice would refuse. Its
+/// messages go to the same standard error. Throws std::system_error when it cannot be started.
 int runPictureProgram(const std::filesystem::path& program,
                       std::span<const std::string_view> arguments,
-                      const std::filesystem::path& dataFolder);
+                      const std::optional<std::filesystem::path>& dataFolder);
 
 } // namespace vortela::cli

@@ -35,7 +35,7 @@ std::string summaryText(const ScanResult& result) {
     const ScanSummary& summary = result.summary;
     const ScaleFit& fit = summary.fit;
     return summary.symbol + " " + EdgeNames[static_cast<std::size_t>(summary.edge)] + " edge at " +
-           formatNumber(summary.edgeEnergy) + " eV" + dataSetLabel(summary.dataSet) + ", scan " +
+           formatNumber(summary.edgeEnergy) + " eV" + dataSetTitle(summary.dataSet) + ", scan " +
            result.fileName + ", signal " + summary.signal + "\n" +
            "Scale: f'' = " + formatNumber(fit.scale) + " mu + " + formatNumber(fit.offset) + " + " +
            formatNumber(fit.slope) + " (E - edge), RMS " + formatFixed(fit.rmsResidual, 0, 3) +

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#ifndef VORTELA_VERSION
+#error "VORTELA_VERSION must name the program's version"
+#endif
+
 namespace {
 
 int fail(const std::string& message, int exitCode) {
@@ -43,7 +47,10 @@ int main(int argc, char** argv) {
     }
     const Request& request = std::get<Request>(parsed);
     if (request.command == Command::Help) {
-        return print(helpText());
+        if (request.showVersion) {
+            return print("vortela-cli " VORTELA_VERSION "\n");
+        }
+        return print(request.helpFor ? commandHelpText(*request.helpFor) : helpText());
     }
     // What the scan's reader passed over is shown also when the scan cannot be used.
     std::vector<std::string> scanWarnings;
@@ -71,13 +78,18 @@ int main(int argc, char** argv) {
             // Rows go out as they are made, through stdio's buffer: setting up the C++ streams
             // would cost more than a short answer.
             bool written = true;
-            runNumberCommand(request, folder, [&written](std::string_view piece) {
-                written =
-                    written && std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
-            });
+            std::vector<std::string> warnings;
+            runNumberCommand(
+                request, folder,
+                [&written](std::string_view piece) {
+                    written = written &&
+                              std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+                },
+                &warnings);
             if (!written || std::fflush(stdout) != 0) {
                 return fail("the results could not be written to standard output", ExitBadInput);
             }
+            showWarnings(warnings);
             return EXIT_SUCCESS;
         }
         checkPlotRequest(request, folder);
@@ -88,7 +100,9 @@ int main(int argc, char** argv) {
                             "nor in ../libexec/vortela; it draws the pictures of plot",
                         ExitBadInput);
         }
-        return runPictureProgram(*program, arguments, folder);
+        // The user's --data is the folder chosen, and already among the arguments.
+        return runPictureProgram(*program, arguments,
+                                 request.dataFolder ? std::nullopt : std::optional(folder));
     } catch (const std::exception& e) {
         showWarnings(scanWarnings);
         return fail(e.what(), ExitBadInput);

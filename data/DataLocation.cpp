@@ -30,12 +30,34 @@ bool holdsDataFiles(const fs::path& folder) {
     return false;
 }
 
-fs::path chooseDataFolder(const fs::path& workingDirectory, const fs::path& installedFolder) {
-    if (holdsDataFiles(workingDirectory) || installedFolder.empty() ||
-        !holdsDataFiles(installedFolder)) {
-        return workingDirectory;
+std::optional<fs::path> buildTreeDataFolder(const fs::path& programFolder) {
+    std::error_code ignored;
+    if (programFolder.empty() || !fs::is_regular_file(programFolder / "CMakeCache.txt", ignored)) {
+        return std::nullopt;
     }
-    return installedFolder;
+    return programFolder / "data";
+}
+
+std::vector<fs::path> dataFolderPlaces(const fs::path& workingDirectory,
+                                       const std::optional<fs::path>& buildTreeFolder,
+                                       const fs::path& installedFolder) {
+    std::vector<fs::path> places{workingDirectory};
+    if (buildTreeFolder) {
+        places.push_back(*buildTreeFolder);
+    }
+    if (!installedFolder.empty()) {
+        places.push_back(installedFolder);
+    }
+    return places;
+}
+
+fs::path chooseDataFolder(const std::vector<fs::path>& places) {
+    for (const fs::path& place : places) {
+        if (holdsDataFiles(place)) {
+            return place;
+        }
+    }
+    return places.empty() ? fs::path() : places.front();
 }
 
 } // namespace vortela

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace vortela {
 
@@ -17,11 +19,22 @@ std::filesystem::path installedDataFolder();
 /// the edge table).
 bool holdsDataFiles(const std::filesystem::path& folder);
 
-/// Where the program reads its data files from: the working directory when it holds any of
-/// them (so a checkout's build/data or a folder of the user's own files works as always),
-/// else the installed folder when that holds any, else the working directory again, so that
-/// the warnings about missing files name the bare files as before.
-std::filesystem::path chooseDataFolder(const std::filesystem::path& workingDirectory,
-                                       const std::filesystem::path& installedFolder);
+/// The data folder of a program still in its build tree (programFolder holds the build's
+/// CMakeCache.txt): programFolder/data, where the build makes the data files; none for an
+/// installed program.
+std::optional<std::filesystem::path>
+buildTreeDataFolder(const std::filesystem::path& programFolder);
+
+/// The folders the window looks for its data files in, in order: the working directory, the
+/// build tree's data folder when there is one, the installed folder when it is known.
+std::vector<std::filesystem::path>
+dataFolderPlaces(const std::filesystem::path& workingDirectory,
+                 const std::optional<std::filesystem::path>& buildTreeFolder,
+                 const std::filesystem::path& installedFolder);
+
+/// Where the program reads its data files from: the first of places that holds any of them
+/// (so a checkout's build/data or a folder of the user's own files works as always), else
+/// the first place, the working directory, whose missing files the warnings then name.
+std::filesystem::path chooseDataFolder(const std::vector<std::filesystem::path>& places);
 
 } // namespace vortela

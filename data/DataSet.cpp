@@ -44,6 +44,10 @@ std::string dataSetLabel(DataSet dataSet) {
     return std::string(dataSetEntry(dataSet).label);
 }
 
+std::string dataSetTitle(DataSet dataSet) {
+    return " (" + std::string(dataSetEntry(dataSet).name) + ")";
+}
+
 std::string dataSetLabelOfItem(int itemIndex) {
     const auto dataSet = dataSetOfItem(itemIndex);
     return dataSet ? dataSetLabel(*dataSet) : std::string();

@@ -49,6 +49,11 @@ std::string factorFileName(DataSet dataSet);
 /// The text, with its leading blank, that names a data set in titles, warnings and files.
 std::string dataSetLabel(DataSet dataSet);
 
+/// The set's name in parentheses with a leading blank, " (Brennan and Cowan)": how the texts
+/// of the command line, the planner and the scan name a set. The window's older texts keep
+/// dataSetLabel, spelling included.
+std::string dataSetTitle(DataSet dataSet);
+
 /// DataSetLabel of a data set number, empty when no data set is chosen.
 std::string dataSetLabelOfItem(int itemIndex);
 

@@ -1,6 +1,7 @@
 #include "data/FactorFile.h"
 
 #include "data/Crc32.h"
+#include "data/DataSet.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
 #include "data/NumberText.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -142,6 +144,58 @@ std::uint32_t checksumOf(std::span<const unsigned char> file, std::int64_t from,
     return crc32(file.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 
+// The data set whose factor file has the name that fileName ends in; none for another name.
+std::optional<DataSet> dataSetOfFileName(const std::string& fileName) {
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    for (const DataSetEntry& entry : DataSetTable) {
+        if (entry.factorFile == name) {
+            return entry.dataSet;
+        }
+    }
+    return std::nullopt;
+}
+
+// The set's name as its record holds it: the bytes before the first zero.
+std::string storedDataSetName(const unsigned char* points, std::int64_t byteCount) {
+    std::string name(reinterpret_cast<const char*>(points), static_cast<std::size_t>(byteCount));
+    return name.substr(0, name.find('\0'));
+}
+
+// Refuses a file named for one data set that holds another (henke.an copied over sasaki.an),
+// once the name's record is found whole and unchanged where the index's first entry puts it.
+void checkDataSetName(std::span<const unsigned char> file, const std::string& fileName,
+                      const unsigned char* entry, std::int64_t firstRecord,
+                      std::uint32_t storedChecksum) {
+    const auto fileSize = static_cast<std::int64_t>(file.size());
+    const std::int64_t offset =
+        static_cast<std::uint32_t>(littleEndianInt32(entry + FactorIndexOffsetAt));
+    const std::int64_t count = littleEndianInt32(entry + FactorIndexCountAt);
+    if (offset < firstRecord || fileSize - offset < RecordHeaderSize ||
+        recordSymbol(file.data() + offset) != FactorDataSetSymbol ||
+        littleEndianInt32(file.data() + offset + 2) != count || count < 0 ||
+        (fileSize - offset - RecordHeaderSize) / PointRecordSize < count ||
+        checksumOf(file, offset, offset + RecordHeaderSize + count * PointRecordSize) !=
+            storedChecksum) {
+        throw FileFormatError(fileName + ": the record naming the data set, at byte " +
+                              std::to_string(offset) + ", is damaged");
+    }
+    const auto expected = dataSetOfFileName(fileName);
+    if (!expected) {
+        return;
+    }
+    const std::string stored =
+        storedDataSetName(file.data() + offset + RecordHeaderSize, count * PointRecordSize);
+    const DataSetEntry& wanted = dataSetEntry(*expected);
+    if (stored == wanted.commandName) {
+        return;
+    }
+    const auto held = dataSetNamed(stored);
+    const std::string heldText = held ? "the " + std::string(dataSetEntry(*held).name) + " data set"
+                                      : "a data set named \"" + printableSymbol(stored) + "\"";
+    throw FileFormatError(fileName + ": the file holds " + heldText + ", not the " +
+                          std::string(wanted.name) + " one its name stands for");
+}
+
 // The offset of searchSymbol's record as the index at the head of the file gives it, after
 // checking the index's checksum and the record's. Only the index, its checksums and the one
 // record it names are read, so a lookup costs the same for every element.
@@ -180,6 +234,10 @@ std::optional<std::int64_t> indexedRecord(std::span<const unsigned char> file,
     }
     for (std::int64_t k = 0; k < entryCount; ++k) {
         const unsigned char* entry = file.data() + RecordHeaderSize + k * FactorIndexEntrySize;
+        if (k == 0 && recordSymbol(entry) == FactorDataSetSymbol) {
+            checkDataSetName(file, fileName, entry, firstRecord, storedChecksum(0));
+            continue;
+        }
         if (recordSymbol(entry) != searchSymbol) {
             continue;
         }

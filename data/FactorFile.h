@@ -24,10 +24,15 @@ namespace vortela {
 //   every byte of the index and the checksums before it.
 // A record is read only when its checksum and the index's hold, so a damaged file gives an
 // error, never other values. Files without the index are searched record by record.
+// The index's first entry may name the data set the file holds: a record of symbol "#N" whose
+// points hold the set's command-line name ("sasaki"), padded with zero bytes. A file named as
+// one set's factor file (sasaki.an) that names another set is refused, naming both; a file
+// without the name is read as before.
 
-/// The symbols of the element index's and its checksums' headers.
+/// The symbols of the element index's and its checksums' headers, and of the set's name.
 inline constexpr const char* FactorIndexSymbol = "##";
 inline constexpr const char* FactorChecksumSymbol = "#C";
+inline constexpr const char* FactorDataSetSymbol = "#N";
 /// Bytes of one index entry, and where its offset and point count sit in it.
 inline constexpr std::int64_t FactorIndexEntrySize = 12;
 inline constexpr std::int64_t FactorIndexOffsetAt = 4;
@@ -51,8 +56,9 @@ bool readFactorRecord(std::istream& in, const std::string& fileName,
 /// nothing when the file holds no such record. Throws FileFormatError naming fileName when a
 /// record passed over or the one found runs past the end of the file; when the index is cut
 /// short, lacks its checksums or fails its checksum, or leads to anything but a header of that
-/// element with the entry's point count; when the record found fails its checksum; and when a
-/// file without the index holds checksums (its index was damaged).
+/// element with the entry's point count; when the record found fails its checksum; when a
+/// file without the index holds checksums (its index was damaged); and when the file names a
+/// data set other than the one whose factor file fileName's last part names.
 std::optional<std::int64_t> findRecordOffset(std::span<const unsigned char> file,
                                              const std::string& fileName,
                                              const std::string& searchSymbol);

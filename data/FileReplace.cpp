@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vortela {
@@ -17,7 +18,7 @@ namespace {
 
 /// Creates a new file next to target for writing, under a name no other file has, and returns
 /// its descriptor. The mode is that of any new file, so the renamed file looks like one
-/// written in place.
+/// written in place; replaceFile gives it the mode of the file it replaces.
 int createTemporaryBeside(const std::filesystem::path& target, std::string& temporaryPath) {
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -61,6 +62,14 @@ void replaceFile(const std::string& path, const std::string& content) {
         ::unlink(temporaryPath.c_str());
         throwForFile(error, path);
     };
+    // A file the user kept private stays private: the new one takes the old one's mode.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::fchmod(descriptor, old.st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        fail(error);
+    }
     // The data reach the disk before the rename, so a crash leaves the old file or the new.
     if (!writeAll(descriptor, content) || ::fsync(descriptor) != 0) {
         const int error = errno;

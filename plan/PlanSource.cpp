@@ -35,7 +35,7 @@ ElementTables readElementTables(const std::string& directory, DataSet dataSet, i
         PlotRange unused;
         if (!findFactorRecord(file.bytes(), factorFile, symbol, *tables.curve, unused)) {
             throw PlanError(spellSymbol(symbol) + " is not in " + factorFile +
-                            dataSetLabel(dataSet) + ".");
+                            dataSetTitle(dataSet) + ".");
         }
     }
     const MappedFile edges(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);

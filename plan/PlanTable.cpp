@@ -46,7 +46,7 @@ std::vector<PlanTableRow> planTableRows(const WavelengthPlan& plan) {
 
 std::string planTitle(const WavelengthPlan& plan, DataSet dataSet) {
     return plan.symbol + " " + EdgeNames[static_cast<std::size_t>(plan.edge)] + " edge" +
-           dataSetLabel(dataSet);
+           dataSetTitle(dataSet);
 }
 
 std::string planFileName(const WavelengthPlan& plan, DataSet dataSet) {

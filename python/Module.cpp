@@ -196,8 +196,24 @@ private:
     }
 };
 
+// out_of_range: "raise" (an energy outside the table is an error) or "nan".
+OutsideTable outsideTableOf(py::handle outOfRange) {
+    if (py::isinstance<py::str>(outOfRange)) {
+        const std::string name = outOfRange.cast<std::string>();
+        if (name == "raise") {
+            return OutsideTable::Raise;
+        }
+        if (name == "nan") {
+            return OutsideTable::NotANumber;
+        }
+    }
+    throw ArgumentError("out_of_range: \"" + std::string(py::str(outOfRange)) +
+                        "\" is not a choice: use \"raise\" or \"nan\"");
+}
+
 py::object factors(py::handle element, py::handle energies, const std::string& dataSet,
-                   bool interpolate, py::handle dataDir) {
+                   bool interpolate, py::handle outOfRange, py::handle dataDir) {
+    const OutsideTable outside = outsideTableOf(outOfRange);
     const auto curve = curveFor(element, dataSet, dataDir, interpolate);
     const py::array_t<double, py::array::c_style | py::array::forcecast> asked(
         py::reinterpret_borrow<py::object>(energies));
@@ -205,7 +221,7 @@ py::object factors(py::handle element, py::handle energies, const std::string& d
     if (asked.ndim() == 0) {
         double fp = 0;
         double fpp = 0;
-        factorsAt(*curve, {asked.data(), 1}, interpolate, {&fp, 1}, {&fpp, 1});
+        factorsAt(*curve, {asked.data(), 1}, interpolate, {&fp, 1}, {&fpp, 1}, outside);
         return py::make_tuple(fp, fpp);
     }
     // f' and f'' share one block, f' in its first half; the block goes back when both are gone.
@@ -215,7 +231,8 @@ py::object factors(py::handle element, py::handle energies, const std::string& d
     double* values = block->values();
     {
         py::gil_scoped_release unlocked;
-        factorsAt(*curve, {asked.data(), size}, interpolate, {values, size}, {values + size, size});
+        factorsAt(*curve, {asked.data(), size}, interpolate, {values, size}, {values + size, size},
+                  outside);
     }
     const std::vector<py::ssize_t> shape(asked.shape(), asked.shape() + asked.ndim());
     return py::make_tuple(py::array_t<double>(shape, values, owner),
@@ -604,7 +621,7 @@ the default first, to the name each set is known by.
 )";
 
 constexpr const char* FactorsDoc =
-    R"(factors(element, energies, data_set='sasaki', interpolate=False, *, data_dir=None)
+    R"(factors(element, energies, data_set='sasaki', interpolate=False, *, out_of_range='raise', data_dir=None)
 --
 
 f' and f'' of an element at energies (eV), as the tuple (fp, fpp).
@@ -616,11 +633,18 @@ point). With interpolate=True the values are interpolated linearly in energy bet
 tabulated points around it, never across an absorption edge: when an edge lies between them,
 the point on the energy's side of the edge answers alone.
 
-Raises ValueError for an energy that is not positive or lies outside the data set's table of
-the element, or an unknown element or data set; LookupError when the data set does not hold
-the element; OSError when a data file cannot be read.
+The tables cover, in eV: sasaki from 4000.9-4290.1 (by element) to 39994.9; brennan-cowan
+4014.4 to 39980; henke from 4007.9-4057.7 to 30000; cromer-liberman 4000 to 40000; chantler
+from 4002.3-4018.1 to 39622.1-39622.5. table(element, data_set) gives an element's own.
+
+With out_of_range='raise' (the default) an energy that is not positive or lies outside the
+data set's table of the element raises ValueError; with out_of_range='nan' it gives NaN for fp
+and fpp, and the other energies are answered. Raises ValueError for any other out_of_range, an
+unknown element or data set; LookupError when the data set does not hold the element; OSError
+when a data file cannot be read.
 
 >>> fp, fpp = vortela.factors("Se", [12600, 12660, 12700], interpolate=True)
+>>> fp, fpp = vortela.factors("Fe", [8000, 35000], "henke", out_of_range="nan")
 )";
 
 constexpr const char* TableDoc = R"(table(element, data_set='sasaki', *, data_dir=None)
@@ -741,7 +765,7 @@ PYBIND11_MODULE(vortela, module) {
     module.def("data_sets", &dataSets, DataSetsDoc);
     module.def("factors", &factors, FactorsDoc, py::arg("element"), py::arg("energies"),
                py::arg("data_set") = defaultDataSet, py::arg("interpolate") = false, py::kw_only(),
-               py::arg("data_dir") = py::none());
+               py::arg("out_of_range") = "raise", py::arg("data_dir") = py::none());
     module.def("table", &table, TableDoc, py::arg("element"), py::arg("data_set") = defaultDataSet,
                py::kw_only(), py::arg("data_dir") = py::none());
     module.def("edges", &edges, EdgesDoc, py::arg("element"), py::kw_only(),

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace vortela::python {
@@ -262,7 +263,7 @@ namespace {
 } // namespace
 
 void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool interpolate,
-               std::span<double> fp, std::span<double> fpp) {
+               std::span<double> fp, std::span<double> fpp, OutsideTable outside) {
     const CurveSlot& slot = *curve.slot;
     const Real first = slot.Energy[0];
     const Real last = slot.Energy[static_cast<std::size_t>(curve.count() - 1)];
@@ -274,7 +275,12 @@ void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool
     for (std::size_t k = 0; k < energies.size(); ++k) {
         const Real energy = energies[k];
         if (!(energy >= first && energy <= last)) {
-            refuseEnergy(curve, energy);
+            if (outside == OutsideTable::Raise) {
+                refuseEnergy(curve, energy);
+            }
+            fp[k] = std::numeric_limits<double>::quiet_NaN();
+            fpp[k] = std::numeric_limits<double>::quiet_NaN();
+            continue;
         }
         if (slices > 0) {
             const int point =

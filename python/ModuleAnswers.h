@@ -140,12 +140,17 @@ private:
 /// The K, L1, L2, L3, M1 and M2 energies (eV; 0 where none is known) of element z.
 std::array<Real, EdgeCount> readElementEdges(const std::filesystem::path& folder, int z);
 
+/// What factorsAt gives for an energy the table cannot answer: an error, or NaN.
+enum class OutsideTable { Raise, NotANumber };
+
 /// f' and f'' at each energy into fp and fpp (each as long as energies): the nearest tabulated
 /// point by the window's rule, or with `interpolate` the command line's interpolation that
-/// never crosses an edge (the curve must hold its edges then). Throws ArgumentError for an
-/// energy that is not positive or lies outside the table, with the command line's text.
+/// never crosses an edge (the curve must hold its edges then). An energy that is not positive
+/// or lies outside the table throws ArgumentError with the command line's text, or with
+/// OutsideTable::NotANumber gives NaN for both.
 void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool interpolate,
-               std::span<double> fp, std::span<double> fpp);
+               std::span<double> fp, std::span<double> fpp,
+               OutsideTable outside = OutsideTable::Raise);
 
 /// Plans the wavelengths at `edge` (an index into EdgeNames; the planner's preferred edge when
 /// none) with the counts and offsets of `request`. Throws NotHeldError when the edge is not

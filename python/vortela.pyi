@@ -1,7 +1,7 @@
 """X-ray anomalous scattering factors f' and f'' of the elements (energies in eV)."""
 
 import os
-from typing import Any, overload
+from typing import Any, Literal, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -11,6 +11,7 @@ DataDir = str | os.PathLike[str] | None
 Path = str | os.PathLike[str]
 Column = str | int  # a column's name in any case, or its 1-based number
 Columns = Column | list[Column]
+OutOfRange = Literal["raise", "nan"]
 
 class Plan(list[dict[str, str | float | None]]):
     """The planner's wavelengths, one dict per row, with what the plan is for."""
@@ -24,12 +25,18 @@ class Plan(list[dict[str, str | float | None]]):
 def data_sets() -> dict[str, str]:
     """The data-set names the functions accept, the default first, to each set's name."""
 
+# The tables cover, in eV: sasaki from 4000.9-4290.1 (by element) to 39994.9; brennan-cowan
+# 4014.4 to 39980; henke from 4007.9-4057.7 to 30000; cromer-liberman 4000 to 40000; chantler
+# from 4002.3-4018.1 to 39622.1-39622.5. out_of_range="nan" gives NaN for fp and fpp at an
+# energy outside them, where "raise" (the default) raises ValueError.
 @overload
 def factors(element: Element, energies: float, data_set: str = "sasaki",
-            interpolate: bool = False, *, data_dir: DataDir = None) -> tuple[float, float]: ...
+            interpolate: bool = False, *, out_of_range: OutOfRange = "raise",
+            data_dir: DataDir = None) -> tuple[float, float]: ...
 @overload
 def factors(element: Element, energies: npt.ArrayLike, data_set: str = "sasaki",
-            interpolate: bool = False, *, data_dir: DataDir = None
+            interpolate: bool = False, *, out_of_range: OutOfRange = "raise",
+            data_dir: DataDir = None
             ) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
 
 def table(element: Element, data_set: str = "sasaki", *, data_dir: DataDir = None

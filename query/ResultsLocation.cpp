@@ -21,21 +21,20 @@ bool refusesNewFiles(const std::error_code& error) {
            error == std::errc::read_only_file_system;
 }
 
-/// Makes folder and any missing parents, each new one readable by its owner alone.
-void makeFolder(const fs::path& folder) {
+} // namespace
+
+void makeUserFolder(const fs::path& folder) {
     std::error_code error;
     if (fs::is_directory(folder, error)) {
         return;
     }
     if (folder.has_parent_path() && folder.parent_path() != folder) {
-        makeFolder(folder.parent_path());
+        makeUserFolder(folder.parent_path());
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         throw std::system_error(errno, std::generic_category(), folder.string());
     }
 }
-
-} // namespace
 
 fs::path perUserResultsFolder(const char* xdgDataHome, const char* home) {
     if (xdgDataHome != nullptr && fs::path(xdgDataHome).is_absolute()) {
@@ -56,11 +55,10 @@ fs::path perUserResultsFolder() {
     return perUserResultsFolder(std::getenv("XDG_DATA_HOME"), home);
 }
 
-ResultsPlace writeResultsWhereWritable(const fs::path& workingDirectory,
-                                       const fs::path& userFolder, const std::string& name,
-                                       const std::string& content) {
-    const fs::path inWorkingDirectory = workingDirectory.empty() ? fs::path(name)
-                                                                 : workingDirectory / name;
+ResultsPlace writeResultsWhereWritable(const fs::path& workingDirectory, const fs::path& userFolder,
+                                       const std::string& name, const std::string& content) {
+    const fs::path inWorkingDirectory =
+        workingDirectory.empty() ? fs::path(name) : workingDirectory / name;
     try {
         writeResultsFile(inWorkingDirectory.string(), content);
         return {inWorkingDirectory, false};
@@ -69,7 +67,7 @@ ResultsPlace writeResultsWhereWritable(const fs::path& workingDirectory,
             throw;
         }
     }
-    makeFolder(userFolder);
+    makeUserFolder(userFolder);
     const fs::path inUserFolder = userFolder / name;
     writeResultsFile(inUserFolder.string(), content);
     return {inUserFolder, true};

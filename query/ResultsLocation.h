@@ -13,6 +13,10 @@ std::filesystem::path perUserResultsFolder(const char* xdgDataHome, const char* 
 /// perUserResultsFolder of this process's environment (HOME, else the password database).
 std::filesystem::path perUserResultsFolder();
 
+/// Makes folder and any missing parents, each new one readable by its owner alone. Throws
+/// std::system_error naming the folder it could not make.
+void makeUserFolder(const std::filesystem::path& folder);
+
 /// Where a results file was written.
 struct ResultsPlace {
     std::filesystem::path file;

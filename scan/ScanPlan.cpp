@@ -43,7 +43,7 @@ std::string scanNote(const ScanResult& scan) {
         return formatFixed(from, 0, 1) + " to " + formatFixed(to, 0, 1) + " eV";
     };
     return "From the scan " + scan.fileName + " (" + scan.summary.signal +
-           "): f'' scaled to the table" + dataSetLabel(scan.summary.dataSet) + ", scale " +
+           "): f'' scaled to the table" + dataSetTitle(scan.summary.dataSet) + ", scale " +
            formatFixed(fit.scale, 0, 4) + ", RMS residual " + formatFixed(fit.rmsResidual, 0, 3) +
            " e over " + range(fit.belowFrom, fit.belowTo) + " and " +
            range(fit.aboveFrom, fit.aboveTo) + "; f' by Kramers-Kronig.";

@@ -9,6 +9,8 @@
 #include "tools/InputError.h"
 #include "tools/OutputFile.h"
 
+#include "data/DataSet.h"
+
 #include <cerrno>
 #include <fstream>
 #include <numeric>
@@ -38,9 +40,11 @@ Table openTable(const std::filesystem::path& dir, const std::string& name) {
     return table;
 }
 
-std::string convertFactorTable(const std::filesystem::path& dabaxDir, const char* name) {
+std::string convertFactorTable(const std::filesystem::path& dabaxDir, const char* name,
+                               DataSet dataSet) {
     Table table = openTable(dabaxDir, name);
-    return encodeFactorFile(readFactorTable(table.stream, table.source));
+    return encodeFactorFile(readFactorTable(table.stream, table.source),
+                            dataSetEntry(dataSet).commandName);
 }
 
 std::string convertEdgeTables(const std::filesystem::path& dabaxDir) {
@@ -55,14 +59,14 @@ std::string convertEdgeTables(const std::filesystem::path& dabaxDir) {
 
 /// Reads one table per element, 1..92, named by tableName in dir, and encodes the records.
 std::string convertElementTables(const std::filesystem::path& dir, std::string (*tableName)(int),
-                                 FactorRecord (*readTable)(std::istream&, const std::string&,
-                                                           int)) {
+                                 FactorRecord (*readTable)(std::istream&, const std::string&, int),
+                                 DataSet dataSet) {
     std::vector<FactorRecord> records;
     for (int z = 1; z <= LastAtomicNumber; ++z) {
         Table table = openTable(dir, tableName(z));
         records.push_back(readTable(table.stream, table.source, z));
     }
-    return encodeFactorFile(records);
+    return encodeFactorFile(records, dataSetEntry(dataSet).commandName);
 }
 
 } // namespace
@@ -71,12 +75,14 @@ std::vector<std::string> makeDataFiles(const std::filesystem::path& dabaxDir,
                                        const std::filesystem::path& henkeDir,
                                        const std::filesystem::path& chantlerDir,
                                        const std::filesystem::path& outDir) {
-    const std::string brennanCowan = convertFactorTable(dabaxDir, BrennanCowanTable);
-    const std::string sasaki = convertFactorTable(dabaxDir, SasakiTable);
+    const std::string brennanCowan =
+        convertFactorTable(dabaxDir, BrennanCowanTable, DataSet::BrennanCowan);
+    const std::string sasaki = convertFactorTable(dabaxDir, SasakiTable, DataSet::Sasaki);
     const std::string edges = convertEdgeTables(dabaxDir);
-    const std::string henke = convertElementTables(henkeDir, henkeTableName, readHenkeTable);
+    const std::string henke =
+        convertElementTables(henkeDir, henkeTableName, readHenkeTable, DataSet::Henke);
     const std::string chantler =
-        convertElementTables(chantlerDir, chantlerTableName, readChantlerTable);
+        convertElementTables(chantlerDir, chantlerTableName, readChantlerTable, DataSet::Chantler);
     std::vector<FactorRecord> computedRecords;
     std::vector<std::string> droppedPoints;
     for (ComputedRecord& computed : computeCromerLibermanSet()) {
@@ -86,7 +92,8 @@ std::vector<std::string> makeDataFiles(const std::filesystem::path& dabaxDir,
                                     droppedPointText(dropped));
         }
     }
-    const std::string cromerLiberman = encodeFactorFile(computedRecords);
+    const std::string cromerLiberman =
+        encodeFactorFile(computedRecords, dataSetEntry(DataSet::CromerLiberman).commandName);
 
     std::error_code error;
     std::filesystem::create_directories(outDir, error);

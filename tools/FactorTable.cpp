@@ -69,15 +69,41 @@ void appendLittleEndian(std::string& bytes, std::uint32_t value) {
 
 } // namespace
 
-std::string encodeFactorFile(const std::vector<FactorRecord>& records) {
+std::string encodeFactorFile(const std::vector<FactorRecord>& records,
+                             std::string_view dataSetName) {
     static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
     constexpr std::size_t HeaderSize = 6;
     constexpr std::size_t PointSize = 12;
-    const std::size_t indexSize = HeaderSize + records.size() * FactorIndexEntrySize;
-    const std::size_t checksumsSize = HeaderSize + (records.size() + 1) * FactorIndexEntrySize;
-    std::size_t fileSize = indexSize + checksumsSize;
+
+    // Every record as its symbol field, its count and its bytes: the data set's name first,
+    // when given, as a record of its own padded with zero bytes to whole 12-byte groups.
+    struct RawRecord {
+        std::string symbol;
+        std::size_t count;
+        std::string payload;
+    };
+    std::vector<RawRecord> raw;
+    if (!dataSetName.empty()) {
+        const std::size_t groups = (dataSetName.size() + PointSize - 1) / PointSize;
+        std::string payload(dataSetName);
+        payload.resize(groups * PointSize, '\0');
+        raw.push_back({FactorDataSetSymbol, groups, std::move(payload)});
+    }
     for (const FactorRecord& record : records) {
-        fileSize += HeaderSize + record.points.size() * PointSize;
+        std::string payload;
+        for (const FactorPoint& point : record.points) {
+            appendLittleEndian(payload, std::bit_cast<std::uint32_t>(point.energy));
+            appendLittleEndian(payload, std::bit_cast<std::uint32_t>(point.f1));
+            appendLittleEndian(payload, std::bit_cast<std::uint32_t>(point.f2));
+        }
+        raw.push_back({symbolField(record.atomicNumber), record.points.size(), std::move(payload)});
+    }
+
+    const std::size_t indexSize = HeaderSize + raw.size() * FactorIndexEntrySize;
+    const std::size_t checksumsSize = HeaderSize + (raw.size() + 1) * FactorIndexEntrySize;
+    std::size_t fileSize = indexSize + checksumsSize;
+    for (const RawRecord& record : raw) {
+        fileSize += HeaderSize + record.payload.size();
     }
     if (fileSize > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("a factor file of " + std::to_string(fileSize) +
@@ -87,35 +113,31 @@ std::string encodeFactorFile(const std::vector<FactorRecord>& records) {
     // The records first, each followed by its checksum.
     std::string body;
     std::vector<std::uint32_t> checksums;
-    for (const FactorRecord& record : records) {
+    for (const RawRecord& record : raw) {
         const std::size_t start = body.size();
-        body += symbolField(record.atomicNumber);
-        appendLittleEndian(body, static_cast<std::uint32_t>(record.points.size()));
-        for (const FactorPoint& point : record.points) {
-            appendLittleEndian(body, std::bit_cast<std::uint32_t>(point.energy));
-            appendLittleEndian(body, std::bit_cast<std::uint32_t>(point.f1));
-            appendLittleEndian(body, std::bit_cast<std::uint32_t>(point.f2));
-        }
-        checksums.push_back(crc32({reinterpret_cast<const unsigned char*>(body.data()) + start,
-                                   body.size() - start}));
+        body += record.symbol;
+        appendLittleEndian(body, static_cast<std::uint32_t>(record.count));
+        body += record.payload;
+        checksums.push_back(crc32(
+            {reinterpret_cast<const unsigned char*>(body.data()) + start, body.size() - start}));
     }
 
     std::string bytes;
     bytes.reserve(fileSize);
     bytes += FactorIndexSymbol;
-    appendLittleEndian(bytes, static_cast<std::uint32_t>(records.size()));
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(raw.size()));
     std::size_t offset = indexSize + checksumsSize;
-    for (const FactorRecord& record : records) {
-        bytes += symbolField(record.atomicNumber);
+    for (const RawRecord& record : raw) {
+        bytes += record.symbol;
         bytes += std::string(2, '\0');
         appendLittleEndian(bytes, static_cast<std::uint32_t>(offset));
-        appendLittleEndian(bytes, static_cast<std::uint32_t>(record.points.size()));
-        offset += HeaderSize + record.points.size() * PointSize;
+        appendLittleEndian(bytes, static_cast<std::uint32_t>(record.count));
+        offset += HeaderSize + record.payload.size();
     }
     bytes += FactorChecksumSymbol;
-    appendLittleEndian(bytes, static_cast<std::uint32_t>(records.size() + 1));
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        bytes += symbolField(records[k].atomicNumber);
+    appendLittleEndian(bytes, static_cast<std::uint32_t>(raw.size() + 1));
+    for (std::size_t k = 0; k < raw.size(); ++k) {
+        bytes += raw[k].symbol;
         bytes += std::string(2, '\0');
         appendLittleEndian(bytes, checksums[k]);
         appendLittleEndian(bytes, 0);

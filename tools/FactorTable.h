@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vortela::tools {
@@ -30,10 +31,13 @@ struct FactorRecord {
 std::vector<FactorRecord> readFactorTable(std::istream& in, const std::string& source);
 
 /// The records as the bytes of a factor file: the element index and its checksums
-/// (data/FactorFile.h) with one entry per record in their order, then per record the 2-character symbol, the point count as
-/// a little-endian 32-bit integer, then per point energy, f', f'' as little-endian IEEE
-/// single-precision values. Throws std::length_error when the file would outgrow the index's
-/// 32-bit offsets.
-std::string encodeFactorFile(const std::vector<FactorRecord>& records);
+/// (data/FactorFile.h) with one entry per record in their order, then per record the 2-character
+/// symbol, the point count as a little-endian 32-bit integer, then per point energy, f', f'' as
+/// little-endian IEEE single-precision values. With dataSetName (the set's command-line name,
+/// "sasaki"), the index's first entry is a record of that name (FactorDataSetSymbol), so a reader
+/// can tell the file of one set from another's. Throws std::length_error when the file would
+/// outgrow the index's 32-bit offsets.
+std::string encodeFactorFile(const std::vector<FactorRecord>& records,
+                             std::string_view dataSetName = {});
 
 } // namespace vortela::tools

@@ -177,11 +177,13 @@ TEST_F(AboutTest, OpensBesideTheMainWindowAndClosesWithOk) {
     EXPECT_EQ(about.window.caption(), "About VORTELA");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(about.aboutMemo.lines(),
-              (std::vector<std::string>{std::string(32, ' ') + "VORTELA", "",
+              (std::vector<std::string>{std::string(28, ' ') + "VORTELA " + VORTELA_VERSION, "",
                                         "Program to display the anomalous scattering factors",
                                         "                         according to DABAX",
                                         " (Data Base for X-Rays Project, ILL Grenoble, France) ",
-                                        std::string(24, ' ')}));
+                                        "     Henke, Gullikson and Davis (CXRO, 1993),",
+                                        "         Chantler (NIST FFAST, 1995 and 2000)",
+                                        "  and Cromer and Liberman (1981), computed by gemmi"}));
     // The main window stays usable meanwhile.
     clickElement(Fe);
     EXPECT_EQ(state().selection.SelectionCount, 1);

@@ -204,7 +204,7 @@ TEST_F(PlannerWindowTest, SaveWritesCsvWhereTheUserChose) {
     EXPECT_EQ(asked.filters,
               (std::vector<toolkit::FileFilter>{{"CSV file", "*.csv"}, {"All files", "*"}}));
     EXPECT_EQ(readFile(dir / "se.csv"),
-              "Se K edge (Brenann and Cowan)\n" + planAsCsv(*planner.plan()));
+              "Se K edge (Brennan and Cowan)\n" + planAsCsv(*planner.plan()));
     EXPECT_NE(readFile(dir / "se.csv").find("\nPeak,12669.0,"), std::string::npos);
 
     answer = std::nullopt;

@@ -18,9 +18,10 @@ TEST_F(StartupTest, TheMainWindowOpensWithItsTextsAndNothingDrawn) {
     EXPECT_EQ(f.window.client()->mapTo(topLevel(), QPoint(0, f.window.clientHeight())).y(),
               topLevel()->height());
     EXPECT_EQ(f.noticeMemo.lines(), NoticeLines);
-    ASSERT_EQ(f.noticeMemo.lines().size(), 11u);
-    EXPECT_EQ(f.noticeMemo.lines()[3], "Two sets of data can be dispayed  acoording to");
-    EXPECT_EQ(f.noticeMemo.lines()[10], " ");
+    ASSERT_EQ(f.noticeMemo.lines().size(), 10u);
+    // Every data set the window offers is named, in the notice's own words.
+    EXPECT_EQ(f.noticeMemo.lines()[2], "Five sets of data can be dispayed  acoording to");
+    EXPECT_EQ(f.noticeMemo.lines()[9], "              Click left mouse button to select");
     EXPECT_EQ(f.dataSetChoice.itemIndex(), SasakiItem);
     const auto radios = f.dataSetChoice.widget()->findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 2);
@@ -49,11 +50,28 @@ TEST_F(StartupTest, TheMainWindowOpensWithItsTextsAndNothingDrawn) {
     EXPECT_TRUE(messages.log.empty());
 }
 
-TEST_F(StartupTest, DeletesAnOldResultsFile) {
-    writeFile(dir / "ano.out", "left from an earlier run\r\n");
-    start();
-    EXPECT_FALSE(fs::exists(dir / "ano.out"));
-    EXPECT_TRUE(messages.log.empty());
+TEST_F(StartupTest, DeletesOnlyAResultsFileItWrote) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"its own results",
+         "\r\nAnomalous scattering factor for Fe (Sasaki)\r\n\r\n"
+         "    Ev       f'      f\"  \r\n  8000.0  -1.500   3.250  \r\n",
+         true},
+        {"its own, written with nothing drawn", "", true},
+        {"the user's own file", "left from an earlier run\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "ano.out", c.content);
+        program.reset();
+        start();
+        EXPECT_EQ(fs::exists(dir / "ano.out"), !c.deleted);
+        EXPECT_TRUE(messages.log.empty());
+    }
 }
 
 TEST_F(StartupTest, KeepsAFolderNamedLikeTheResultsFile) {
@@ -68,11 +86,15 @@ TEST_F(StartupTest, WarnsOnceAboutAMissingFactorFile) {
         std::vector<const char*> missing;
         std::vector<std::string> warnings;
     };
+    const std::string folder = fs::absolute(dir).lexically_normal().string();
     const Case cases[] = {
         {"all present", {}, {}},
-        {"sasaki.an missing", {"sasaki.an"}, {"The file Sasaki.an was not found"}},
-        {"both missing", {"sasaki.an", "brcow.an"}, {"The file Sasaki.an was not found"}},
-        {"brcow.an missing", {"brcow.an"}, {"The file brcow.an was not found"}},
+        // The file's own name and the one folder read, the one holding the other files.
+        {"sasaki.an missing", {"sasaki.an"}, {"The file sasaki.an was not found in " + folder}},
+        {"both missing",
+         {"sasaki.an", "brcow.an"},
+         {"The file sasaki.an was not found in " + folder}},
+        {"brcow.an missing", {"brcow.an"}, {"The file brcow.an was not found in " + folder}},
         {"only the edge table missing", {"wedges.txt"}, {}},
     };
     for (const Case& c : cases) {

@@ -54,9 +54,8 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
              EXPECT_TRUE(r.probes[0].byWavelength);
              EXPECT_EQ(r.probes[0].asked, "1.5418");
          }},
-        {"common options in any case, the last one counting",
-         {"edges", "Fe", "--data-set", "Brennan-Cowan", "--format=CSV", "--format", "json",
-          "--data", "/tmp/x"},
+        {"common options in any case",
+         {"edges", "Fe", "--data-set", "Brennan-Cowan", "--format=JSON", "--data", "/tmp/x"},
          [](const Request& r) {
              EXPECT_EQ(r.dataSet, DataSet::BrennanCowan);
              EXPECT_EQ(r.format, OutputFormat::Json);
@@ -119,8 +118,70 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
              EXPECT_EQ(r.probes[0].energy, 3000);
              EXPECT_EQ(r.probes[0].asked, "3000." + std::string(55, '0') + "...");
          }},
-        {"help anywhere wins", {"values", "--frob", "--help"},
-         [](const Request& r) { EXPECT_EQ(r.command, Command::Help); }},
+        {"energies with units, and wavelengths given to --energy",
+         {"values", "Se", "--energy", "12.658keV", "12658eV", "12658", "0.9795A", "0.9795 \xC3\x85",
+          "0.9795\xE2\x84\xAB", "1.2658E1KEV"},
+         [](const Request& r) {
+             ASSERT_EQ(r.probes.size(), 7u);
+             for (const std::size_t k : {0, 1, 2, 6}) {
+                 EXPECT_EQ(r.probes[k].energy, 12658) << k;
+                 EXPECT_FALSE(r.probes[k].byWavelength) << k;
+             }
+             EXPECT_TRUE(r.probes[0].inKiloElectronVolts);
+             EXPECT_EQ(r.probes[0].asked, "12.658");
+             EXPECT_FALSE(r.probes[1].inKiloElectronVolts);
+             for (const std::size_t k : {3, 4, 5}) {
+                 EXPECT_TRUE(r.probes[k].byWavelength) << k;
+                 EXPECT_EQ(r.probes[k].wavelength, 0.9795) << k;
+                 EXPECT_EQ(r.probes[k].energy, CodataWavelengthEnergyProduct / 0.9795) << k;
+                 EXPECT_EQ(r.probes[k].asked, "0.9795") << k;
+             }
+         }},
+        {"an energy given to --wavelength",
+         {"values", "Se", "--wavelength", "12658ev", "0.9795"},
+         [](const Request& r) {
+             ASSERT_EQ(r.probes.size(), 2u);
+             EXPECT_FALSE(r.probes[0].byWavelength);
+             EXPECT_EQ(r.probes[0].energy, 12658);
+             EXPECT_TRUE(r.probes[1].byWavelength);
+         }},
+        {"a range in keV and eV",
+         {"plot", "Fe", "--out", "a.png", "--energy-range", "6keV:9000.5eV"},
+         [](const Request& r) {
+             EXPECT_EQ(r.rangeMin, 6000);
+             EXPECT_EQ(r.rangeMax, 9000.5);
+         }},
+        {"a range of wavelengths, from the short one, is the range of their energies",
+         {"plot", "Fe", "--out", "a.png", "--energy-range", "1.2A:1.8A"},
+         [](const Request& r) {
+             EXPECT_EQ(r.rangeMin, CodataWavelengthEnergyProduct / 1.8);
+             EXPECT_EQ(r.rangeMax, CodataWavelengthEnergyProduct / 1.2);
+         }},
+        {"plan offsets in keV and eV",
+         {"plan", "Se", "--low-remote", "-0.15keV", "--high-remote", "400eV"},
+         [](const Request& r) {
+             EXPECT_EQ(r.plan.lowRemoteOffset, -150);
+             EXPECT_EQ(r.plan.highRemoteOffset, 400);
+         }},
+        {"help anywhere wins, and names the command",
+         {"values", "--frob", "--help"},
+         [](const Request& r) {
+             EXPECT_EQ(r.command, Command::Help);
+             EXPECT_EQ(r.helpFor, Command::Values);
+             EXPECT_FALSE(r.showVersion);
+         }},
+        {"help before any command is the whole help",
+         {"-h", "plot"},
+         [](const Request& r) {
+             EXPECT_EQ(r.command, Command::Help);
+             EXPECT_FALSE(r.helpFor);
+         }},
+        {"the version",
+         {"--version"},
+         [](const Request& r) {
+             EXPECT_EQ(r.command, Command::Help);
+             EXPECT_TRUE(r.showVersion);
+         }},
     };
     for (const AcceptedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +273,42 @@ TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
         {"range the wrong way", {"plot", "Fe", "--out", "a.png", "--energy-range", "9000:7000"},
          "--energy-range: \"9000:7000\" must go from a low energy to a higher one, e.g. "
          "6000:9000",
+         1},
+        {"an option given twice",
+         {"table", "Fe", "--data-set", "sasaki", "--data-set", "chantler"},
+         "--data-set is given twice (\"sasaki\" and \"chantler\"): give it once",
+         2},
+        {"an option given twice, once inline",
+         {"edges", "Fe", "--format=csv", "--format", "csv"},
+         "--format is given twice (\"csv\" and \"csv\"): give it once",
+         2},
+        {"a plan option given twice",
+         {"plan", "Se", "--sites", "1", "--sites=2"},
+         "--sites is given twice (\"1\" and \"2\"): give it once",
+         2},
+        {"a unit alone",
+         {"values", "Fe", "--energy", "keV"},
+         "--energy: cannot read \"keV\" as a number",
+         1},
+        {"a unit not known",
+         {"values", "Fe", "--energy", "7.1MeV"},
+         "--energy: cannot read \"7.1MeV\" as a number",
+         1},
+        {"a negative energy in keV",
+         {"values", "Fe", "--wavelength", "-7keV"},
+         "--wavelength: \"-7keV\" is not a positive energy",
+         1},
+        {"a zero wavelength given to --energy",
+         {"values", "Fe", "--energy", "0A"},
+         "--energy: \"0A\" is not a positive wavelength",
+         1},
+        {"a wavelength for an offset from the edge",
+         {"plan", "Se", "--high-remote", "1A"},
+         "--high-remote: \"1A\" is a wavelength; give the offset from the edge in eV or keV",
+         1},
+        {"a range from a wavelength of zero",
+         {"plot", "Fe", "--out", "a.png", "--energy-range", "0A:1A"},
+         "--energy-range: \"0A\" is not a positive wavelength",
          1},
         {"size too large", {"plot", "Fe", "--out", "a.png", "--size", "20000x20000"},
          "--size: \"20000x20000\" is larger than 8000 pixels a side", 1},

@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace vortela::test {
@@ -207,7 +208,8 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 }
 
 // A picture that cannot be written whole (here a file-size limit, as a full disk would) fails
-// with the reason and leaves the earlier picture as it was, in every format.
+// with the reason and leaves the earlier picture as it was, in every format, and no temporary
+// file: the limit's signal has its default action, as under a shell's `ulimit -f`.
 TEST_F(PictureTest, AFailedWriteKeepsTheOldPicture) {
     for (const char* name : {"old.png", "old.svg", "old.pdf"}) {
         SCOPED_TRACE(name);
@@ -216,7 +218,7 @@ TEST_F(PictureTest, AFailedWriteKeepsTheOldPicture) {
         writeFile(folder / name, "an earlier picture");
         ProgramRun run;
         {
-            const FileSizeLimit limit(4096);
+            const FileSizeLimit limit(4096, FileSizeLimit::Signal::AsFromAShell);
             run =
                 runProgram(VORTELA_CLI,
                            {"plot", "Fe", "Cu", "--out", name, "--data", VORTELA_DATA_DIR}, folder);
@@ -226,6 +228,24 @@ TEST_F(PictureTest, AFailedWriteKeepsTheOldPicture) {
         EXPECT_EQ(readFile(folder / name), "an earlier picture");
         EXPECT_EQ(filesIn(folder), std::vector<std::string>{name});
     }
+}
+
+// A picture the user made private stays private when a plot replaces it; a new one gets the
+// mode of any new file.
+TEST_F(PictureTest, AReplacedPictureKeepsItsPermissions) {
+    writeFile(dir / "private.png", "an earlier picture");
+    fs::permissions(dir / "private.png", fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    for (const char* name : {"private.png", "new.png"}) {
+        const ProgramRun run =
+            runProgram(VORTELA_CLI, {"plot", "Fe", "--out", name, "--data", VORTELA_DATA_DIR}, dir);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    EXPECT_EQ(fs::status(dir / "private.png").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir / "new.png").permissions(), static_cast<fs::perms>(0666 & ~mask));
+    EXPECT_NE(readFile(dir / "private.png"), "an earlier picture");
 }
 
 // Two plots to one name at once: the file ends up as one of the two whole pictures, never a

@@ -41,6 +41,9 @@ protected:
         fs::create_symlink(fs::path(VORTELA_DATA_DIR) / "sasaki.an",
                            folder / "edge-pipe" / "sasaki.an");
         ::mkfifo((folder / "edge-pipe" / "wedges.txt").c_str(), 0600);
+        // Henke's factor file copied over Sasaki's.
+        fs::create_directories(folder / "swapped");
+        fs::copy_file(fs::path(VORTELA_DATA_DIR) / "henke.an", folder / "swapped" / "sasaki.an");
     }
     ~ProgramTest() override { fs::remove_all(folder); }
 
@@ -72,6 +75,8 @@ TEST_F(ProgramTest, AnswersOnStandardOutputOnly) {
          {"VORTELA_DATA_DIR=" + data.string(), "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"},
          "element,energy_eV,wavelength_A,fp,fpp",
          2},
+        {"a plan names its data set", {"plan", "Se", "--data-set", "brennan-cowan"}, data, {},
+         "Se K edge at 12658 eV (Brennan and Cowan)", 11},
         {"--data before VORTELA_DATA_DIR", {"edges", "U", "--data", data.string()},
          folder / "empty",
          {"VORTELA_DATA_DIR=" + (folder / "empty").string()},
@@ -87,6 +92,76 @@ TEST_F(ProgramTest, AnswersOnStandardOutputOnly) {
         if (c.lines > 0) {
             EXPECT_EQ(static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n')),
                       c.lines);
+        }
+    }
+}
+
+TEST_F(ProgramTest, EachCommandHasItsOwnHelpAndTheProgramItsVersion) {
+    const ProgramRun version = run({"--version"}, folder);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, "vortela-cli " VORTELA_VERSION "\n");
+    const std::vector<std::string> commands = {"values", "table", "edges", "plot", "plan", "scan"};
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const ProgramRun help = run({command, "--help"}, folder);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(
+            help.out.rfind("Usage: vortela-cli " + command + " [options]\n\n  " + command + " ", 0),
+            0u)
+            << help.out;
+        EXPECT_NE(help.out.find("\n  vortela-cli " + command + " "), std::string::npos);
+        EXPECT_NE(help.out.find("--data-set SET"), std::string::npos);
+        for (const std::string& other : commands) {
+            if (other != command) {
+                EXPECT_EQ(help.out.find("\n  " + other + " "), std::string::npos) << other;
+                EXPECT_EQ(help.out.find("vortela-cli " + other + " "), std::string::npos) << other;
+            }
+        }
+    }
+}
+
+// The nearest point may lie across an edge from the energy asked (Sasaki's Se: 12657.9 eV
+// below the K edge, 12659.2 above it); the values stay those of the point, with a word on
+// standard error.
+TEST_F(ProgramTest, ANearestPointAcrossAnEdgeIsSaidOnStandardError) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string err;
+    };
+    const std::string header = "Element  Energy (eV)  Wavelength (\xC3\x85)       f'     f''\n";
+    const std::string belowK = "Se           12657.9      0.97950053  -9.6328  0.4992\n";
+    const std::string acrossK = " the nearest tabulated point, 12657.9 eV, lies below the K "
+                                "edge; --interpolate answers from the asked energy's side\n";
+    const std::vector<Case> cases = {
+        {"at the edge",
+         {"values", "Se", "--energy", "12658"},
+         header + belowK,
+         "warning: Se at 12658 eV:" + acrossK},
+        {"in keV, for programs",
+         {"values", "Se", "--energy", "12.6582keV", "--format", "csv"},
+         "element,energy_eV,wavelength_A,fp,fpp\nSe,12657.9,0.97950053,-9.6328,0.4992\n",
+         "warning: Se at 12.6582 keV (12658.2 eV):" + acrossK},
+        {"a point on the asked energy's side",
+         {"values", "Se", "--energy", "12657.95", "12660"},
+         "",
+         ""},
+        {"interpolated", {"values", "Se", "--energy", "12658", "--interpolate"}, "", ""},
+        {"without an edge table to read",
+         {"values", "Se", "--energy", "12658", "--data", (folder / "edge-pipe").string()},
+         header + belowK,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun result = run(c.arguments, VORTELA_DATA_DIR);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, c.err);
+        if (!c.out.empty()) {
+            EXPECT_EQ(result.out, c.out);
         }
     }
 }
@@ -114,6 +189,11 @@ TEST_F(ProgramTest, EachErrorIsOneLineOnStandardErrorWithItsStatus) {
          (folder / "damaged" / "sasaki.an").string() +
              ": record for FE at byte 0 cut short: its 5 points need 60 bytes, the file holds "
              "12 more",
+         1},
+        {"another set's file under the set's name",
+         {"table", "Fe", "--data", (folder / "swapped").string()}, data,
+         (folder / "swapped" / "sasaki.an").string() +
+             ": the file holds the Henke data set, not the Sasaki one its name stands for",
          1},
         {"a pipe for the edge table",
          {"values", "Fe", "--energy", "7112", "--interpolate", "--data",

@@ -17,13 +17,15 @@ from harness import READOUT_GRID, RESULT_GRID, key
 # line number, width of the line with its leading blanks.
 # Boxes three pixels inside each memo's outline, clear of its frame.
 NOTICE = (8 + 3, 5 + 3, 249 - 6, 140 - 6)
-NOTICE_LINES = {1: 183, 2: 161, 4: 188, 5: 166, 6: 167, 7: 171, 9: 201, 10: 162}
-NOTICE_START_LINE = 4  # "Two sets of data ..." has no leading blank
+# Lines 5 and 6 (and the About text's line 6) end in a comma whose ink lies mostly below the
+# probe's band: the width there is taken one pixel short of the line's.
+NOTICE_LINES = {1: 183, 2: 213, 3: 189, 4: 166, 5: 155, 6: 158, 7: 193, 8: 171, 9: 201, 10: 162}
+NOTICE_START_LINE = 3  # "Five sets of data ..." has no leading blank
 QUERY_NOTICE = (672 + 2 + 3, 112 + 3, 328 - 6, 97 - 6)
 QUERY_NOTICE_LINES = {1: 214, 2: 259, 4: 143, 5: 274, 6: 270}
 QUERY_NOTICE_START_LINE = 5
 ABOUT_MEMO = (8 + 3, 8 + 3, 265 - 6, 121 - 6)
-ABOUT_LINES = {1: 122, 3: 208, 4: 145, 5: 216}
+ABOUT_LINES = {1: 134, 3: 208, 4: 145, 5: 216, 6: 184, 7: 180, 8: 225}  # 6 ends in a comma
 ABOUT_START_LINE = 3
 LINE_SPACING = 13  # the memos' line pitch at 11 pixels
 # "Lambda (A)" in the third column of the value grids' header row.

@@ -16,12 +16,17 @@ DATA_FILES = ("brcow.an", "sasaki.an", "wedges.txt", "henke.an", "crolib.an", "c
 
 
 class InstallTree:
-    """`cmake --install BUILD --prefix PREFIX` with DESTDIR set to a fresh temporary folder."""
+    """`cmake --install BUILD --prefix PREFIX` with DESTDIR set to a fresh temporary folder.
+
+    Installed as the one component every rule belongs to, so that the manifest written is
+    install_manifest_Unspecified.txt and the user's install_manifest.txt, which uninstalls the
+    user's own install, stays as it was."""
 
     def __init__(self):
         self.destdir = Path(tempfile.mkdtemp(prefix="vortela-install-"))
         result = subprocess.run(
-            ["cmake", "--install", str(harness.BUILD_DIR), "--prefix", PREFIX],
+            ["cmake", "--install", str(harness.BUILD_DIR), "--prefix", PREFIX,
+             "--component", "Unspecified"],
             env=dict(os.environ, DESTDIR=str(self.destdir)), capture_output=True, text=True,
             timeout=120)
         if result.returncode != 0:

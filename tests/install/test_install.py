@@ -5,6 +5,7 @@ import gzip
 import os
 import re
 import shutil
+import stat
 import subprocess
 import tempfile
 import unittest
@@ -128,6 +129,29 @@ class InstalledWindowTest(unittest.TestCase):
             self.expect_results(scenario.dir / "ano.out")
             harness.wait_until(scenario.opener_calls, what="the editor to be started")
             self.assertEqual(scenario.opener_calls(), [str(scenario.dir), "ano.out"])
+            self.assertIsNone(scenario.program.any_message_box())
+
+    def test_the_desktop_entry_works_in_the_user_folder_and_keeps_the_users_file(self):
+        # The menu starts the window in the home folder, where a file of the user's may be
+        # called ano.out: the entry's command works in the per-user folder instead.
+        desktop = tree.path(f"share/applications/{APP_ID}.desktop")
+        exec_line = next(line.split("=", 1)[1] for line in desktop.read_text().splitlines()
+                         if line.startswith("Exec="))
+        program, *arguments = exec_line.split()
+        with harness.Scenario("installed-desktop-entry", files=()) as scenario:
+            users_file = scenario.write("ano.out", "my own notes\n")
+            data_home = scenario.root / "data-home"
+            self.draw_fe_and_write_results(
+                scenario, [str(tree.path(f"bin/{program}")), *arguments],
+                {"XDG_DATA_HOME": str(data_home)})
+            results = data_home / "vortela" / "ano.out"
+            self.expect_results(results)
+            self.assertEqual(os.readlink(f"/proc/{scenario.program.pid}/cwd"),
+                             str(results.parent))
+            self.assertEqual(stat.S_IMODE(results.parent.stat().st_mode), 0o700)
+            self.assertEqual(users_file.read_text(), "my own notes\n")
+            harness.wait_until(scenario.opener_calls, what="the editor to be started")
+            self.assertEqual(scenario.opener_calls(), [str(results.parent), "ano.out"])
             self.assertIsNone(scenario.program.any_message_box())
 
     def test_a_folder_it_cannot_write_sends_results_to_the_user_folder(self):

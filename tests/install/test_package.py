@@ -16,10 +16,17 @@ ACCEPTED_WARNINGS = {}
 
 package = None
 workdir = None
+MANIFEST = harness.BUILD_DIR / "install_manifest.txt"
+manifest_before = None
+
+
+def manifest_state():
+    return MANIFEST.read_bytes() if MANIFEST.exists() else None
 
 
 def setUpModule():
-    global package, workdir
+    global package, workdir, manifest_before
+    manifest_before = manifest_state()
     workdir = Path(tempfile.mkdtemp(prefix="vortela-package-"))
     result = subprocess.run(
         ["cpack", "-G", "DEB", "--config", str(harness.BUILD_DIR / "CPackConfig.cmake"),
@@ -52,6 +59,11 @@ class DebianPackageTest(unittest.TestCase):
         warnings = set(re.findall(r"(?m)^W: \S+: (\S+)", output))
         self.assertEqual(warnings - ACCEPTED_WARNINGS.keys(), set(), output)
 
+    def test_making_the_package_leaves_the_users_manifest(self):
+        # The README's uninstall reads build/install_manifest.txt: a package made since must not
+        # have put its own files there.
+        self.assertEqual(manifest_state(), manifest_before)
+
     def test_control_fields(self):
         self.assertEqual(package.name, f"vortela_{field('Version')}_{field('Architecture')}.deb")
         depends = field("Depends")
@@ -61,9 +73,10 @@ class DebianPackageTest(unittest.TestCase):
             self.assertRegex(depends, rf"(^|, ){re.escape(name)}\b", depends)
         self.assertEqual(field("Section"), "science")
         if (harness.BUILD_DIR / "python").is_dir():
-            # The Python module's interpreter and numpy, which the window does not need.
-            self.assertRegex(field("Recommends"), r"python3 \(>= 3\.\d+\), python3 \(<< 3\.\d+\)")
-            self.assertIn("python3-numpy", field("Recommends"))
+            # The Python module's interpreter and numpy: the package holds the module.
+            self.assertRegex(depends, r"python3 \(>= 3\.\d+\), python3 \(<< 3\.\d+\)")
+            self.assertIn("python3-numpy", depends)
+            self.assertNotIn("python3", field("Recommends"))
 
     def test_the_unpacked_tree(self):
         root = workdir / "unpacked"

@@ -237,6 +237,10 @@ ARGUMENT_ERRORS = {
                           '"inf" is not a positive energy'),
     "energy nan": (lambda: vortela.factors("Fe", [8000, np.nan], interpolate=True),
                    ValueError, '"nan" is not a positive energy'),
+    "out_of_range not a choice": (lambda: vortela.factors("Fe", 8000, out_of_range="clip"),
+                                  ValueError, 'out_of_range: "clip" is not a choice'),
+    "out_of_range not a text": (lambda: vortela.factors("Fe", 8000, out_of_range=None),
+                                ValueError, 'use "raise" or "nan"'),
     "residues and atoms": (lambda: vortela.plan("Se", residues=100, atoms=800), ValueError,
                            "residues or atoms, not both"),
     "sites not whole": (lambda: vortela.plan("Se", sites=1.5), ValueError,
@@ -247,6 +251,23 @@ ARGUMENT_ERRORS = {
     "empty data folder name": (lambda: vortela.edges("Fe", data_dir=""), ValueError,
                                "data_dir needs the name of the folder"),
 }
+
+
+@pytest.mark.parametrize("interpolate", [False, True], ids=["nearest", "interpolated"])
+def test_energies_outside_the_table_can_give_nan(interpolate):
+    # Henke's table of Fe runs to 30 keV; the energies it cannot answer give NaN, the others
+    # their values, in the array's shape.
+    energies = np.array([[3000, 8000, 35000], [np.nan, -5, 29999]])
+    fp, fpp = vortela.factors("Fe", energies, "henke", interpolate, out_of_range="nan")
+    inside = np.array([[False, True, False], [False, False, True]])
+    expected = vortela.factors("Fe", energies[inside], "henke", interpolate)
+    assert fp.shape == fpp.shape == energies.shape
+    assert np.isnan(fp[~inside]).all() and np.isnan(fpp[~inside]).all()
+    assert np.array_equal(fp[inside], expected[0]) and np.array_equal(fpp[inside], expected[1])
+    one = vortela.factors("Fe", 35000, "henke", interpolate, out_of_range="nan")
+    assert all(type(value) is float and np.isnan(value) for value in one)
+    with pytest.raises(ValueError, match="^35000 eV is outside the Henke table of Fe"):
+        vortela.factors("Fe", energies[0, 1:], "henke", interpolate, out_of_range="raise")
 
 
 @pytest.mark.parametrize("case", ARGUMENT_ERRORS)

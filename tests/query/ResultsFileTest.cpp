@@ -99,6 +99,33 @@ TEST_F(ResultsFileFormatTest, NoSelectionGivesAnEmptyFile) {
     EXPECT_EQ(formatResultsFile(*state), "");
 }
 
+TEST_F(ResultsFileFormatTest, OnlyItsOwnFilesAreTakenForResults) {
+    state->selection.SelectionCount = 2;
+    const std::string own = formatResultsFile(*state);
+    struct Case {
+        const char* name;
+        std::string content;
+        bool own;
+    };
+    const Case cases[] = {
+        {"two blocks as written", own, true},
+        {"nothing selected when written", "", true},
+        {"a user's notes", "my beamtime notes\r\n", false},
+        {"a user's line added", own + "checked on the beamline\r\n", false},
+        {"lines ended by LF alone", "\nAnomalous scattering factor for Fe (Sasaki)\n\n", false},
+        {"the last line cut", own.substr(0, own.size() - 1), false},
+        {"a word in a number's place",
+         "\r\nAnomalous scattering factor for Fe (Sasaki)\r\n\r\n"
+         "    Ev       f'      f\"  \r\n"
+         "  8000.0  -1.500   peak   \r\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isResultsFileContent(c.content), c.own);
+    }
+}
+
 /// A fresh folder of its own for each test, removed afterwards.
 class ResultsFileWriteTest : public ::testing::Test {
 protected:

@@ -10,12 +10,16 @@ namespace vortela::test {
 
 /// While it lives, no file of this process or of the programs it starts may grow past `bytes`:
 /// a write beyond fails with "File too large", as a full disk fails one. The signal such a
-/// write would raise is ignored, so the writer sees the error instead of ending.
+/// write raises is ignored, so that the code under test in this process sees the error
+/// instead of ending; with Signal::AsFromAShell it keeps its default action, as a program
+/// started from a shell under `ulimit -f` has it, and the program must ignore it itself.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    enum class Signal { Ignored, AsFromAShell };
+
+    explicit FileSizeLimit(rlim_t bytes, Signal signal = Signal::Ignored) {
         EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        previousHandler_ = std::signal(SIGXFSZ, signal == Signal::Ignored ? SIG_IGN : SIG_DFL);
         rlimit small = saved_;
         small.rlim_cur = bytes;
         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);

@@ -153,12 +153,15 @@ TEST_F(DataFilesTool, WritesTheSixFilesAndNothingElse) {
     EXPECT_EQ(outFiles(), (std::vector<std::string>{"brcow.an", "chantler.an", "crolib.an",
                                                     "henke.an", "sasaki.an", "wedges.txt"}));
     // Each file opens with its element index and checksums: a header each and 12 bytes per
-    // record, and 12 more for the checksum of the two.
-    const auto heads = [](std::size_t records) { return 6 + 12 * records + 6 + 12 * (records + 1); };
-    EXPECT_EQ(readFile(out() / "henke.an").size(), heads(92) + 92 * (6 + 12u));
-    EXPECT_EQ(readFile(out() / "chantler.an").size(), heads(92) + 92 * (6 + 12u));
-    EXPECT_EQ(readFile(out() / "brcow.an").size(), heads(2) + 2 * 6 + 2 * 12u);
-    EXPECT_EQ(readFile(out() / "sasaki.an").size(), heads(2) + 2 * 6 + 3 * 12u);
+    // record, and 12 more for the checksum of the two. The first record names the data set in
+    // 12-byte groups ("brennan-cowan" takes two).
+    const auto heads = [](std::size_t records, std::size_t nameGroups) {
+        return 6 + 12 * (records + 1) + 6 + 12 * (records + 2) + 6 + 12 * nameGroups;
+    };
+    EXPECT_EQ(readFile(out() / "henke.an").size(), heads(92, 1) + 92 * (6 + 12u));
+    EXPECT_EQ(readFile(out() / "chantler.an").size(), heads(92, 1) + 92 * (6 + 12u));
+    EXPECT_EQ(readFile(out() / "brcow.an").size(), heads(2, 2) + 2 * 6 + 2 * 12u);
+    EXPECT_EQ(readFile(out() / "sasaki.an").size(), heads(2, 1) + 2 * 6 + 3 * 12u);
     const std::string edges = readFile(out() / "wedges.txt");
     EXPECT_EQ(edges.substr(0, edges.find('\n') + 1), "H  1 2.25 1001.0 11.5 0.0 0.0 0.0 0.0\r\n");
 }
@@ -272,19 +275,35 @@ std::vector<std::int32_t> recordCounts(const std::string& bytes) {
     return counts;
 }
 
+/// recordCounts of a factor file vortela-data made, without its first record, which must name
+/// the data set.
+std::vector<std::int32_t> elementRecordCounts(const std::string& bytes, const std::string& name) {
+    std::vector<std::int32_t> counts = recordCounts(bytes);
+    const std::size_t entries = bytes.size() >= 6 ? littleEndianWord(bytes, 2) : 0;
+    const std::size_t firstRecord = 6 + 12 * entries + 6 + 12 * (entries + 1);
+    EXPECT_EQ(bytes.substr(firstRecord, 2), "#N") << "the data set is not named first";
+    EXPECT_EQ(bytes.substr(firstRecord + 6, name.size() + 1), name + '\0');
+    if (!counts.empty()) {
+        counts.erase(counts.begin());
+    }
+    return counts;
+}
+
 TEST(GeneratedDataFiles, HoldTheExpectedRecordsAndEdges) {
     const fs::path dir = VORTELA_GENERATED_DATA_DIR;
     if (!fs::exists(dir / BrennanCowanFile) || !fs::exists(dir / SasakiFile) ||
         !fs::exists(dir / EdgeFile)) {
         GTEST_SKIP() << "no generated data files in " << dir;
     }
-    const std::vector<std::int32_t> brennanCowan = recordCounts(readFile(dir / BrennanCowanFile));
+    const std::vector<std::int32_t> brennanCowan =
+        elementRecordCounts(readFile(dir / BrennanCowanFile), "brennan-cowan");
     EXPECT_EQ(brennanCowan.size(), 90u);
     EXPECT_EQ(brennanCowan, std::vector<std::int32_t>(90, 555));
-    EXPECT_EQ(recordCounts(readFile(dir / SasakiFile)).size(), 81u);
-    EXPECT_EQ(recordCounts(readFile(dir / HenkeFile)).size(), 92u);
-    EXPECT_EQ(recordCounts(readFile(dir / CromerLibermanFile)).size(), 90u);
-    EXPECT_EQ(recordCounts(readFile(dir / ChantlerFile)).size(), 92u);
+    EXPECT_EQ(elementRecordCounts(readFile(dir / SasakiFile), "sasaki").size(), 81u);
+    EXPECT_EQ(elementRecordCounts(readFile(dir / HenkeFile), "henke").size(), 92u);
+    EXPECT_EQ(elementRecordCounts(readFile(dir / CromerLibermanFile), "cromer-liberman").size(),
+              90u);
+    EXPECT_EQ(elementRecordCounts(readFile(dir / ChantlerFile), "chantler").size(), 92u);
 
     std::istringstream edges(readFile(dir / EdgeFile));
     std::string line;

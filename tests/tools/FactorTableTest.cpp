@@ -1,8 +1,11 @@
 #include "tools/FactorTable.h"
 
+#include "data/FactorFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -65,6 +68,51 @@ TEST(FactorTable, TurnsBlocksIntoRecordsOfTheEnergyWindow) {
             "00401c46 cdcccc3d cdcc4c3e"); // 10000, 0.1, 0.2
 
     EXPECT_EQ(encodeFactorFile(readFactorTable(table, "tiny.dat")), expected);
+}
+
+// The set's name goes into the index's first entry: the file reads as one without it under
+// its own name or any name that is no set's, and is refused under another set's name.
+TEST(FactorTable, TheFileNamesItsDataSet) {
+    const std::vector<FactorRecord> records = {{26, {{7000, -3.5f, 0.5f}, {8000, -1.5f, 3.5f}}}};
+    const std::string named = encodeFactorFile(records, "henke");
+    ASSERT_NE(named, encodeFactorFile(records));
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(named.data()),
+                                               named.size());
+    struct Case {
+        const char* fileName;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"henke.an", ""},
+        {"/data/henke.an", ""},
+        {"mine.an", ""},
+        {"sasaki.an", "sasaki.an: the file holds the Henke data set, not the Sasaki one its name "
+                      "stands for"},
+        {"data/crolib.an", "data/crolib.an: the file holds the Henke data set, not the "
+                           "Cromer-Liberman one its name stands for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        CurveSlot slot;
+        PlotRange range;
+        try {
+            EXPECT_TRUE(findFactorRecord(bytes, c.fileName, "FE", slot, range));
+            EXPECT_EQ(c.error, "");
+            EXPECT_EQ(slot.count(), 2);
+            EXPECT_EQ(slot.F2[1], 3.5f);
+        } catch (const std::exception& error) {
+            EXPECT_EQ(error.what(), c.error);
+        }
+    }
+    // A damaged name is refused as any damaged record is.
+    std::string damaged = named;
+    damaged[damaged.find("henke")] = 'H';
+    CurveSlot slot;
+    PlotRange range;
+    EXPECT_THROW(
+        findFactorRecord({reinterpret_cast<const unsigned char*>(damaged.data()), damaged.size()},
+                         "henke.an", "FE", slot, range),
+        std::exception);
 }
 
 TEST(FactorTable, RefusesWhatItCannotUse) {
