@@ -65,12 +65,21 @@ std::optional<Command> commandNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// The options that shape a paper figure.
+bool isFigureOption(std::string_view option) {
+    return option == "style" || option == "dpi" || option == "font-size" ||
+           option == "wavelength-axis" || option == "markers";
+}
+
 // The options each command takes besides the common ones.
 bool optionBelongsTo(std::string_view option, Command command) {
     if (option == "energy" || option == "wavelength" || option == "interpolate") {
         return command == Command::Values;
     }
     if (option == "out" || option == "energy-range" || option == "size") {
+        return command == Command::Plot;
+    }
+    if (isFigureOption(option)) {
         return command == Command::Plot;
     }
     if (option == "sites" || option == "residues" || option == "atoms" || option == "low-remote" ||
@@ -100,7 +109,7 @@ bool isKnownOption(std::string_view option) {
             return true;
         }
     }
-    return false;
+    return isFigureOption(option);
 }
 
 std::string asciiLower(std::string_view text) {
@@ -309,6 +318,9 @@ struct Gathered {
     std::optional<std::string_view> edge, sites, residues, atoms, lowRemote, highRemote;
     std::optional<std::string_view> scan, element, i0, itrans, ifluor, mu;
     bool interpolate = false;
+    std::optional<std::string_view> style, dpi, fontSize; // a paper figure's
+    bool wavelengthAxis = false;
+    bool markers = false;
 };
 
 std::optional<ArgumentError> gather(std::span<const std::string_view> arguments, Command command,
@@ -341,6 +353,13 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
                 return usage("--interpolate takes no value");
             }
             gathered.interpolate = true;
+            continue;
+        }
+        if (option == "wavelength-axis" || option == "markers") {
+            if (inlineValue) {
+                return usage(name + " takes no value");
+            }
+            (option == "markers" ? gathered.markers : gathered.wavelengthAxis) = true;
             continue;
         }
         if (option == "energy" || option == "wavelength") {
@@ -384,6 +403,9 @@ std::optional<ArgumentError> gather(std::span<const std::string_view> arguments,
                      : option == "itrans"       ? gathered.itrans
                      : option == "ifluor"       ? gathered.ifluor
                      : option == "mu"           ? gathered.mu
+                     : option == "style"        ? gathered.style
+                     : option == "dpi"          ? gathered.dpi
+                     : option == "font-size"    ? gathered.fontSize
                                                 : gathered.size;
         // A second value would silently replace the first: the user meant one of them.
         if (slot) {
@@ -432,6 +454,32 @@ std::optional<ArgumentError> readSignalColumns(const Gathered& gathered, SignalC
     return std::nullopt;
 }
 
+// A plot's data sets: one, or several separated by commas for a paper figure to overlay.
+std::optional<ArgumentError> readPlotDataSets(std::string_view list, Request& request) {
+    std::string_view rest = list;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        const auto dataSet = dataSetNamed(name);
+        if (!dataSet) {
+            return usage("--data-set: " + quoted(name) + " is not a data set: use " +
+                         dataSetChoices());
+        }
+        if (std::find(request.dataSets.begin(), request.dataSets.end(), *dataSet) !=
+            request.dataSets.end()) {
+            return usage("--data-set: " + quoted(list) + " names " + quoted(name) + " twice");
+        }
+        request.dataSets.push_back(*dataSet);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest = rest.substr(comma + 1);
+    }
+    request.dataSet = request.dataSets.front();
+    request.dataSetGiven = true;
+    return std::nullopt;
+}
+
 std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& request) {
     const std::string command(commandName(request.command));
     if (request.command == Command::Scan) {
@@ -471,7 +519,11 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
                      (request.command == Command::Values ? " --energy 7112" : "") +
                      (request.command == Command::Plot ? " --out fe.png" : ""));
     }
-    if (gathered.dataSet) {
+    if (gathered.dataSet && request.command == Command::Plot) {
+        if (auto error = readPlotDataSets(*gathered.dataSet, request)) {
+            return error;
+        }
+    } else if (gathered.dataSet) {
         const auto dataSet = dataSetNamed(*gathered.dataSet);
         if (!dataSet) {
             return usage("--data-set: " + quoted(*gathered.dataSet) + " is not a data set: use " +
@@ -488,9 +540,19 @@ std::optional<ArgumentError> checkUsage(const Gathered& gathered, Request& reque
             request.format = OutputFormat::Csv;
         } else if (format == "json") {
             request.format = OutputFormat::Json;
+        } else if (format == "efs" || format == "shelx" || format == "phenix") {
+            const bool efs = format == "efs";
+            if (request.command != (efs ? Command::Scan : Command::Plan)) {
+                return usage("--format " + format + " is written by " + (efs ? "scan" : "plan") +
+                             ", not by " + command);
+            }
+            request.phasingFormat = efs                 ? PhasingFormat::Efs
+                                    : format == "shelx" ? PhasingFormat::Shelx
+                                                        : PhasingFormat::Phenix;
         } else {
             return usage("--format: " + quoted(*gathered.format) +
-                         " is not a format: use text, csv or json");
+                         " is not a format: use text, csv or json (efs for scan, shelx or "
+                         "phenix for plan)");
         }
     }
     if (gathered.data) {
@@ -616,6 +678,106 @@ std::optional<ArgumentError> readPlan(const Gathered& gathered, Request& request
     return std::nullopt;
 }
 
+// A paper figure's --size: WIDTH×HEIGHT followed by cm, mm or in.
+std::optional<ArgumentError> readFigureSize(std::string_view text, Request& request) {
+    const std::string lower = asciiLower(text);
+    double pointsPerUnit = 0;
+    std::string_view sides(lower);
+    for (const auto& [unit, points] :
+         {std::pair<std::string_view, double>{"cm", 72 / 2.54}, {"mm", 72 / 25.4}, {"in", 72.0}}) {
+        if (sides.size() > unit.size() && sides.substr(sides.size() - unit.size()) == unit) {
+            pointsPerUnit = points;
+            sides.remove_suffix(unit.size());
+            break;
+        }
+    }
+    std::size_t split = sides.find(TimesSign);
+    std::size_t separatorLength = TimesSign.size();
+    if (split == std::string_view::npos) {
+        split = sides.find('x');
+        separatorLength = 1;
+    }
+    const auto width = split == std::string_view::npos || pointsPerUnit == 0
+                           ? std::nullopt
+                           : readTypedNumber(sides.substr(0, split));
+    const auto height = split == std::string_view::npos || pointsPerUnit == 0
+                            ? std::nullopt
+                            : readTypedNumber(sides.substr(split + separatorLength));
+    if (!width || !height) {
+        return badInput("--size: cannot read " + quoted(text) +
+                        " as a paper figure's WIDTH\xC3\x97HEIGHT in cm, mm or in, e.g. "
+                        "8.5x6cm or 3.5x2.5in");
+    }
+    const double widthPoints = *width * pointsPerUnit;
+    const double heightPoints = *height * pointsPerUnit;
+    if (!(widthPoints >= MinFigureSide && widthPoints <= MaxFigureSide &&
+          heightPoints >= MinFigureSide && heightPoints <= MaxFigureSide)) {
+        return badInput("--size: " + quoted(text) + " should be from 2 cm to 100 cm a side");
+    }
+    // To the whole point: a PDF page holds no finer size, and every format draws the same.
+    request.figureWidth = std::round(widthPoints);
+    request.figureHeight = std::round(heightPoints);
+    return std::nullopt;
+}
+
+// --style and the options of a paper figure, which the window's picture does not take.
+std::optional<ArgumentError> readFigureOptions(const Gathered& gathered, Request& request) {
+    if (gathered.style) {
+        const std::string style = asciiLower(*gathered.style);
+        if (style != "window" && style != "paper") {
+            return usage("--style: " + quoted(*gathered.style) +
+                         " is not a style: use window or paper");
+        }
+        request.style = style == "paper" ? PlotStyle::Paper : PlotStyle::Window;
+    }
+    if (request.style == PlotStyle::Window) {
+        const char* figureOnly = gathered.dpi              ? "--dpi"
+                                 : gathered.fontSize       ? "--font-size"
+                                 : gathered.wavelengthAxis ? "--wavelength-axis"
+                                 : gathered.markers        ? "--markers"
+                                                           : nullptr;
+        if (figureOnly != nullptr) {
+            return usage(std::string(figureOnly) + " shapes a paper figure: add --style paper");
+        }
+        if (request.dataSets.size() > 1) {
+            return usage("--data-set: several data sets are overlaid with --style paper");
+        }
+        return std::nullopt;
+    }
+    if (request.dataSets.size() > 1 && (request.elements.size() > 1 || request.scanFile)) {
+        return usage("--data-set: several data sets overlay one element, without --scan");
+    }
+    request.wavelengthAxis = gathered.wavelengthAxis;
+    request.markers = gathered.markers;
+    if (gathered.fontSize) {
+        const auto size = readTypedNumber(*gathered.fontSize);
+        if (!size || !(*size >= MinFigureFontSize && *size <= MaxFigureFontSize)) {
+            return badInput("--font-size: " + quoted(*gathered.fontSize) +
+                            " is not a size from 4 to 36 points");
+        }
+        request.fontSize = *size;
+    }
+    if (gathered.dpi) {
+        const auto dpi = readWholeNumber(*gathered.dpi);
+        if (!dpi || *dpi < MinFigureDpi || *dpi > MaxFigureDpi) {
+            return badInput("--dpi: " + quoted(*gathered.dpi) +
+                            " is not a resolution from 30 to 2400 dots per inch");
+        }
+        request.dpi = static_cast<int>(*dpi);
+    }
+    if (gathered.size) {
+        if (auto error = readFigureSize(*gathered.size, request)) {
+            return error;
+        }
+    }
+    if (request.pictureFormat == PictureFormat::Png &&
+        std::max(request.figureWidth, request.figureHeight) / 72 * request.dpi > MaxPictureSide) {
+        return badInput("--size and --dpi: the PNG would be larger than " +
+                        std::to_string(MaxPictureSide) + " pixels a side");
+    }
+    return std::nullopt;
+}
+
 std::optional<ArgumentError> readInput(const Gathered& gathered, Request& request) {
     if (gathered.element) {
         const auto z = elementNamed(*gathered.element);
@@ -647,7 +809,12 @@ std::optional<ArgumentError> readInput(const Gathered& gathered, Request& reques
             return error;
         }
     }
-    if (gathered.size) {
+    if (request.command == Command::Plot) {
+        if (auto error = readFigureOptions(gathered, request)) {
+            return error;
+        }
+    }
+    if (gathered.size && request.style == PlotStyle::Window) {
         if (auto error = readSize(*gathered.size, request)) {
             return error;
         }
@@ -763,7 +930,13 @@ std::string_view commandUsage(Command command) {
                "423 unless\n"
                "      --size says otherwise (W\xC3\x97H or WxH), SVG and PDF as vector drawings.\n"
                "      With --scan FILE (and scan's --edge, --i0, --itrans, --ifluor or --mu) one\n"
-               "      element's table beside its measured scan, scaled to the data set shown.\n";
+               "      element's table beside its measured scan, scaled to the data set shown.\n"
+               "      --style paper draws a figure for a paper instead (default: window):\n"
+               "      axes at round numbers, a legend, the edges marked, the curves through\n"
+               "      the tabulated points; --data-set A,B overlays one element from several\n"
+               "      sets; --size W\xC3\x97Hcm, mm or in (default 12x8cm), --dpi N for a PNG\n"
+               "      (default 300), --font-size PT (default 9), --wavelength-axis (\xC3\x85 on\n"
+               "      top), --markers (a dot on each tabulated point).\n";
     case Command::Plan:
         return "  plan ELEMENT [--edge K|L1|L2|L3] [--sites N] [--residues R | --atoms N]\n"
                "       [--low-remote -200] [--high-remote 500]\n"
@@ -783,7 +956,11 @@ std::string_view commandUsage(Command command) {
                "      from the edge, f' by Kramers-Kronig; one row per point after a summary.\n"
                "      Element and edge come from the file's header unless given. Transmission\n"
                "      is ln(i0/itrans), fluorescence the sum of the --ifluor columns over i0;\n"
-               "      COL is a column's name or number. Data set default: cromer-liberman.\n";
+               "      COL is a column's name or number. Data set default: cromer-liberman.\n"
+               "      Also read: a beamline's raw counts (a title line, the number of points,\n"
+               "      then energy and counts a line) and any file of two columns, energy and\n"
+               "      signal; energies all below 100 are keV. The edge, when the file does not\n"
+               "      name it, is the one edge of the element the energies reach across.\n";
     case Command::Help:
         break;
     }
@@ -798,9 +975,12 @@ constexpr std::string_view Examples[] = {
     "vortela-cli edges Se Br",
     "vortela-cli plot Fe Cu --out fecu.png --energy-range 6000:10000",
     "vortela-cli plot Cu --scan cu_metal_rt.xdi --out cu-scan.svg",
+    "vortela-cli plot Se --style paper --data-set sasaki,chantler --out se.pdf",
     "vortela-cli plan Se --sites 2 --residues 250 --format csv",
     "vortela-cli scan cu_metal_rt.xdi --format csv",
     "vortela-cli plan Se --scan selenate.dat --i0 2 --ifluor 4,5",
+    "vortela-cli scan se_crystal.raw --element Se --format efs",
+    "vortela-cli plan Se --scan se_crystal.raw --format shelx",
 };
 
 std::string helpSections(std::optional<Command> command) {
@@ -830,6 +1010,9 @@ std::string helpSections(std::optional<Command> command) {
             "\n"
             "  --format text|csv|json            aligned columns, or full float precision\n"
             "                                    for programs (default: text)\n"
+            "  --format efs                      scan: energy, f'' and f' as CHOOCH's .efs\n"
+            "  --format shelx|phenix             plan: a SHELXL DISP line, or a phenix\n"
+            "                                    wavelength block, per wavelength\n"
             "  --data DIR                        the folder holding the data files; else\n"
             "                                    $VORTELA_DATA_DIR, else the working folder,\n"
             "                                    else the installed data folder\n"

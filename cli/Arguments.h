@@ -27,7 +27,26 @@ inline constexpr int MaxPictureSide = 8000;
 
 enum class Command { Help, Values, Table, Edges, Plot, Plan, Scan };
 enum class OutputFormat { Text, Csv, Json };
+/// A file a phasing program reads, in place of the output formats: CHOOCH's .efs from scan, a
+/// SHELXL DISP line or a phenix wavelength block per wavelength from plan.
+enum class PhasingFormat { Efs, Shelx, Phenix };
 enum class PictureFormat { Png, Svg, Pdf };
+/// The window's diagram as it shows it, or a figure for a paper.
+enum class PlotStyle { Window, Paper };
+
+/// A paper figure's default size (12 cm × 8 cm, to the whole point as a PDF page holds it),
+/// resolution and font size.
+inline constexpr double DefaultFigureWidth = 340;
+inline constexpr double DefaultFigureHeight = 227;
+inline constexpr int DefaultFigureDpi = 300;
+inline constexpr double DefaultFigureFontSize = 9;
+/// The bounds of a paper figure's sides (2 cm and 100 cm, in points), resolution and font size.
+inline constexpr double MinFigureSide = 2 / 2.54 * 72;
+inline constexpr double MaxFigureSide = 100 / 2.54 * 72;
+inline constexpr long long MinFigureDpi = 30;
+inline constexpr long long MaxFigureDpi = 2400;
+inline constexpr double MinFigureFontSize = 4;
+inline constexpr double MaxFigureFontSize = 36;
 
 /// One energy asked of the values command, with its wavelength; `asked` is the number as
 /// typed without its unit, quoted for messages (quotedArgument), `byWavelength` tells which of
@@ -52,7 +71,8 @@ struct Request {
     DataSet dataSet = DataSet::Sasaki;
     bool dataSetGiven = false; // --data-set was given
     OutputFormat format = OutputFormat::Text;
-    std::optional<std::string> dataFolder; // --data
+    std::optional<PhasingFormat> phasingFormat; // --format efs, shelx or phenix
+    std::optional<std::string> dataFolder;      // --data
 
     // values
     std::vector<Probe> probes;
@@ -65,6 +85,14 @@ struct Request {
     int height = DefaultPictureHeight;
     std::optional<Real> rangeMin;
     std::optional<Real> rangeMax;
+    PlotStyle style = PlotStyle::Window;
+    std::vector<DataSet> dataSets;             // --data-set a,b of a paper figure, in order
+    double figureWidth = DefaultFigureWidth;   // points
+    double figureHeight = DefaultFigureHeight; // points
+    int dpi = DefaultFigureDpi;
+    double fontSize = DefaultFigureFontSize; // points
+    bool wavelengthAxis = false;
+    bool markers = false;
 
     // plan: the edge is the planner's preferred one when none is given
     std::optional<int> edge;

@@ -5,6 +5,7 @@
 #include "cli/MappedFile.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
+#include "cli/PhasingFormats.h"
 #include "cli/ScanCommand.h"
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
@@ -301,8 +302,11 @@ std::string runPlan(const Request& request, const std::filesystem::path& folder)
     const EdgeEnergyRow& edgeRow = edges.at(z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = request.edge.value_or(preferredEdge(curve, edgeRow).value_or(0));
-    return formatPlan(planWavelengths(curve, edgeRow, planRequest), request.format,
-                      request.dataSet);
+    const WavelengthPlan plan = planWavelengths(curve, edgeRow, planRequest);
+    if (request.phasingFormat) {
+        return formatPlanForPhasing(plan, *request.phasingFormat);
+    }
+    return formatPlan(plan, request.format, request.dataSet);
 }
 
 } // namespace
@@ -330,9 +334,16 @@ std::vector<std::string> neededDataFiles(const Request& request) {
         return {factorFileName(request.dataSet)};
     case Command::Scan:
         return {factorFileName(scanDataSet(request)), EdgeTableFileName};
-    case Command::Plot:
+    case Command::Plot: {
         // A scan beside the table is scaled to the table's own data set, as in the window.
-        return {factorFileName(request.dataSet), EdgeTableFileName};
+        std::vector<std::string> files{factorFileName(request.dataSet), EdgeTableFileName};
+        for (const DataSet dataSet : request.dataSets) {
+            if (dataSet != request.dataSet) {
+                files.push_back(factorFileName(dataSet));
+            }
+        }
+        return files;
+    }
     case Command::Plan:
         return {factorFileName(request.scanFile ? scanDataSet(request) : request.dataSet),
                 EdgeTableFileName};
@@ -384,11 +395,17 @@ std::string runNumberCommand(const Request& request, const std::filesystem::path
 }
 
 void checkPlotRequest(const Request& request, const std::filesystem::path& folder) {
-    ElementRecords records(request, folder);
-    if (request.rangeMin && request.rangeMax) {
-        for (int z : request.elements) {
-            checkRangeMeetsTable(records.curve(z), *request.rangeMin, *request.rangeMax,
-                                 request.dataSet);
+    const std::vector<DataSet> dataSets =
+        request.dataSets.empty() ? std::vector<DataSet>{request.dataSet} : request.dataSets;
+    for (const DataSet dataSet : dataSets) {
+        Request one = request;
+        one.dataSet = dataSet;
+        ElementRecords records(one, folder);
+        if (request.rangeMin && request.rangeMax) {
+            for (int z : request.elements) {
+                checkRangeMeetsTable(records.curve(z), *request.rangeMin, *request.rangeMax,
+                                     dataSet);
+            }
         }
     }
     const std::string path = dataFilePath(folder, EdgeTableFileName);

@@ -1,6 +1,7 @@
 #include "cli/OutputTable.h"
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 namespace vortela::cli {
@@ -135,13 +136,62 @@ void writeTable(
     writer.finish();
 }
 
+void writeTable(
+    std::span<const Column> columns, OutputFormat format, std::ostream& out,
+    const std::function<void(const std::function<void(std::span<const std::string>)>&)>& produce) {
+    writeTable(
+        columns, format,
+        [&out](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        },
+        produce);
+}
+
 void appendJsonString(std::string& out, std::string_view text) {
+    const auto escape = [&](unsigned char byte) {
+        constexpr const char* Digits = "0123456789abcdef";
+        out += "\\u00";
+        out += Digits[byte >> 4];
+        out += Digits[byte & 0xF];
+    };
     out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
+    for (std::size_t k = 0; k < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == 0x7F) {
+                escape(byte);
+            } else {
+                if (byte == '"' || byte == '\\') {
+                    out += '\\';
+                }
+                out += static_cast<char>(byte);
+            }
+            ++k;
+            continue;
         }
-        out += c;
+        // A whole UTF-8 character is kept; a byte that starts none is read as Latin-1, so the
+        // text stays valid UTF-8 whatever a file or a path held.
+        const std::size_t length = byte >= 0xC2 && byte <= 0xDF   ? 2
+                                   : byte >= 0xE0 && byte <= 0xEF ? 3
+                                   : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                                  : 0;
+        bool whole = length > 0 && k + length <= text.size();
+        if (whole) {
+            const auto second = static_cast<unsigned char>(text[k + 1]);
+            const unsigned char low = byte == 0xE0 ? 0xA0 : byte == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = byte == 0xED ? 0x9F : byte == 0xF4 ? 0x8F : 0xBF;
+            whole = second >= low && second <= high;
+            for (std::size_t j = 2; whole && j < length; ++j) {
+                whole = (static_cast<unsigned char>(text[k + j]) & 0xC0) == 0x80;
+            }
+        }
+        if (whole) {
+            out.append(text.substr(k, length));
+            k += length;
+        } else {
+            escape(byte);
+            ++k;
+        }
     }
     out += '"';
 }

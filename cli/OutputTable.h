@@ -67,11 +67,18 @@ void writeTable(
     std::span<const Column> columns, OutputFormat format, const TextSink& out,
     const std::function<void(const std::function<void(std::span<const std::string>)>&)>& produce);
 
+/// writeTable writing to a stream.
+void writeTable(
+    std::span<const Column> columns, OutputFormat format, std::ostream& out,
+    const std::function<void(const std::function<void(std::span<const std::string>)>&)>& produce);
+
 /// Rows of cells, `columns.size()` cells each, as a whole table in `format` (TableWriter).
 std::string renderTable(std::span<const Column> columns, const std::vector<std::string>& cells,
                         OutputFormat format);
 
-/// Appends `text` to `out` as a JSON string, quotes and backslashes escaped.
+/// Appends `text` to `out` as a JSON string: quotes and backslashes escaped, control characters
+/// as \u00XX, and each byte that is not part of a UTF-8 character read as Latin-1 (\u00XX), so
+/// the output is valid UTF-8 JSON whatever the text held.
 void appendJsonString(std::string& out, std::string_view text);
 
 } // namespace vortela::cli

@@ -9,11 +9,14 @@
 #include "data/Loader.h"
 #include "plot/DiagramState.h"
 #include "plot/MainDiagram.h"
+#include "plot/PaperFigure.h"
 #include "scan/ScanComparison.h"
 #include "scan/ScanFile.h"
 #include "toolkit/canvas/BitmapCanvas.h"
 #include "toolkit/canvas/Fonts.h"
 #include "toolkit/canvas/PainterCanvas.h"
+#include "toolkit/canvas/PainterFigureCanvas.h"
+#include "toolkit/canvas/SvgFigureCanvas.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -23,6 +26,7 @@
 #include <QPdfWriter>
 #include <QSizeF>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -72,18 +76,77 @@ void writePng(QIODevice& device, const Request& request, const ProgramState& sta
     }
 }
 
+// A paper figure's title: its curves' element and data set names, each once.
+std::string figureTitle(const FigureDescription& figure) {
+    std::string title = "f\xE2\x80\xB2 and f\xE2\x80\xB3:";
+    for (const FigureCurve& curve : figure.Curves) {
+        if (!curve.IsF2) {
+            // The label less its " f′".
+            title +=
+                (title.back() == ':' ? " " : ", ") +
+                curve.Label.substr(0, curve.Label.size() - std::string(" f\xE2\x80\xB2").size());
+        }
+    }
+    return title;
+}
+
+void writeFigureSvg(QIODevice& device, const FigureDescription& figure, const std::string& title) {
+    toolkit::SvgFigureCanvas canvas(figure.Width, figure.Height);
+    drawPaperFigure(canvas, figure);
+    const std::string svg = canvas.document(title);
+    device.write(svg.data(), static_cast<qint64>(svg.size()));
+}
+
+// The page is the figure's size in points, painted in points, the fonts embedded by the
+// writer.
+void writeFigurePdf(QIODevice& device, const FigureDescription& figure, const std::string& title) {
+    QPdfWriter pdf(&device);
+    pdf.setResolution(static_cast<int>(PointsPerInch));
+    pdf.setPageSize(QPageSize(QSizeF(figure.Width, figure.Height), QPageSize::Point, QString(),
+                              QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle(QString::fromStdString(title));
+    pdf.setCreator(QStringLiteral("vortela-cli"));
+    QPainter painter(&pdf);
+    toolkit::PainterFigureCanvas canvas(painter);
+    drawPaperFigure(canvas, figure);
+}
+
+// The figure's size in inches times the resolution, in whole pixels; the file says its
+// resolution so that a word processor places it at its size.
+void writeFigurePng(QIODevice& device, const Request& request, const FigureDescription& figure) {
+    const double pixelsPerPoint = request.dpi / PointsPerInch;
+    QImage image(static_cast<int>(std::lround(figure.Width * pixelsPerPoint)),
+                 static_cast<int>(std::lround(figure.Height * pixelsPerPoint)),
+                 QImage::Format_RGB32);
+    constexpr double InchesPerMetre = 100 / 2.54;
+    // Painted at 72 dots per inch scaled up, so that a point is a point for the fonts too.
+    image.setDotsPerMeterX(static_cast<int>(std::lround(PointsPerInch * InchesPerMetre)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(PointsPerInch * InchesPerMetre)));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(pixelsPerPoint, pixelsPerPoint);
+        toolkit::PainterFigureCanvas canvas(painter);
+        drawPaperFigure(canvas, figure);
+    }
+    image.setDotsPerMeterX(static_cast<int>(std::lround(request.dpi * InchesPerMetre)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(request.dpi * InchesPerMetre)));
+    if (!image.save(&device, "PNG")) {
+        throw unwritable(request, QStringLiteral("the PNG encoder failed"));
+    }
+}
+
 // The picture is made in memory and replaces the file only once whole: written to a
 // temporary file beside it, every write, the flush and the close checked, then renamed over
 // it. A full disk or a second plot to the same name never leaves a cut or mixed file, and a
 // failure leaves the old picture as it was.
-void writeWhole(const Request& request,
-                const std::function<void(QIODevice&, const Request&, const ProgramState&)>& write,
-                const ProgramState& state) {
+void writeWhole(const Request& request, const std::function<void(QIODevice&)>& write) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        write(buffer, request, state);
+        write(buffer);
     }
     try {
         replaceFile(request.outFile,
@@ -95,39 +158,6 @@ void writeWhole(const Request& request,
 
 } // namespace
 
-ProgramState loadPlotState(const Request& request, const std::filesystem::path& folder,
-                           std::vector<std::string>& warnings) {
-    ProgramState state;
-    state.DataSetItem = dataSetItem(request.dataSet);
-    for (int z : request.elements) {
-        state.selection.SelectionCount += 1;
-        state.selection.element(state.selection.SelectionCount) = z;
-    }
-    if (request.scanFile) {
-        // As the window's "Compare with > Scan file...": the scan of the one element, scaled
-        // to the data set shown, takes the second slot.
-        const ScanTable table = readScanFile(*request.scanFile);
-        warnings = table.warnings;
-        const ScanForComparison scan =
-            compareScanTable(state, table, scanOptionsOf(request, std::string()), folder.string());
-        if (startScanComparison(state, scan.curve) != ComparisonStart::Started) {
-            throw std::runtime_error(table.fileName + ": the scan cannot be drawn beside " +
-                                     spellSymbol(elementSymbol(request.elements.front())));
-        }
-    }
-    std::optional<std::string> warning;
-    const LoadOutcome outcome = loadSelectedElements(
-        state, {[&warning](const std::string& text) { warning = text; }, [] {}}, folder.string());
-    if (outcome != LoadOutcome::Complete) {
-        throw std::runtime_error(warning.value_or("nothing to draw"));
-    }
-    if (request.rangeMin && request.rangeMax) {
-        state.Plot.EnergyMin = *request.rangeMin;
-        state.Plot.EnergyMax = *request.rangeMax;
-    }
-    return state;
-}
-
 QImage drawDiagramBitmap(const Request& request, const ProgramState& state) {
     toolkit::BitmapCanvas canvas(request.width, request.height);
     DiagramState diagram;
@@ -137,16 +167,37 @@ QImage drawDiagramBitmap(const Request& request, const ProgramState& state) {
 
 void writePicture(const Request& request, const std::filesystem::path& folder,
                   std::vector<std::string>& warnings) {
+    if (request.style == PlotStyle::Paper) {
+        const FigureDescription figure =
+            describeFigure(loadFigureSeries(request, folder, warnings), figureOptionsOf(request));
+        const std::string title = figureTitle(figure);
+        switch (request.pictureFormat) {
+        case PictureFormat::Png:
+            writeWhole(request,
+                       [&](QIODevice& device) { writeFigurePng(device, request, figure); });
+            return;
+        case PictureFormat::Svg:
+            writeWhole(request, [&](QIODevice& device) { writeFigureSvg(device, figure, title); });
+            return;
+        case PictureFormat::Pdf:
+            writeWhole(request, [&](QIODevice& device) { writeFigurePdf(device, figure, title); });
+            return;
+        }
+        return;
+    }
     const ProgramState state = loadPlotState(request, folder, warnings);
+    const auto write = [&](void (*writer)(QIODevice&, const Request&, const ProgramState&)) {
+        writeWhole(request, [&](QIODevice& device) { writer(device, request, state); });
+    };
     switch (request.pictureFormat) {
     case PictureFormat::Png:
-        writeWhole(request, writePng, state);
+        write(writePng);
         return;
     case PictureFormat::Svg:
-        writeWhole(request, writeSvg, state);
+        write(writeSvg);
         return;
     case PictureFormat::Pdf:
-        writeWhole(request, writePdf, state);
+        write(writePdf);
         return;
     }
 }

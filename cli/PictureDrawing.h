@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "cli/PlotState.h"
 #include "data/ProgramState.h"
 
 #include <QImage>
@@ -10,14 +11,6 @@
 #include <vector>
 
 namespace vortela::cli {
-
-/// The program state after loading a plot's elements from `folder` exactly as the window's
-/// Draw loads them, with the energy window of --energy-range when given; with --scan, the
-/// element compared with its scan as the window compares it, the reader's warnings about the
-/// scan in warnings (also when it cannot be used). Throws with a one-line text naming the file
-/// when the scan or the load fails.
-ProgramState loadPlotState(const Request& request, const std::filesystem::path& folder,
-                           std::vector<std::string>& warnings);
 
 /// The main diagram of the state on a bitmap of the request's size, drawn by the window's own
 /// drawing code.

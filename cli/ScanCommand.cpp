@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
+#include "cli/PhasingFormats.h"
 #include "data/NumberText.h"
 #include "plan/PlanSource.h"
 #include "plan/PlanTable.h"
@@ -12,6 +13,8 @@
 #include "scan/ScanPlan.h"
 
 #include <array>
+#include <span>
+#include <sstream>
 
 namespace vortela::cli {
 
@@ -80,32 +83,41 @@ std::string summaryJson(const ScanResult& result) {
 }
 
 std::string scanOutput(const ScanResult& result, OutputFormat format) {
-    std::vector<std::string> cells;
-    cells.reserve(result.points.size() * ScanColumns.size());
     const bool forPeople = format == OutputFormat::Text;
-    for (const ScanPoint& point : result.points) {
-        const std::array<Real, 6> values = {point.energy, point.wavelength, point.f2Scan,
-                                            point.f1Scan, point.f2Table,    point.f1Table};
-        const std::array<int, 6> decimals = {1, 5, 3, 3, 3, 3};
-        for (std::size_t c = 0; c < values.size(); ++c) {
-            cells.push_back(forPeople ? formatFixed(values[c], 0, decimals[c])
-                                      : formatNumber(values[c]));
+    // Each row's cells are made as it is written: the output is the one copy of the points' text.
+    const auto produce = [&](const auto& emit) {
+        std::vector<std::string> cells;
+        for (const ScanPoint& point : result.points) {
+            cells.clear();
+            const std::array<Real, 6> values = {point.energy, point.wavelength, point.f2Scan,
+                                                point.f1Scan, point.f2Table,    point.f1Table};
+            const std::array<int, 6> decimals = {1, 5, 3, 3, 3, 3};
+            for (std::size_t c = 0; c < values.size(); ++c) {
+                cells.push_back(forPeople ? formatFixed(values[c], 0, decimals[c])
+                                          : formatNumber(values[c]));
+            }
+            emit(std::span<const std::string>(cells));
         }
-    }
-    const std::string table = renderTable(ScanColumns, cells, format);
-    switch (format) {
-    case OutputFormat::Csv:
-        return table;
-    case OutputFormat::Json:
+    };
+    std::ostringstream out;
+    out << (format == OutputFormat::Json   ? summaryJson(result)
+            : format == OutputFormat::Text ? summaryText(result)
+                                           : std::string());
+    writeTable(ScanColumns, format, out, produce);
+    std::string text = std::move(out).str();
+    if (format == OutputFormat::Json) {
         // The points' array closes the summary's object.
-        return summaryJson(result) + table.substr(0, table.size() - 1) + "}\n";
-    case OutputFormat::Text:
-        break;
+        text.pop_back();
+        text += "}\n";
     }
-    return summaryText(result) + table;
+    return text;
 }
 
 } // namespace
+
+std::string formatScan(const ScanResult& result, OutputFormat format) {
+    return scanOutput(result, format);
+}
 
 DataSet scanDataSet(const Request& request) {
     return request.dataSetGiven ? request.dataSet : DataSet::CromerLiberman;
@@ -119,6 +131,8 @@ ScanOptions scanOptionsOf(const Request& request, const std::string& element) {
         options.edge = EdgeNames[static_cast<std::size_t>(*request.edge)];
     }
     options.dataSet = scanDataSet(request);
+    // As in the window: a file naming no edge takes the one edge its energies reach across.
+    options.edgeFromEnergies = true;
     return options;
 }
 
@@ -129,7 +143,7 @@ std::string runScanCommand(const Request& request, const std::filesystem::path& 
     if (request.command == Command::Scan) {
         const ScanResult result = analyseScanTable(
             table, scanOptionsOf(request, request.scanElement.value_or("")), folder.string());
-        return scanOutput(result, request.format);
+        return request.phasingFormat ? scanAsEfs(result) : scanOutput(result, request.format);
     }
     const int z = request.elements.front();
     const ScanResult result =
@@ -137,8 +151,11 @@ std::string runScanCommand(const Request& request, const std::filesystem::path& 
     const ElementTables tables = readElementTables(folder.string(), scanDataSet(request), z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = result.summary.edge;
-    return formatPlan(planFromScan(result, *tables.curve, tables.edges, planRequest),
-                      request.format, scanDataSet(request));
+    const WavelengthPlan plan = planFromScan(result, *tables.curve, tables.edges, planRequest);
+    if (request.phasingFormat) {
+        return formatPlanForPhasing(plan, *request.phasingFormat);
+    }
+    return formatPlan(plan, request.format, scanDataSet(request));
 }
 
 } // namespace vortela::cli

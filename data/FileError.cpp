@@ -30,13 +30,15 @@ private:
 
 } // namespace
 
-std::istringstream openForReading(const std::string& path, const std::string& displayName) {
+void readInBlocks(const std::string& path, const std::string& displayName,
+                  const std::function<void(std::uint64_t size)>& opened,
+                  const std::function<void(std::string_view bytes)>& block) {
     // Without blocking: opening a named pipe for reading would otherwise wait for a writer.
-    const int opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (opened < 0) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
         throwSystemError(errno, displayName);
     }
-    const Descriptor file(opened);
+    const Descriptor file(descriptor);
     // The check is made on what was opened, so nothing can be swapped in between.
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
@@ -48,8 +50,7 @@ std::istringstream openForReading(const std::string& path, const std::string& di
     if (!S_ISREG(status.st_mode)) {
         throw FileFormatError(displayName + ": not a regular file");
     }
-    std::string content;
-    content.reserve(static_cast<std::size_t>(status.st_size));
+    opened(static_cast<std::uint64_t>(status.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
@@ -62,8 +63,16 @@ std::istringstream openForReading(const std::string& path, const std::string& di
             }
             throwSystemError(errno, displayName);
         }
-        content.append(buffer, static_cast<std::size_t>(count));
+        block(std::string_view(buffer, static_cast<std::size_t>(count)));
     }
+}
+
+std::istringstream openForReading(const std::string& path, const std::string& displayName) {
+    std::string content;
+    readInBlocks(
+        path, displayName,
+        [&](std::uint64_t size) { content.reserve(static_cast<std::size_t>(size)); },
+        [&](std::string_view bytes) { content.append(bytes); });
     return std::istringstream(std::move(content), std::ios::in | std::ios::binary);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vortela {
 
@@ -18,5 +21,12 @@ public:
 /// a directory, and FileFormatError for anything else that is not a regular file, such as a
 /// named pipe ("sasaki.an: not a regular file"); such a file is never waited on.
 std::istringstream openForReading(const std::string& path, const std::string& displayName);
+
+/// Reads the regular file at path as openForReading does, but hands its bytes to block a piece
+/// at a time instead of keeping them; opened learns the file's size first. Throws as
+/// openForReading, and whatever the callbacks throw.
+void readInBlocks(const std::string& path, const std::string& displayName,
+                  const std::function<void(std::uint64_t size)>& opened,
+                  const std::function<void(std::string_view bytes)>& block);
 
 } // namespace vortela

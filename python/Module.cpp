@@ -1,19 +1,25 @@
 // The `vortela` Python module: f' and f'' as numpy arrays, the tabulated points, the edges and
 // the wavelength planner, from the same Qt-free code and data files as vortela-cli, so that an
 // answer is the same in a script, on the command line and in the window.
+#include "cli/Commands.h"
 #include "cli/DataSetNames.h"
+#include "cli/PhasingFormats.h"
+#include "cli/PictureProgram.h"
+#include "cli/ScanCommand.h"
 #include "data/DataSet.h"
 #include "data/EdgeEnergies.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
 #include "plan/WavelengthPlan.h"
 #include "python/ModuleAnswers.h"
+#include "python/ModuleFigures.h"
 #include "scan/ScanError.h"
 #include "scan/ScanPlan.h"
 
 #include <pybind11/eval.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <dlfcn.h>
 
@@ -24,6 +30,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -46,14 +53,26 @@ const int ModuleMarker = 0;
 
 // The data folder installed with the module: VORTELA_PYTHON_DATA_FOLDER is where the install
 // puts the data files, relative to where it puts the module, so any prefix works.
-std::filesystem::path findInstalledDataFolder() {
+std::filesystem::path findModuleFolder() {
     Dl_info info{};
     if (dladdr(&ModuleMarker, &info) == 0 || info.dli_fname == nullptr) {
         return {};
     }
     std::error_code ignored;
-    const std::filesystem::path module = std::filesystem::weakly_canonical(info.dli_fname, ignored);
-    return (module.parent_path() / VORTELA_PYTHON_DATA_FOLDER).lexically_normal();
+    return std::filesystem::weakly_canonical(info.dli_fname, ignored).parent_path();
+}
+
+// The module's file does not move while it is loaded.
+const std::filesystem::path& moduleFolder() {
+    static const std::filesystem::path folder = findModuleFolder();
+    return folder;
+}
+
+std::filesystem::path findInstalledDataFolder() {
+    if (moduleFolder().empty()) {
+        return {};
+    }
+    return (moduleFolder() / VORTELA_PYTHON_DATA_FOLDER).lexically_normal();
 }
 
 // The module's file does not move while it is loaded.
@@ -286,6 +305,17 @@ Real offsetOf(const char* name, py::handle value) {
                         "\" as a number of eV");
 }
 
+// A text from the library as Python's str: UTF-8, with any byte that is not (a file name's,
+// as the system gave it) kept as Python keeps such bytes of file names, so nothing raises.
+py::str decoded(std::string_view text) {
+    PyObject* result =
+        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
+    if (result == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::str>(result);
+}
+
 // A path given as a str or an os.PathLike, as a text.
 std::string pathOf(const char* name, py::handle path) {
     const py::object text = py::module_::import("os").attr("fspath")(path);
@@ -293,7 +323,13 @@ std::string pathOf(const char* name, py::handle path) {
         throw py::type_error(std::string(name) + ": give the file as a str or a path, not " +
                              typeName(text));
     }
-    return text.cast<std::string>();
+    // The system's bytes of the name, as open() would use them, whatever the name holds.
+    std::string file = py::module_::import("os").attr("fsencode")(text).cast<std::string>();
+    if (file.find('\0') != std::string::npos) {
+        // The system would read the name only up to it, and open another file.
+        throw ArgumentError(std::string(name) + ": a file name cannot hold a NUL character");
+    }
+    return file;
 }
 
 // A scan's column, a name (any case) or a 1-based number, as the command line takes its text.
@@ -405,9 +441,64 @@ py::array_t<double> column(const std::vector<ScanPoint>& points, Real ScanPoint:
     return values;
 }
 
-py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i0,
-              py::handle itrans, py::handle ifluor, py::handle mu, py::handle dataSet,
-              py::handle dataDir) {
+// Thrown by the reader's poll when Python has a signal to raise, such as Ctrl-C's
+// KeyboardInterrupt; the error stays set for the call to raise.
+struct Interrupted {};
+
+// Lets a long reading answer Ctrl-C: the reader runs without the GIL and calls this now and
+// then.
+void checkSignals() {
+    py::gil_scoped_acquire locked;
+    if (PyErr_CheckSignals() != 0) {
+        throw Interrupted{};
+    }
+}
+
+// Runs work without the GIL, raising the signal's error when it was interrupted.
+template <class Work> auto withoutGil(Work&& work) {
+    try {
+        py::gil_scoped_release unlocked;
+        return work();
+    } catch (const Interrupted&) {
+        throw py::error_already_set();
+    }
+}
+
+// A text output format, as vortela-cli's --format: "text", "csv", "json" or one of extra
+// (a phasing program's); none when format is None.
+std::optional<std::string> outputFormatOf(py::handle format,
+                                          std::initializer_list<const char*> extra) {
+    if (format.is_none()) {
+        return std::nullopt;
+    }
+    if (!py::isinstance<py::str>(format)) {
+        throw py::type_error("format: give a format's name, not " + typeName(format));
+    }
+    std::string name = format.cast<std::string>();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    std::string names = "text, csv, json";
+    bool known = name == "text" || name == "csv" || name == "json";
+    for (const char* other : extra) {
+        known = known || name == other;
+        names += std::string(", ") + other;
+    }
+    if (!known) {
+        throw ArgumentError("format: \"" + format.cast<std::string>().substr(0, 60) +
+                            "\" is not a format: use " + names);
+    }
+    return name;
+}
+
+cli::OutputFormat tableFormatOf(const std::string& name) {
+    return name == "csv"    ? cli::OutputFormat::Csv
+           : name == "json" ? cli::OutputFormat::Json
+                            : cli::OutputFormat::Text;
+}
+
+py::object scan(py::handle path, py::handle element, py::handle edge, py::handle i0,
+                py::handle itrans, py::handle ifluor, py::handle mu, py::handle dataSet,
+                py::handle dataDir, py::handle format) {
     const std::string file = pathOf("path", path);
     ScanOptions options;
     if (!element.is_none()) {
@@ -423,22 +514,26 @@ py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i
     }
     options.columns = signalColumnsOf(i0, itrans, ifluor, mu);
     options.dataSet = scanDataSetOf(dataSet);
+    // As vortela-cli scan: a file naming no edge takes the one its energies reach across.
+    options.edgeFromEnergies = true;
+    const std::optional<std::string> output = outputFormatOf(format, {"efs"});
     const auto folder = chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
                                                options.dataSet, Reading::FactorsAndEdges);
-    ScanResult result;
-    {
-        py::gil_scoped_release unlocked;
-        result = analyseModuleScan(file, options, folder);
+    const ScanResult result =
+        withoutGil([&] { return analyseModuleScan(file, options, folder, checkSignals); });
+    if (output) {
+        return decoded(*output == "efs" ? cli::scanAsEfs(result)
+                                        : cli::formatScan(result, tableFormatOf(*output)));
     }
     const ScanSummary& summary = result.summary;
     const ScaleFit& fit = summary.fit;
     py::dict figures;
-    figures["file"] = result.fileName;
+    figures["file"] = decoded(result.fileName);
     figures["element"] = summary.symbol;
     figures["edge"] = EdgeNames[static_cast<std::size_t>(summary.edge)];
     figures["edge_eV"] = summary.edgeEnergy;
     figures["data_set"] = std::string(dataSetEntry(summary.dataSet).name);
-    figures["signal"] = summary.signal;
+    figures["signal"] = decoded(summary.signal);
     figures["scale"] = fit.scale;
     figures["offset"] = fit.offset;
     figures["slope_per_eV"] = fit.slope;
@@ -462,17 +557,18 @@ py::dict scan(py::handle path, py::handle element, py::handle edge, py::handle i
     answer["summary"] = figures;
     py::list warnings;
     for (const std::string& warning : result.warnings) {
-        warnings.append(warning);
+        warnings.append(decoded(warning));
     }
     answer["warnings"] = warnings;
     return answer;
 }
 
-py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handle sites,
-              py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
-              py::handle scanPath, py::handle i0, py::handle itrans, py::handle ifluor,
-              py::handle mu, py::handle dataDir) {
+py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::handle sites,
+                py::handle residues, py::handle atoms, py::handle lowRemote, py::handle highRemote,
+                py::handle scanPath, py::handle i0, py::handle itrans, py::handle ifluor,
+                py::handle mu, py::handle dataDir, py::handle format) {
     const std::optional<int> edgeIndex = planEdgeOf(edge);
+    const std::optional<std::string> output = outputFormatOf(format, {"shelx", "phenix"});
     PlanRequest request;
     request.anomalousSites = wholeNumberOf("sites", sites);
     if (!residues.is_none() && !atoms.is_none()) {
@@ -510,12 +606,19 @@ py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handl
         if (edgeIndex) {
             options.edge = EdgeNames[static_cast<std::size_t>(*edgeIndex)];
         }
+        options.edgeFromEnergies = true;
         const auto folder =
             chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
                                    options.dataSet, Reading::FactorsAndEdges);
-        py::gil_scoped_release unlocked;
-        planned = planFromModuleScan(file, options, z, request, folder);
+        planned = withoutGil(
+            [&] { return planFromModuleScan(file, options, z, request, folder, checkSignals); });
         usedSet = options.dataSet;
+    }
+    if (output) {
+        return decoded(*output == "shelx" ? cli::planAsShelx(planned)
+                       : *output == "phenix"
+                           ? cli::planAsPhenix(planned)
+                           : cli::formatPlan(planned, tableFormatOf(*output), usedSet));
     }
     const py::object planType = py::module_::import("vortela").attr("Plan");
     py::list rows = planType();
@@ -541,10 +644,200 @@ py::list plan(py::handle element, py::handle edge, py::handle dataSet, py::handl
     rows.attr("data_set") = std::string(dataSetEntry(usedSet).name);
     py::list notes;
     for (const std::string& note : planNotes(planned)) {
-        notes.append(note);
+        notes.append(decoded(note));
     }
     rows.attr("notes") = notes;
     return rows;
+}
+
+// One element, or a list or tuple of them.
+std::vector<int> elementsOf(py::handle elements) {
+    if (py::isinstance<py::str>(elements) || PyIndex_Check(elements.ptr())) {
+        return {elementOf(elements)};
+    }
+    if (!py::isinstance<py::sequence>(elements)) {
+        throw py::type_error("elements: give an element or a list of elements, not " +
+                             typeName(elements));
+    }
+    std::vector<int> numbers;
+    for (const py::handle element : elements) {
+        numbers.push_back(elementOf(element));
+    }
+    return numbers;
+}
+
+// One data set's name, a text naming several separated by commas, or a list of names.
+std::vector<std::string> dataSetsOf(py::handle dataSet) {
+    if (dataSet.is_none()) {
+        return {};
+    }
+    if (py::isinstance<py::str>(dataSet)) {
+        return {dataSet.cast<std::string>()};
+    }
+    if (!py::isinstance<py::sequence>(dataSet)) {
+        throw py::type_error("data_set: give a data set's name or a list of names, not " +
+                             typeName(dataSet));
+    }
+    std::vector<std::string> names;
+    for (const py::handle name : dataSet) {
+        if (!py::isinstance<py::str>(name)) {
+            throw py::type_error("data_set: give each data set by name, not " + typeName(name));
+        }
+        names.push_back(name.cast<std::string>());
+    }
+    return names;
+}
+
+std::optional<std::pair<double, double>> energyRangeOf(py::handle range) {
+    if (range.is_none()) {
+        return std::nullopt;
+    }
+    const py::sequence bounds = py::reinterpret_borrow<py::sequence>(range);
+    if (!py::isinstance<py::sequence>(range) || py::isinstance<py::str>(range) ||
+        bounds.size() != 2) {
+        throw ArgumentError("energy_range: give (low, high) in eV, e.g. (6000, 9000)");
+    }
+    return std::pair{offsetOf("energy_range", bounds[0]), offsetOf("energy_range", bounds[1])};
+}
+
+FigureCall figureCallOf(py::handle elements, const std::string& style, py::handle dataSet,
+                        py::handle energyRange, py::handle scan, py::handle size,
+                        py::handle fontSize, bool wavelengthAxis, bool markers) {
+    FigureCall call;
+    call.elements = elementsOf(elements);
+    call.style = style;
+    call.dataSets = dataSetsOf(dataSet);
+    call.energyRange = energyRangeOf(energyRange);
+    if (!scan.is_none()) {
+        call.scan = pathOf("scan", scan);
+    }
+    if (!size.is_none()) {
+        if (!py::isinstance<py::str>(size)) {
+            throw py::type_error("size: give a text such as \"8.5x6cm\", not " + typeName(size));
+        }
+        call.size = size.cast<std::string>();
+    }
+    if (!fontSize.is_none()) {
+        call.fontSize = offsetOf("font_size", fontSize);
+    }
+    call.wavelengthAxis = wavelengthAxis;
+    call.markers = markers;
+    return call;
+}
+
+std::filesystem::path figureDataFolder(const cli::Request& request, py::handle dataDir) {
+    return chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
+                                  request.dataSet, Reading::FactorsAndEdges);
+}
+
+py::tuple boxOf(const FigureBox& box) {
+    return py::make_tuple(box.Left, box.Top, box.Right, box.Bottom);
+}
+
+py::dict axisOf(const FigureAxis& axis) {
+    py::dict answer;
+    answer["title"] = axis.Title;
+    answer["range"] = py::make_tuple(axis.Min, axis.Max);
+    answer["ticks"] = axis.Major;
+    answer["labels"] = axis.Labels;
+    answer["minor_ticks"] = axis.Minor;
+    return answer;
+}
+
+std::string colourText(toolkit::Colour colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
+    return text;
+}
+
+py::array_t<double> arrayOf(const std::vector<double>& values) {
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+py::dict figureData(py::handle elements, py::handle dataSet, py::handle energyRange,
+                    py::handle scan, py::handle size, py::handle fontSize, bool wavelengthAxis,
+                    bool markers, py::handle dataDir) {
+    const FigureCall call = figureCallOf(elements, "paper", dataSet, energyRange, scan, size,
+                                         fontSize, wavelengthAxis, markers);
+    const cli::Request request = figureRequestOf(figureArguments(call));
+    const auto folder = figureDataFolder(request, dataDir);
+    checkFigureRequest(request, folder);
+    std::vector<std::string> warnings;
+    const FigureDescription figure = figureOfRequest(request, folder, warnings);
+
+    py::dict answer;
+    answer["size_pt"] = py::make_tuple(figure.Width, figure.Height);
+    answer["font_size"] = figure.FontSize;
+    answer["frame"] = boxOf(figure.Frame);
+    answer["energy_range_eV"] = py::make_tuple(figure.EnergyMin, figure.EnergyMax);
+    answer["factor_range"] = py::make_tuple(figure.FactorMin, figure.FactorMax);
+    answer["energy_unit_eV"] = figure.EnergyUnit;
+    answer["energy_axis"] = axisOf(figure.EnergyAxis);
+    answer["factor_axis"] = axisOf(figure.FactorAxis);
+    answer["wavelength_axis"] =
+        figure.WavelengthAxis ? py::object(axisOf(*figure.WavelengthAxis)) : py::none();
+    py::list curves;
+    for (const FigureCurve& curve : figure.Curves) {
+        py::dict one;
+        one["element"] = curve.Element;
+        one["data_set"] = curve.DataSet;
+        one["factor"] = curve.IsF2 ? "f''" : "f'";
+        one["label"] = curve.Label;
+        one["colour"] = colourText(curve.Colour);
+        one["dashed"] = curve.IsF2;
+        one["energy_eV"] = arrayOf(curve.Energy);
+        one["value"] = arrayOf(curve.Value);
+        curves.append(one);
+    }
+    answer["curves"] = curves;
+    py::list edgeLines;
+    for (const FigureEdgeLine& edge : figure.Edges) {
+        py::dict one;
+        one["label"] = edge.Label;
+        one["energy_eV"] = edge.Energy;
+        one["label_box"] = boxOf(edge.LabelBox);
+        edgeLines.append(one);
+    }
+    answer["edges"] = edgeLines;
+    py::dict legend;
+    legend["box"] = boxOf(figure.Legend.Box);
+    legend["inside_frame"] = figure.Legend.InsideFrame;
+    py::list entries;
+    for (const FigureLegendEntry& entry : figure.Legend.Entries) {
+        entries.append(entry.Text);
+    }
+    legend["entries"] = entries;
+    answer["legend"] = legend;
+    answer["markers"] = figure.Markers;
+    answer["warnings"] = warnings;
+    return answer;
+}
+
+void plotFile(py::handle elements, py::handle path, const std::string& style, py::handle dataSet,
+              py::handle energyRange, py::handle scan, py::handle size, py::handle dpi,
+              py::handle fontSize, bool wavelengthAxis, bool markers, py::handle dataDir) {
+    FigureCall call = figureCallOf(elements, style, dataSet, energyRange, scan, size, fontSize,
+                                   wavelengthAxis, markers);
+    call.outFile = pathOf("path", path);
+    if (call.outFile.empty()) {
+        throw ArgumentError("path: give the picture's file, ending in .png, .svg or .pdf");
+    }
+    if (!dpi.is_none()) {
+        call.dpi = wholeNumberOf("dpi", dpi);
+    }
+    const std::vector<std::string> arguments = figureArguments(call);
+    const cli::Request request = figureRequestOf(arguments);
+    const auto folder = figureDataFolder(request, dataDir);
+    checkFigureRequest(request, folder);
+    const auto program =
+        findModulePictureProgram(moduleFolder(), VORTELA_PYTHON_PICTURE_PROGRAM_FOLDER);
+    if (!program) {
+        throw MissingDataError(std::string(cli::PictureProgramName) +
+                               " was not found beside the module nor where it is installed; it "
+                               "draws the pictures of plot");
+    }
+    py::gil_scoped_release unlocked;
+    drawFigureFile(*program, arguments, folder);
 }
 
 py::dict dataSets() {
@@ -560,7 +853,7 @@ py::dict dataSets() {
 void raiseOsError(int number, const char* message) {
     const py::object kind = py::type::of(
         py::reinterpret_steal<py::object>(PyObject_CallFunction(PyExc_OSError, "is", number, "")));
-    py::object error = kind(message);
+    py::object error = kind(decoded(message));
     error.attr("errno") = number;
     PyErr_SetObject(kind.ptr(), error.ptr());
 }
@@ -571,9 +864,9 @@ void translateErrors(std::exception_ptr thrown) {
             std::rethrow_exception(thrown);
         }
     } catch (const ArgumentError& e) {
-        PyErr_SetString(PyExc_ValueError, e.what());
+        PyErr_SetObject(PyExc_ValueError, decoded(e.what()).ptr());
     } catch (const NotHeldError& e) {
-        PyErr_SetString(PyExc_LookupError, e.what());
+        PyErr_SetObject(PyExc_LookupError, decoded(e.what()).ptr());
     } catch (const MissingDataError& e) {
         raiseOsError(ENOENT, e.what());
     } catch (const std::system_error& e) {
@@ -590,7 +883,7 @@ void translateErrors(std::exception_ptr thrown) {
         if (e.kind() == ScanErrorKind::Unreadable) {
             raiseOsError(EIO, e.what());
         } else {
-            PyErr_SetString(PyExc_ValueError, e.what());
+            PyErr_SetObject(PyExc_ValueError, decoded(e.what()).ptr());
         }
     }
 }
@@ -667,7 +960,7 @@ The absorption edges of an element whose energies are known, as a dict of edge n
 )";
 
 constexpr const char* PlanDoc =
-    R"(plan(element, edge=None, data_set=None, sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, scan=None, i0=None, itrans=None, ifluor=None, mu=None, data_dir=None)
+    R"(plan(element, edge=None, data_set=None, sites=1, residues=None, atoms=None, low_remote=-200, high_remote=500, *, scan=None, i0=None, itrans=None, ifluor=None, mu=None, data_dir=None, format=None)
 --
 
 Peak, inflection, low and high remote wavelengths of a MAD or SAD experiment at an absorption
@@ -689,8 +982,12 @@ itrans, ifluor and mu choose its signal), the plan is made from the scan as vort
 --scan makes it: the peak and the inflection are the scan's largest f'' and smallest f', each
 remote the scan's point nearest to it when the scan reaches it, else the table's; each row then
 has the key source, 'from scan' or 'from table', and the notes name the scan and its fit. The
-edge is the scan's (edge= names it when the file does not). data_set is 'sasaki' by default,
-'cromer-liberman' with a scan.
+edge is the scan's (edge= names it when the file does not, else the one edge its energies
+reach across). data_set is 'sasaki' by default, 'cromer-liberman' with a scan.
+
+With format= 'text', 'csv', 'json', 'shelx' (a SHELXL DISP line per wavelength) or 'phenix' (a
+wavelength { lambda= f_prime= f_double_prime= } block per wavelength), the text vortela-cli plan
+--format writes instead of the list.
 
 Raises ValueError for counts, offsets and names the planner cannot use, and for a scan whose
 signal is ambiguous or that cannot give factors; LookupError when the edge has no known energy
@@ -703,15 +1000,17 @@ file or the scan cannot be read.
 )";
 
 constexpr const char* ScanDoc =
-    R"(scan(path, element=None, edge=None, i0=None, itrans=None, ifluor=None, mu=None, data_set='cromer-liberman', *, data_dir=None)
+    R"(scan(path, element=None, edge=None, i0=None, itrans=None, ifluor=None, mu=None, data_set='cromer-liberman', *, data_dir=None, format=None)
 --
 
-f'' and f' from a measured absorption scan (an XDI file, or plain columns with the energy in
-eV first), as vortela-cli scan works them out: mu is scaled to the table's f'' away from the
+f'' and f' from a measured absorption scan (an XDI file, plain columns with the energy in eV
+first, or a beamline's raw counts: a title line, the number of points, then energy and counts a
+line), as vortela-cli scan works them out: mu is scaled to the table's f'' away from the
 edge (from edge - 200 to edge - 20 eV and from edge + 50 eV to the scan's end), and f' is the
 table's plus the Kramers-Kronig transform of the difference between the two f''.
 
-The element and the edge (K, L1, L2 or L3) are taken from the file's header unless given.
+The element and the edge (K, L1, L2 or L3) are taken from the file's header unless given; a
+file naming no edge takes the one edge of the element its energies reach across.
 The signal is taken from the file's column names when they leave no doubt; else choose it:
 transmission ln(i0/itrans), fluorescence (the sum of the ifluor columns)/i0, or a ready mu
 column. A column is a name in any case or a 1-based number; ifluor is one column, a list of
@@ -723,7 +1022,9 @@ table's at the same energies); summary, a dict of file, element, edge, edge_eV, 
 signal, the fit f'' = scale mu + offset + slope_per_eV (E - edge) with its rms_residual (e),
 the ranges below_eV and above_eV (from, to) and their below_points and above_points, and
 peak_eV, peak_fpp (the largest f'') and inflection_eV, inflection_fp (the smallest f'); and
-warnings, what the reader passed over in the file, a list of texts.
+warnings, what the reader passed over in the file, a list of texts. With format= 'text',
+'csv', 'json' or 'efs' (energy, f'' and f' a line, as CHOOCH's .efs file), the text
+vortela-cli scan --format writes instead. A long reading answers Ctrl-C.
 
 Raises ValueError for options that cannot be used, columns that do not settle the signal, or a
 scan that cannot give factors (too short, not across the edge, ...); LookupError when the data
@@ -732,6 +1033,46 @@ cannot be read.
 
 >>> result = vortela.scan("cu_metal_rt.xdi")
 >>> result["summary"]["peak_eV"], result["fp"].min()
+)";
+
+constexpr const char* PlotDoc =
+    R"(plot(elements, path, *, style='window', data_set=None, energy_range=None, scan=None, size=None, dpi=None, font_size=None, wavelength_axis=False, markers=False, data_dir=None)
+--
+
+Draws f' and f'' of one or two elements into path (.png, .svg or .pdf), as vortela-cli plot
+draws it: style='window' is the window's diagram, style='paper' a figure for a paper with
+axes at round numbers, a legend and the edges marked.
+
+elements is an element or a list of one or two; data_set a set's name, or for a paper figure
+a list of names to overlay the element from each; energy_range (low, high) in eV; scan a
+measured scan to draw beside its element. size is a text as --size takes it: "1008x423"
+pixels for the window's picture, "8.5x6cm" or "3.5x2.5in" for a paper figure (default
+12x8cm); dpi the resolution of a paper figure's PNG (default 300); font_size in points
+(default 9).
+
+Raises ValueError for options that cannot be used, LookupError for an element the data set
+lacks, OSError when a file cannot be read or the picture program is missing, RuntimeError when
+the picture cannot be written (the program's message goes to standard error).
+
+>>> vortela.plot("Se", "se.svg", style="paper", data_set=["sasaki", "henke"])
+)";
+
+constexpr const char* FigureDataDoc =
+    R"(figure_data(elements, *, data_set=None, energy_range=None, scan=None, size=None, font_size=None, wavelength_axis=False, markers=False, data_dir=None)
+--
+
+What plot(..., style='paper') draws, for drawing it with another program: a dict of
+size_pt (width, height in points), font_size, frame (left, top, right, bottom in points from
+the top-left corner), energy_range_eV and factor_range (the frame's bounds), energy_unit_eV
+(1 or 1000 for keV), energy_axis, factor_axis and wavelength_axis (None unless asked; each a
+dict of title, range, ticks, labels and minor_ticks in the axis's unit), curves (a list of
+dicts: element, data_set, factor "f'" or "f''", label, colour "#rrggbb", dashed, and the
+tabulated points in range as energy_eV and value arrays), edges (label such as "Se K",
+energy_eV, label_box), legend (box, inside_frame, entries), markers and warnings (what a
+scan's reader passed over). The arguments are plot's.
+
+>>> figure = vortela.figure_data("Se", data_set=["sasaki", "henke"])
+>>> [curve["label"] for curve in figure["curves"]]
 )";
 
 constexpr const char* PlanClass = R"(
@@ -762,6 +1103,17 @@ PYBIND11_MODULE(vortela, module) {
     module.attr("Plan") = scope["Plan"];
 
     const char* defaultDataSet = vortela::cli::dataSetNames().front().option.data();
+    module.def("plot", &plotFile, PlotDoc, py::arg("elements"), py::arg("path"), py::kw_only(),
+               py::arg("style") = "window", py::arg("data_set") = py::none(),
+               py::arg("energy_range") = py::none(), py::arg("scan") = py::none(),
+               py::arg("size") = py::none(), py::arg("dpi") = py::none(),
+               py::arg("font_size") = py::none(), py::arg("wavelength_axis") = false,
+               py::arg("markers") = false, py::arg("data_dir") = py::none());
+    module.def("figure_data", &figureData, FigureDataDoc, py::arg("elements"), py::kw_only(),
+               py::arg("data_set") = py::none(), py::arg("energy_range") = py::none(),
+               py::arg("scan") = py::none(), py::arg("size") = py::none(),
+               py::arg("font_size") = py::none(), py::arg("wavelength_axis") = false,
+               py::arg("markers") = false, py::arg("data_dir") = py::none());
     module.def("data_sets", &dataSets, DataSetsDoc);
     module.def("factors", &factors, FactorsDoc, py::arg("element"), py::arg("energies"),
                py::arg("data_set") = defaultDataSet, py::arg("interpolate") = false, py::kw_only(),
@@ -770,19 +1122,19 @@ PYBIND11_MODULE(vortela, module) {
                py::kw_only(), py::arg("data_dir") = py::none());
     module.def("edges", &edges, EdgesDoc, py::arg("element"), py::kw_only(),
                py::arg("data_dir") = py::none());
-    module.def("plan", &plan, PlanDoc, py::arg("element"), py::arg("edge") = py::none(),
-               py::arg("data_set") = py::none(), py::arg("sites") = 1,
-               py::arg("residues") = py::none(), py::arg("atoms") = py::none(),
-               py::arg("low_remote") = vortela::DefaultLowRemoteOffset,
-               py::arg("high_remote") = vortela::DefaultHighRemoteOffset, py::kw_only(),
-               py::arg("scan") = py::none(), py::arg("i0") = py::none(),
-               py::arg("itrans") = py::none(), py::arg("ifluor") = py::none(),
-               py::arg("mu") = py::none(), py::arg("data_dir") = py::none());
+    module.def(
+        "plan", &plan, PlanDoc, py::arg("element"), py::arg("edge") = py::none(),
+        py::arg("data_set") = py::none(), py::arg("sites") = 1, py::arg("residues") = py::none(),
+        py::arg("atoms") = py::none(), py::arg("low_remote") = vortela::DefaultLowRemoteOffset,
+        py::arg("high_remote") = vortela::DefaultHighRemoteOffset, py::kw_only(),
+        py::arg("scan") = py::none(), py::arg("i0") = py::none(), py::arg("itrans") = py::none(),
+        py::arg("ifluor") = py::none(), py::arg("mu") = py::none(),
+        py::arg("data_dir") = py::none(), py::arg("format") = py::none());
     module.def("scan", &scan, ScanDoc, py::arg("path"), py::arg("element") = py::none(),
                py::arg("edge") = py::none(), py::arg("i0") = py::none(),
                py::arg("itrans") = py::none(), py::arg("ifluor") = py::none(),
                py::arg("mu") = py::none(),
                py::arg("data_set") =
                    std::string(vortela::dataSetEntry(vortela::DataSet::CromerLiberman).commandName),
-               py::kw_only(), py::arg("data_dir") = py::none());
+               py::kw_only(), py::arg("data_dir") = py::none(), py::arg("format") = py::none());
 }

@@ -379,13 +379,14 @@ ScanResult analyseTable(const ScanTable& table, const ScanOptions& options,
 } // namespace
 
 ScanResult analyseModuleScan(const std::string& path, const ScanOptions& options,
-                             const std::filesystem::path& folder) {
-    return analyseTable(readScanFile(path), options, folder);
+                             const std::filesystem::path& folder, const ScanReadingPoll& poll) {
+    return analyseTable(readScanFile(path, ScanLayout::Detect, poll), options, folder);
 }
 
 WavelengthPlan planFromModuleScan(const std::string& path, ScanOptions options, int z,
-                                  PlanRequest request, const std::filesystem::path& folder) {
-    const ScanTable table = readScanFile(path);
+                                  PlanRequest request, const std::filesystem::path& folder,
+                                  const ScanReadingPoll& poll) {
+    const ScanTable table = readScanFile(path, ScanLayout::Detect, poll);
     const std::string symbol = spellSymbol(elementSymbol(z));
     if (!table.elementSymbol.empty() && table.elementSymbol != symbol) {
         throw ScanError(ScanErrorKind::Unusable, table.fileName + ": the scan is of " +

@@ -46,17 +46,47 @@ def table(element: Element, data_set: str = "sasaki", *, data_dir: DataDir = Non
 def edges(element: Element, *, data_dir: DataDir = None) -> dict[str, float]:
     """The known edge energies (eV) by name, in the order K, L1, L2, L3, M1, M2."""
 
+@overload
 def plan(element: Element, edge: str | None = None, data_set: str | None = None, sites: int = 1,
          residues: int | None = None, atoms: int | None = None, low_remote: float = -200,
          high_remote: float = 500, *, scan: Path | None = None, i0: Column | None = None,
          itrans: Column | None = None, ifluor: Columns | None = None, mu: Column | None = None,
-         data_dir: DataDir = None) -> Plan:
+         data_dir: DataDir = None, format: str) -> str:
+    """The plan as vortela-cli plan --format writes it: text, csv, json, shelx or phenix."""
+@overload
+def plan(element: Element, edge: str | None = None, data_set: str | None = None, sites: int = 1,
+         residues: int | None = None, atoms: int | None = None, low_remote: float = -200,
+         high_remote: float = 500, *, scan: Path | None = None, i0: Column | None = None,
+         itrans: Column | None = None, ifluor: Columns | None = None, mu: Column | None = None,
+         data_dir: DataDir = None, format: None = None) -> Plan:
     """Peak, inflection and remote wavelengths at an edge, with the expected ratios; with
     scan= from a measured scan, as vortela-cli plan --scan."""
 
+@overload
 def scan(path: Path, element: Element | None = None, edge: str | None = None,
          i0: Column | None = None, itrans: Column | None = None, ifluor: Columns | None = None,
-         mu: Column | None = None, data_set: str = "cromer-liberman", *, data_dir: DataDir = None
-         ) -> dict[str, Any]:
+         mu: Column | None = None, data_set: str = "cromer-liberman", *, data_dir: DataDir = None,
+         format: str) -> str:
+    """The scan as vortela-cli scan --format writes it: text, csv, json or efs."""
+@overload
+def scan(path: Path, element: Element | None = None, edge: str | None = None,
+         i0: Column | None = None, itrans: Column | None = None, ifluor: Columns | None = None,
+         mu: Column | None = None, data_set: str = "cromer-liberman", *, data_dir: DataDir = None,
+         format: None = None) -> dict[str, Any]:
     """f'' and f' of a measured scan: float64 arrays energy_eV, wavelength_A, fpp, fp,
     fpp_table and fp_table, the dict summary and the list warnings."""
+
+def plot(elements: Element | list[Element], path: Path, *, style: str = "window",
+         data_set: str | list[str] | None = None, energy_range: tuple[float, float] | None = None,
+         scan: Path | None = None, size: str | None = None, dpi: int | None = None,
+         font_size: float | None = None, wavelength_axis: bool = False, markers: bool = False,
+         data_dir: DataDir = None) -> None:
+    """Draws the picture vortela-cli plot draws into path (.png, .svg or .pdf); style="paper"
+    for a figure for a paper."""
+
+def figure_data(elements: Element | list[Element], *, data_set: str | list[str] | None = None,
+                energy_range: tuple[float, float] | None = None, scan: Path | None = None,
+                size: str | None = None, font_size: float | None = None,
+                wavelength_axis: bool = False, markers: bool = False, data_dir: DataDir = None
+                ) -> dict[str, Any]:
+    """What plot(..., style="paper") draws: frame, axes, curves, edges and legend."""

@@ -14,12 +14,22 @@ namespace vortela {
 /// energy must be positive and must not fall; two points at one energy are a jump of Δf''
 /// there, from the first value to the second. Where Δf'' is cut off at the first or last point
 /// with a value other than zero, the transform has a logarithmic singularity there; at that very
-/// energy its finite part is returned.
+/// energy its finite part is returned. The pieces near each energy are summed in closed form and
+/// the far ones through series expansions, in O((n + m) log(n + m)) time and O(n + m) memory;
+/// the result stays within 10⁻¹³ e of the exact transform, closer than the pairwise sum below.
+/// An energy in at that is not a finite number gets NaN.
 std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<const Real> deltaF2,
                                      std::span<const Real> at);
 
-/// kramersKronigShift evaluated at the points themselves (at == energy, rising strictly), about
-/// twice as fast.
+/// The same transform summed over every pair of a point and an energy, in O(n·m) time: the
+/// reference the fast form is checked against. Its terms, gathered point by point, grow with
+/// the change of slope at each point and cancel, so it rounds by up to about 10⁻⁸ e on long
+/// noisy curves and more where a step rises over a small fraction of an eV.
+std::vector<Real> kramersKronigShiftPairwise(std::span<const Real> energy,
+                                             std::span<const Real> deltaF2,
+                                             std::span<const Real> at);
+
+/// kramersKronigShift evaluated at the points themselves (at == energy).
 std::vector<Real> kramersKronigShiftAtPoints(std::span<const Real> energy,
                                              std::span<const Real> deltaF2);
 

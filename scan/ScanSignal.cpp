@@ -129,8 +129,11 @@ SignalChoice chooseSignal(const ScanTable& table, const SignalColumns& columns) 
     const std::vector<std::size_t> ifluorColumns = fluorescenceColumns(table);
     const std::vector<std::size_t> muColumns =
         columnsNamed(table, {"mutrans", "mufluor", "normtrans", "normfluor"});
-    const bool transmission = i0Columns.size() == 1 && itransColumns.size() == 1;
-    const bool fluorescence = i0Columns.size() == 1 && !ifluorColumns.empty();
+    // A monitor given alone divides the signal the names settle; it is never dropped.
+    const bool monitorGiven = !columns.i0.empty();
+    const bool oneMonitor = monitorGiven || i0Columns.size() == 1;
+    const bool transmission = oneMonitor && itransColumns.size() == 1;
+    const bool fluorescence = oneMonitor && !ifluorColumns.empty();
     if (transmission && fluorescence) {
         fail(table, 0,
              "the signal is ambiguous: both transmission and fluorescence are measured; the "
@@ -140,19 +143,37 @@ SignalChoice chooseSignal(const ScanTable& table, const SignalColumns& columns) 
     }
     if (transmission) {
         choice.kind = SignalKind::Transmission;
-        choice.i0 = i0Columns.front();
+        choice.i0 = monitor();
         choice.itrans = itransColumns.front();
         return choice;
     }
     if (fluorescence) {
         choice.kind = SignalKind::Fluorescence;
-        choice.i0 = i0Columns.front();
+        choice.i0 = monitor();
         choice.ifluor = ifluorColumns;
         return choice;
+    }
+    if (monitorGiven) {
+        fail(table, 0,
+             "i0 is given, but no column names a signal to divide by it (itrans or ifluor); "
+             "name the signal too; the columns are " +
+                 columnList(table),
+             ScanErrorKind::AmbiguousSignal);
     }
     if (muColumns.size() == 1) {
         choice.mu = muColumns.front();
         return choice;
+    }
+    // Energy and one more column: that column is the signal as it stands, as in a beamline's
+    // fluorescence counts.
+    if (table.columns.size() == 2) {
+        const std::size_t energy =
+            columns.energy.empty() ? 0 : findColumn(table, columns.energy, "the energy");
+        const std::size_t signal = energy == 1 ? 0 : 1;
+        if (lowered(table.columns[signal].name) != "i0") {
+            choice.mu = signal;
+            return choice;
+        }
     }
     fail(table, 0,
          std::string(muColumns.empty() ? "no column names the signal"
@@ -230,7 +251,7 @@ MeasuredScan measureAbsorption(const ScanTable& table, const SignalColumns& colu
         fail(table, 0, "no data lines");
     }
     const SignalChoice choice = chooseSignal(table, columns);
-    const std::vector<Real> energies = rowEnergies(table, columns);
+    std::vector<Real> energies = rowEnergies(table, columns);
 
     const auto positive = [&](std::size_t column, std::size_t row) {
         const Real value = table.columns[column].values[row];
@@ -269,24 +290,45 @@ MeasuredScan measureAbsorption(const ScanTable& table, const SignalColumns& colu
         }
     }
 
-    std::vector<std::size_t> order(rows);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return energies[a] < energies[b]; });
     MeasuredScan scan;
     scan.fileName = table.fileName;
     scan.kind = choice.kind;
     scan.signal = signalText(table, choice);
+    // Most scans come in rising energy: then the points are taken as they are, with no order to
+    // keep beside them, and equal neighbours averaged in place.
+    std::vector<std::size_t> order;
+    if (!std::is_sorted(energies.begin(), energies.end())) {
+        order.resize(rows);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return energies[a] < energies[b]; });
+        scan.energy.reserve(rows);
+        scan.mu.reserve(rows);
+    }
+    const auto at = [&](std::size_t k) { return order.empty() ? k : order[k]; };
+    std::size_t kept = 0;
     for (std::size_t k = 0; k < rows;) {
         std::size_t next = k;
         Real sum = 0;
-        while (next < rows && energies[order[next]] == energies[order[k]]) {
-            sum += mu[order[next]];
+        while (next < rows && energies[at(next)] == energies[at(k)]) {
+            sum += mu[at(next)];
             ++next;
         }
-        scan.energy.push_back(energies[order[k]]);
-        scan.mu.push_back(sum / static_cast<Real>(next - k));
+        if (order.empty()) {
+            energies[kept] = energies[k];
+            mu[kept] = sum / static_cast<Real>(next - k);
+        } else {
+            scan.energy.push_back(energies[order[k]]);
+            scan.mu.push_back(sum / static_cast<Real>(next - k));
+        }
+        ++kept;
         k = next;
+    }
+    if (order.empty()) {
+        energies.resize(kept);
+        mu.resize(kept);
+        scan.energy = std::move(energies);
+        scan.mu = std::move(mu);
     }
     if (scan.energy.size() < static_cast<std::size_t>(MinimumScanPoints)) {
         fail(table, 0,

@@ -36,7 +36,10 @@ struct MeasuredScan {
 /// μ(E) from a scan table: transmission ln(i0/itrans), fluorescence (sum of ifluor)/i0, or a
 /// ready μ column. Without options, i0 with itrans is transmission, i0 with ifluor columns is
 /// fluorescence and a single mutrans, mufluor, normtrans or normfluor column is taken as it is;
-/// mixing itrans with ifluor, or several μ columns, is ambiguous. The energy is the `energy`
+/// mixing itrans with ifluor, or several μ columns, is ambiguous. An i0 given alone divides the
+/// itrans or ifluor columns the names settle, and is refused when they settle none. A table of
+/// two columns whose names settle nothing has its second column as the signal, as it stands
+/// (a beamline's fluorescence counts). The energy is the `energy`
 /// column in eV or keV, or `angle` (degrees or radians) with Mono.d_spacing. Points are sorted
 /// by energy and the μ of equal energies averaged.
 ///

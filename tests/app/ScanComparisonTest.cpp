@@ -134,15 +134,20 @@ TEST_F(ScanComparisonTest, ColumnsThatLeaveTheSignalOpenAreChosenInADialog) {
     EXPECT_EQ(state().ComparedScan.PointCount, 0);
     EXPECT_EQ(state().Curves.slot(2).PointCount, 0);
 
-    // A real file with no column names: the dialog asks, and what the chosen columns cannot
-    // give is named, nothing changed.
+    // A real file with no column names (no Column.N fields, its label line taken away): the
+    // dialog asks, and what the chosen columns cannot give is named, nothing changed.
+    std::ifstream unnamedOriginal(fs::path(VORTELA_XDI_DIR) / "baddata" / "bad_07.xdi");
+    std::string unnamedText{std::istreambuf_iterator<char>(unnamedOriginal), {}};
+    unnamedText.erase(unnamedText.find("# energy i0 itrans mutrans\n"), 27);
+    const fs::path unnamed = dir / "bad_07.xdi";
+    std::ofstream(unnamed) << unnamedText;
     answerScanColumns(w.scanColumnsDialog, [](ScanColumnsDialog& dialog) {
         EXPECT_EQ(dialog.i0List.items().front(), "2 col2");
         dialog.i0List.setSelectedItems({0});
         dialog.signalList.setSelectedItems({1});
         press(dialog.okButton);
     });
-    ASSERT_TRUE(compareWithScan(fs::path(VORTELA_XDI_DIR) / "baddata" / "bad_07.xdi"));
+    ASSERT_TRUE(compareWithScan(unnamed));
     EXPECT_TRUE(scanColumnsShown);
     ASSERT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(messages.log.front(),

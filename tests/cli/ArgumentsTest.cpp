@@ -163,6 +163,42 @@ TEST(ArgumentsTest, AcceptedCommandLines) {
              EXPECT_EQ(r.plan.lowRemoteOffset, -150);
              EXPECT_EQ(r.plan.highRemoteOffset, 400);
          }},
+        {"a paper figure by default: 12 x 8 cm at 300 dpi, 9 points, sets in order",
+         {"plot", "Se", "--out", "a.png", "--style", "Paper", "--data-set", "henke,sasaki"},
+         [](const Request& r) {
+             EXPECT_EQ(r.style, PlotStyle::Paper);
+             EXPECT_EQ(r.figureWidth, 340);
+             EXPECT_EQ(r.figureHeight, 227);
+             EXPECT_EQ(r.dpi, 300);
+             EXPECT_EQ(r.fontSize, 9);
+             EXPECT_EQ(r.dataSets, (std::vector<DataSet>{DataSet::Henke, DataSet::Sasaki}));
+             EXPECT_EQ(r.dataSet, DataSet::Henke);
+             EXPECT_FALSE(r.wavelengthAxis || r.markers);
+         }},
+        {"a paper figure's size in inches or millimetres, to the whole point",
+         {"plot", "Se", "--out", "a.pdf", "--style=paper", "--size", "3.5X2.5IN", "--dpi", "600",
+          "--font-size", "7.5", "--wavelength-axis", "--markers"},
+         [](const Request& r) {
+             EXPECT_EQ(r.figureWidth, 252);
+             EXPECT_EQ(r.figureHeight, 180);
+             EXPECT_EQ(r.dpi, 600);
+             EXPECT_EQ(r.fontSize, 7.5);
+             EXPECT_TRUE(r.wavelengthAxis && r.markers);
+         }},
+        {"millimetres with the times sign",
+         {"plot", "Se", "--out", "a.svg", "--style", "paper", "--size", "85\xC3\x97"
+                                                                        "60mm"},
+         [](const Request& r) {
+             EXPECT_EQ(r.figureWidth, 241);  // 240.9
+             EXPECT_EQ(r.figureHeight, 170); // 170.1
+         }},
+        {"the window's picture stays the default, in pixels",
+         {"plot", "Se", "--out", "a.png", "--size", "800x600"},
+         [](const Request& r) {
+             EXPECT_EQ(r.style, PlotStyle::Window);
+             EXPECT_EQ(r.width, 800);
+             EXPECT_TRUE(r.dataSets.empty()); // the default set alone
+         }},
         {"help anywhere wins, and names the command",
          {"values", "--frob", "--help"},
          [](const Request& r) {
@@ -226,7 +262,12 @@ TEST(ArgumentsTest, RefusalsNameTheArgumentAndWhatWouldBeRight) {
         {"flag with a value", {"values", "Fe", "--energy", "1", "--interpolate=yes"},
          "--interpolate takes no value", 2},
         {"unknown format", {"table", "Fe", "--format", "xml"},
-         "--format: \"xml\" is not a format: use text, csv or json", 2},
+         "--format: \"xml\" is not a format: use text, csv or json (efs for scan, shelx or "
+         "phenix for plan)", 2},
+        {"a scan's format asked of a plan", {"plan", "Se", "--format", "efs"},
+         "--format efs is written by scan, not by plan", 2},
+        {"a plan's format asked of values", {"values", "Se", "--energy", "1", "--format", "SHELX"},
+         "--format shelx is written by plan, not by values", 2},
         {"unknown data set", {"table", "Fe", "--data-set", "henkel"},
          "--data-set: \"henkel\" is not a data set: use sasaki, brennan-cowan, henke, "
          "cromer-liberman or chantler",

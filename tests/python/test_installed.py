@@ -139,6 +139,15 @@ def test_system_install_lands_in_a_searched_folder(manifest_before, tmp_path, pr
     check_answers(result.stdout, destdir)
 
 
+def test_plot_starts_the_installed_picture_program(installed, tmp_path):
+    environment = clean_environment(PYTHONPATH=str(installed / platform_folder()))
+    script = "import vortela; vortela.plot('Se', 'se.svg', style='paper')"
+    result = subprocess.run([sys.executable, "-c", script], cwd=tmp_path, env=environment,
+                            capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert "Se (Sasaki) f\u2032" in (tmp_path / "se.svg").read_text()
+
+
 def test_installs_leave_the_users_manifest(installed, manifest_before):
     # Runs after the installs above: uninstalling by the manifest removes the user's install.
     assert manifest_state() == manifest_before

@@ -5,6 +5,8 @@ import ast
 import inspect
 import json
 import os
+import signal
+import threading
 from pathlib import Path
 
 import numpy as np
@@ -391,7 +393,7 @@ def test_data_folder_is_chosen_as_the_command_line_chooses_it(tmp_path, monkeypa
 def test_documentation_and_type_stub_agree_with_the_module():
     stub = ast.parse((Path(vortela.__file__).parent / "vortela.pyi").read_text())
     stubbed = {node.name: node for node in stub.body if isinstance(node, ast.FunctionDef)}
-    for name in ("data_sets", "factors", "table", "edges", "plan", "scan"):
+    for name in ("data_sets", "factors", "table", "edges", "plan", "scan", "plot", "figure_data"):
         function = getattr(vortela, name)
         assert function.__doc__ and len(function.__doc__.split()) > 10, name
         signature = inspect.signature(function)
@@ -520,8 +522,8 @@ def test_scan_keeps_the_readers_warnings(tmp_path):
     result = vortela.scan(scan_without(tmp_path), edge="K")
     assert result["warnings"] == ["zn_no_field.xdi: no Element.edge field"]
     assert result["summary"]["edge"] == "K"
-    with pytest.raises(ValueError, match="the file does not name its edge"):
-        vortela.scan(scan_without(tmp_path))
+    # Without it, the one edge of Zn the scan reaches across.
+    assert vortela.scan(scan_without(tmp_path))["summary"]["edge"] == "K"
 
 
 def test_scan_takes_paths_and_the_data_folder():
@@ -530,6 +532,105 @@ def test_scan_takes_paths_and_the_data_folder():
     for name in SCAN_ARRAYS:
         assert np.array_equal(by_text[name], by_path[name]), name
     assert by_text["summary"] == by_path["summary"]
+
+
+RAW = Path(__file__).resolve().parents[1] / "scan" / "fixtures" / "se_crystal_raw.txt"
+
+
+def zn_with_lines(folder, name, extra_header=b"", monitor=False):
+    """zn_znse_rt.xdi as bytes, with extra_header after its user comment and, with monitor, a
+    fifth column i0b, i0 drifting by 0.1 % over the scan."""
+    lines = ZN.read_bytes().splitlines(keepends=True)
+    out = []
+    for line in lines:
+        if monitor and line.startswith(b"# Column.4:"):
+            out += [line, b"# Column.5: i0b\n"]
+        elif line.startswith(b"#---"):
+            out += [extra_header, line]
+        elif monitor and line.strip() and not line.startswith(b"#"):
+            values = line.split()
+            i0b = float(values[2]) * (1 + 1e-6 * (float(values[0]) - 9000))
+            out.append(b" ".join(values + [repr(i0b).encode()]) + b"\n")
+        else:
+            out.append(line)
+    path = folder / name
+    path.write_bytes(b"".join(out))
+    return path
+
+
+# name: (the scan file, made in a folder; the module's keywords; the command line's options).
+READER_CASES = {
+    "raw counts with no option": (lambda d: RAW, dict(element="Se"), ["--element", "Se"]),
+    "a monitor named alone": (lambda d: zn_with_lines(d, "zn_i0b.xdi", monitor=True),
+                              dict(i0="i0b"), ["--i0", "i0b"]),
+    "a Latin-1 byte in the header": (
+        lambda d: zn_with_lines(d, "zn_latin1.xdi", b"# Sample.note: 20 \xb0C\n"), {}, []),
+}
+
+
+@pytest.mark.parametrize("case", READER_CASES)
+def test_scan_reads_what_the_command_line_reads(case, tmp_path):
+    make, keywords, options = READER_CASES[case]
+    path = make(tmp_path)
+    result = vortela.scan(path, **keywords)
+    answer = run_cli("scan", path, *options, "--format", "json")
+    assert answer.returncode == 0, answer.stderr
+    expected = json.loads(answer.stdout)
+    assert result["summary"]["signal"] == expected["signal"]
+    assert result["warnings"] == expected["warnings"]
+    assert same_float32(result["fpp"], [point["fpp"] for point in expected["points"]])
+    for output in ("efs", "csv", "text", "json"):
+        assert vortela.scan(path, **keywords, format=output) == run_cli(
+            "scan", path, *options, "--format", output).stdout, output
+    if "i0" in keywords:
+        assert result["summary"]["signal"] == "ln(i0b/itrans)"
+    if "Latin-1" in case:
+        assert any("read as Latin-1" in warning for warning in result["warnings"])
+
+
+def test_plans_for_phasing_programs_equal_the_command_line():
+    for output in ("shelx", "phenix", "csv"):
+        assert vortela.plan("Se", format=output) == run_cli(
+            "plan", "Se", "--format", output).stdout
+        assert vortela.plan("Zn", scan=ZN, format=output) == run_cli(
+            "plan", "Zn", "--scan", ZN, "--format", output).stdout
+    assert vortela.plan("Se", format="shelx").splitlines()[2].startswith("DISP $Se ")
+    with pytest.raises(ValueError, match='format: "efs" is not a format'):
+        vortela.plan("Se", format="efs")
+
+
+def test_a_nul_in_a_path_is_refused():
+    with pytest.raises(ValueError, match="path: a file name cannot hold a NUL character"):
+        vortela.scan(str(ZN) + "\0.txt")
+    with pytest.raises(ValueError, match="scan: a file name cannot hold a NUL character"):
+        vortela.plan("Zn", scan=str(ZN) + "\0")
+
+
+def test_a_file_name_that_is_not_utf8_is_read_and_named(tmp_path):
+    name = os.fsdecode(b"zn_caf\xe9.xdi")  # a Latin-1 name, as the system hands it to Python
+    (tmp_path / name).write_bytes(ZN.read_bytes())
+    result = vortela.scan(tmp_path / name)
+    assert result["summary"]["file"] == name
+    assert name in vortela.scan(tmp_path / name, format="text").splitlines()[0]
+    missing = os.fsdecode(b"none\xe9.xdi")
+    with pytest.raises(FileNotFoundError) as raised:
+        vortela.scan(tmp_path / missing)
+    assert str(raised.value).startswith(missing + ": ")
+
+
+def test_a_long_reading_answers_ctrl_c(tmp_path):
+    """SIGINT during the reading of a long scan raises KeyboardInterrupt; were it not heard, the
+    last line's value would stop the reading with an OSError instead."""
+    path = tmp_path / "long.txt"
+    rows = "".join(f"{12000 + k * 1e-4:.4f} {k}\n" for k in range(3_000_000))
+    path.write_text("# energy signal\n" + rows + "12400 nan\n")
+    timer = threading.Timer(0.05, lambda: os.kill(os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            vortela.scan(path, element="Se")
+    finally:
+        timer.cancel()
 
 
 # name: (the module's keywords, the command line's options, for plan Zn with the ZnSe scan).

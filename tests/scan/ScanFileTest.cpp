@@ -12,6 +12,7 @@ namespace vortela {
 namespace {
 
 const std::filesystem::path XdiFolder = VORTELA_XDI_DIR;
+const std::filesystem::path Fixtures = VORTELA_SCAN_FIXTURES;
 
 std::vector<std::string> columnNames(const ScanTable& table) {
     std::vector<std::string> names;
@@ -225,6 +226,120 @@ TEST(ScanFileTest, XdiIsKnownByItsNameOrItsFirstLine) {
     EXPECT_FALSE(readScanText("1 2\n3 4\n", "scan.txt").isXdi);
     EXPECT_THROW(readScanText("1 2\n3 4\n", "scan.XDI"), ScanError);
     EXPECT_FALSE(readScanText(xdi, "scan.txt", ScanLayout::PlainColumns).isXdi);
+}
+
+// The files beamlines write, read with no option: what each is taken to hold, and what the
+// reader says of it.
+TEST(ScanFileTest, BeamlineFilesRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> columns;
+        const char* energyUnit;
+        std::vector<std::string> warnings;
+    };
+    const std::string labelledXdi = "# XDI/1.0\n# Element.symbol: Se\n# Element.edge: K\n"
+                                    "# Facility.name: X\n# Facility.xray_source: X\n"
+                                    "# Beamline.name: X\n# Scan.start_time: 2020-01-01T00:00:00\n"
+                                    "# ///  User comments  ///\n# crystal 3\n"
+                                    "# ----------------\n# energy i0 ifluor\n"
+                                    "12600 10 1\n12601 11 2\n";
+    const Case cases[] = {
+        {"raw counts",
+         "Se crystal 3, 1 s a point\n 2\n12615.2 1934\n12616.4\t1951\n",
+         {"energy", "counts"},
+         "eV",
+         {}},
+        {"raw counts saying another number of points",
+         "title\n5\n12615 10\n12616 11\n",
+         {"energy", "counts"},
+         "eV",
+         {"scan.txt: line 2: the file says 5 points but holds 2"}},
+        {"XDI with words after its field-end slashes and only a label line",
+         labelledXdi,
+         {"energy", "i0", "ifluor"},
+         "",
+         {"scan.txt: no Column.N fields; the label line names the columns"}},
+        {"two plain columns in keV",
+         "12.615 1934\n12.6164 1951\n",
+         {"col1", "col2"},
+         "keV",
+         {"scan.txt: the energies run from 12.615 to 12.6164, all below 100: read as keV"}},
+        {"a Latin-1 byte",
+         "# energy caf\xE9\n12615 1\n12616 2\n",
+         {"energy", "caf\u00E9"},
+         "eV",
+         {"scan.txt: line 1: 1 line(s) that are not UTF-8 text, read as Latin-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScanTable table = readScanText(c.text, "scan.txt");
+        EXPECT_EQ(columnNames(table), c.columns);
+        EXPECT_EQ(table.columns.front().unit, c.energyUnit);
+        EXPECT_EQ(table.warnings, c.warnings);
+        ASSERT_EQ(table.rowCount(), 2);
+    }
+    const ScanTable xdi = readScanText(labelledXdi, "scan.txt");
+    EXPECT_EQ(xdi.comments, std::vector<std::string>{"crystal 3"});
+
+    // A short crystal scan as the beamline hands it to CHOOCH.
+    const ScanTable raw = readScanFile((Fixtures / "se_crystal_raw.txt").string());
+    EXPECT_FALSE(raw.isXdi);
+    EXPECT_TRUE(raw.warnings.empty());
+    ASSERT_EQ(raw.rowCount(), 96);
+    EXPECT_EQ(raw.rowLines.front(), 3);
+    EXPECT_DOUBLE_EQ(raw.columns[0].values.front(), 12615);
+    EXPECT_DOUBLE_EQ(raw.columns[0].values.back(), 12728);
+}
+
+// The file is read a block at a time: lines, CR LF pairs and non-UTF-8 bytes cut by a block's
+// end read as the same text read whole.
+TEST(ScanFileTest, FileReadInBlocksAsTextReadWhole) {
+    std::string text = "# energy signal\r\n";
+    for (int k = 0; text.size() < 3 * 65536; ++k) {
+        text += std::to_string(12000 + k) + ".25" +
+                std::string(static_cast<std::size_t>(k % 7), ' ') + " " + std::to_string(k) +
+                (k % 3 == 0   ? "\r\n"
+                 : k % 3 == 1 ? "\n"
+                              : "\r");
+        if (k == 5000) {
+            text += "# caf\xE9\r\n";
+        }
+    }
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "blocks_scan.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    const ScanTable fromFile = readScanFile(path.string());
+    const ScanTable fromText = readScanText(text, "blocks_scan.txt");
+    std::filesystem::remove(path);
+    EXPECT_EQ(fromFile.rowLines, fromText.rowLines);
+    EXPECT_EQ(fromFile.warnings, fromText.warnings);
+    ASSERT_EQ(fromFile.columns.size(), 2u);
+    EXPECT_EQ(fromFile.columns[0].values, fromText.columns[0].values);
+    EXPECT_EQ(fromFile.columns[1].values, fromText.columns[1].values);
+    EXPECT_GT(fromFile.rowCount(), 10000);
+}
+
+TEST(ScanFileTest, OverlongScansAndNulInPathsAreRefused) {
+    std::string lines;
+    lines.reserve(2 * (MaximumScanPoints + 1));
+    for (int k = 0; k <= MaximumScanPoints; ++k) {
+        lines += "1\n";
+    }
+    try {
+        readScanText(lines, "long.txt");
+        ADD_FAILURE() << "read without complaint";
+    } catch (const ScanError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "long.txt: line 10000001: more than 10000000 points; a scan may have at most "
+                  "10000000");
+    }
+    try {
+        readScanFile(std::string("/tmp/scan.txt\0.xdi", 18));
+        ADD_FAILURE() << "read without complaint";
+    } catch (const ScanError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "/tmp/scan.txt?.xdi: a file name cannot hold a NUL character");
+    }
 }
 
 TEST(ScanFileTest, MissingFileNamesIt) {

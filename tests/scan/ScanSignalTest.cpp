@@ -107,6 +107,26 @@ TEST(ScanSignalTest, OptionsChooseTheColumnsByNameOrNumber) {
     }
 }
 
+// A monitor named alone divides the signal the names settle, never the file's own i0; a file of
+// two columns is the signal as it stands.
+TEST(ScanSignalTest, AMonitorAloneAndTwoColumnsSettleTheSignal) {
+    const ScanTable monitors = readScanText(
+        xdiText("# Column.1: energy eV\n# Column.2: i0\n# Column.3: itrans\n# Column.4: i0b\n", 25,
+                [](int k) { return std::to_string(12600 + k) + " 100 50 25"; }),
+        "scan.xdi");
+    const MeasuredScan byI0b = measureAbsorption(monitors, chosen("i0b", "", {}, ""));
+    EXPECT_EQ(byI0b.signal, "ln(i0b/itrans)");
+    EXPECT_DOUBLE_EQ(byI0b.mu.front(), std::log(0.5));
+
+    std::string counts = "Se crystal\n25\n";
+    for (int k = 0; k < 25; ++k) {
+        counts += std::to_string(12600 + k) + " " + std::to_string(1000 + 10 * k) + "\n";
+    }
+    const MeasuredScan raw = measureAbsorption(readScanText(counts, "se.raw"), {});
+    EXPECT_EQ(raw.signal, "counts");
+    EXPECT_DOUBLE_EQ(raw.mu.back(), 1240);
+}
+
 TEST(ScanSignalTest, EnergyFromKiloElectronVoltsOrAngles) {
     const ScanTable kiloElectronVolts =
         readScanText(xdiText("# Column.1: energy keV\n# Column.2: mutrans\n", 25,
@@ -202,6 +222,17 @@ TEST(ScanSignalTest, UnusableSignalsAreRefused) {
          {},
          ScanErrorKind::Unusable,
          "scan.xdi: line 8: the energy is not a positive number"},
+        {"an i0 given with nothing to divide",
+         xdiText("# Column.1: energy eV\n# Column.2: i0\n# Column.3: monitor2\n", 25,
+                 [](int k) { return std::to_string(12600 + k) + " 10 3"; }),
+         chosen("monitor2", "", {}, ""), ScanErrorKind::AmbiguousSignal,
+         "scan.xdi: i0 is given, but no column names a signal to divide by it"},
+        {"two columns, the second a monitor",
+         xdiText("# Column.1: energy eV\n# Column.2: i0\n", 25,
+                 [](int k) { return std::to_string(12600 + k) + " 10"; }),
+         {},
+         ScanErrorKind::AmbiguousSignal,
+         "scan.xdi: no column names the signal"},
         {"19 points",
          xdiText(TransmissionColumns, 19, transmissionRow),
          {},
