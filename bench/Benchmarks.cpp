@@ -2,6 +2,7 @@
 // bitmap: Sb (51) in slot 1 and U (92) in slot 2 from the Sasaki data set.
 
 #include "app/Program.h"
+#include "bench/DesktopScreen.h"
 #include "bench/WorkingDirectory.h"
 #include "data/Loader.h"
 #include "query/EnergyQuery.h"
@@ -207,7 +208,7 @@ bool prepare(Program& shown, const toolkit::CapturedMessages& messages) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const vortela::bench::DesktopScreen screen;
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

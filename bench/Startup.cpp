@@ -5,9 +5,12 @@
 //                            10 ms too long) to the paint event's arrival
 //   main_to_first_paint_ms   from the entry of main, to the microsecond
 //   peak_rss_mb              the peak resident memory, in MiB
-// bench/startup.sh runs it several times and reports the medians.
+// It runs on the offscreen platform with a desktop-sized screen and refuses to report a window
+// that is not at its own size. bench/startup.sh runs it several times and reports the medians.
 
+#include "app/MainWindowLayout.h"
 #include "app/Program.h"
+#include "bench/DesktopScreen.h"
 #include "bench/WorkingDirectory.h"
 #include "toolkit/services/Messages.h"
 
@@ -83,7 +86,8 @@ public:
 
 int main(int argc, char** argv) {
     const Clock::time_point mainEntry = Clock::now();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On a screen as large as the tests', so the window keeps its size.
+    const vortela::bench::DesktopScreen screen;
     // As the program's own entry point does it, with the data files in its working folder;
     // a message box would wait for a click.
     QApplication application(argc, argv);
@@ -101,6 +105,17 @@ int main(int argc, char** argv) {
     }
     if (!messages.log.empty()) {
         std::fprintf(stderr, "vortela-startup: the program said: %s\n", messages.log[0].c_str());
+        return 1;
+    }
+    // Timed on a shrunken window, the figure would not be the program's.
+    const toolkit::Form& window = program.mainWindow.window;
+    if (window.clientWidth() != vortela::layout::ClientWidth ||
+        window.clientHeight() != vortela::layout::ClientHeight) {
+        std::fprintf(stderr,
+                     "vortela-startup: expected the main window's client area of %d x %d pixels, "
+                     "got %d x %d\n",
+                     vortela::layout::ClientWidth, vortela::layout::ClientHeight,
+                     window.clientWidth(), window.clientHeight());
         return 1;
     }
     const std::optional<double> processStart = processStartSinceBoot();

@@ -874,16 +874,8 @@ std::optional<int> elementNamed(std::string_view text) {
         }
         return z;
     }
-    if (text.empty() || text.size() > 2) {
-        return std::nullopt;
-    }
-    const std::string symbol = asciiUpper(std::string(text));
-    for (int z = 1; z <= ElementCount; ++z) {
-        if (elementSymbol(z) == symbol) {
-            return z;
-        }
-    }
-    return std::nullopt;
+    const int z = elementOfSymbol(text);
+    return z > 0 ? std::optional<int>(z) : std::nullopt;
 }
 
 std::string quotedArgument(std::string_view argument) {

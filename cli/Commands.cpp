@@ -21,8 +21,9 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace vortela::cli {
 
@@ -46,22 +47,37 @@ constexpr std::array EdgeColumns = {
 using EdgeEnergyRow = std::array<Real, EdgeCount>;
 using RowSink = std::function<void(std::span<const std::string>)>;
 
-// The curve of each element asked, each read once from one opened factor file however often
-// the element is named.
-std::map<int, std::unique_ptr<CurveSlot>> readCurves(const Request& request,
-                                                     const std::filesystem::path& folder) {
-    const std::string path = dataFilePath(folder, factorFileName(request.dataSet));
-    const MappedFile file(path);
-    std::map<int, std::unique_ptr<CurveSlot>> curves;
-    for (int z : request.elements) {
-        auto& slot = curves[z];
-        if (!slot) {
-            slot = std::make_unique<CurveSlot>();
-            readElementCurve(file.bytes(), path, request.dataSet, z, *slot);
+// The factor records of the elements asked, each found and checked once in one mapped factor
+// file however often the element is named. Their points stay in the file: a curve is filled
+// into one slot when it is asked for, so the memory and the pages touched do not grow with the
+// number of elements.
+class ElementRecords {
+public:
+    ElementRecords(const Request& request, const std::filesystem::path& folder)
+        : path_(dataFilePath(folder, factorFileName(request.dataSet))), file_(path_) {
+        for (int z : request.elements) {
+            if (!records_.contains(z)) {
+                records_.emplace(z, findElementRecord(file_.bytes(), path_, request.dataSet, z));
+            }
         }
     }
-    return curves;
-}
+
+    /// The curve of z, one of the elements asked; valid until the next call.
+    const CurveSlot& curve(int z) {
+        if (filledWith_ != z) {
+            storeElementCurve(records_.at(z), z, *slot_);
+            filledWith_ = z;
+        }
+        return *slot_;
+    }
+
+private:
+    std::string path_;
+    MappedFile file_;
+    std::map<int, CheckedFactorRecord> records_;
+    std::unique_ptr<CurveSlot> slot_ = std::make_unique<CurveSlot>(CurveSlot::Unfilled{});
+    int filledWith_ = 0;
+};
 
 // The edges of each element asked, each read once.
 std::map<int, EdgeEnergyRow> readEdges(const Request& request,
@@ -111,9 +127,16 @@ std::optional<std::size_t> edgeBetween(const std::array<Real, EdgeCount>& jumps,
     return std::nullopt;
 }
 
-void runValues(const Request& request, const std::filesystem::path& folder, std::ostream& out,
+// One row of values: an element at one asked energy.
+struct ValuesRow {
+    std::string symbol;
+    FactorValues values;
+    Real wavelength = 0;
+};
+
+void runValues(const Request& request, const std::filesystem::path& folder, const TextSink& out,
                std::vector<std::string>* warnings) {
-    const auto curves = readCurves(request, folder);
+    ElementRecords records(request, folder);
     std::map<int, EdgeEnergyRow> edges;
     if (request.interpolate) {
         edges = readEdges(request, folder);
@@ -148,56 +171,56 @@ void runValues(const Request& request, const std::filesystem::path& folder, std:
                                 " edge; --interpolate answers from the asked energy's side");
         }
     };
-    // The rows are made twice, for the column widths and for the output: warned once.
-    bool warned = false;
-    writeTable(PointColumns, request.format, out, [&](const RowSink& emit) {
-        for (int z : request.elements) {
-            const CurveSlot& slot = *curves.at(z);
-            std::array<Real, EdgeCount> jumps{};
+    // Every value is found, and every energy checked, before the table is written: the rows are
+    // a few per element, and each curve is filled once.
+    std::vector<ValuesRow> rows;
+    rows.reserve(request.elements.size() * request.probes.size());
+    for (int z : request.elements) {
+        const CurveSlot& slot = records.curve(z);
+        std::array<Real, EdgeCount> jumps{};
+        if (request.interpolate) {
+            jumps = tableJumpEdges(slot, edges.at(z));
+        }
+        for (const Probe& probe : request.probes) {
+            checkEnergyInTable(slot, probe.energy, askedText(probe), request.dataSet);
             if (request.interpolate) {
-                jumps = tableJumpEdges(slot, edges.at(z));
-            }
-            for (const Probe& probe : request.probes) {
-                checkEnergyInTable(slot, probe.energy, askedText(probe), request.dataSet);
-                if (request.interpolate) {
-                    const FactorValues values = interpolatedValues(slot, jumps, probe.energy);
-                    emitPoint(emit, slot.Symbol, values.energy, probe.wavelength, values.f1,
-                              values.f2);
-                } else {
-                    const FactorValues values = nearestValues(slot, probe.energy);
-                    emitPoint(emit, slot.Symbol, values.energy,
-                              CodataWavelengthEnergyProduct / values.energy, values.f1, values.f2);
-                    if (!warned) {
-                        nearestAcrossEdge(slot, z, probe, values.energy);
-                    }
-                }
+                rows.push_back(
+                    {slot.Symbol, interpolatedValues(slot, jumps, probe.energy), probe.wavelength});
+            } else {
+                const FactorValues values = nearestValues(slot, probe.energy);
+                rows.push_back(
+                    {slot.Symbol, values, CodataWavelengthEnergyProduct / values.energy});
+                nearestAcrossEdge(slot, z, probe, values.energy);
             }
         }
-        warned = true;
+    }
+    writeTable(PointColumns, request.format, out, [&](const RowSink& emit) {
+        for (const ValuesRow& row : rows) {
+            emitPoint(emit, row.symbol, row.values.energy, row.wavelength, row.values.f1,
+                      row.values.f2);
+        }
     });
 }
 
-// Each element's points are read when its rows are written and dropped after, so the table of
+// Each element's points are filled when its rows are written and dropped after, so the table of
 // every element takes no more memory than that of one.
-void runTable(const Request& request, const std::filesystem::path& folder, std::ostream& out) {
-    const std::string path = dataFilePath(folder, factorFileName(request.dataSet));
-    const MappedFile file(path);
-    const auto slot = std::make_unique<CurveSlot>();
+void runTable(const Request& request, const std::filesystem::path& folder, const TextSink& out) {
+    ElementRecords records(request, folder);
     writeTable(PointColumns, request.format, out, [&](const RowSink& emit) {
         for (int z : request.elements) {
-            readElementCurve(file.bytes(), path, request.dataSet, z, *slot);
-            const int count = std::min(slot->count(), MaxPoints);
+            const CurveSlot& slot = records.curve(z);
+            const int count = std::min(slot.count(), MaxPoints);
             for (int k = 0; k < count; ++k) {
                 const auto at = static_cast<std::size_t>(k);
-                emitPoint(emit, slot->Symbol, slot->Energy[at],
-                          CodataWavelengthEnergyProduct / slot->Energy[at], slot->F1[at],
-                          slot->F2[at]);
+                emitPoint(emit, slot.Symbol, slot.Energy[at],
+                          CodataWavelengthEnergyProduct / slot.Energy[at], slot.F1[at],
+                          slot.F2[at]);
             }
         }
     });
 }
 
-void runEdges(const Request& request, const std::filesystem::path& folder, std::ostream& out) {
+void runEdges(const Request& request, const std::filesystem::path& folder, const TextSink& out) {
     const auto edges = readEdges(request, folder);
     writeTable(EdgeColumns, request.format, out, [&](const RowSink& emit) {
         for (int z : request.elements) {
@@ -280,10 +303,10 @@ std::string planAsJson(const WavelengthPlan& plan, DataSet dataSet) {
 }
 
 std::string runPlan(const Request& request, const std::filesystem::path& folder) {
-    const auto curves = readCurves(request, folder);
+    ElementRecords records(request, folder);
     const auto edges = readEdges(request, folder);
     const int z = request.elements.front();
-    const CurveSlot& curve = *curves.at(z);
+    const CurveSlot& curve = records.curve(z);
     const EdgeEnergyRow& edgeRow = edges.at(z);
     PlanRequest planRequest = request.plan;
     planRequest.edge = request.edge.value_or(preferredEdge(curve, edgeRow).value_or(0));
@@ -340,7 +363,7 @@ std::vector<std::string> neededDataFiles(const Request& request) {
 }
 
 void runNumberCommand(const Request& request, const std::filesystem::path& folder,
-                      std::ostream& out, std::vector<std::string>* warnings) {
+                      const TextSink& out, std::vector<std::string>* warnings) {
     switch (request.command) {
     case Command::Values:
         runValues(request, folder, out, warnings);
@@ -352,7 +375,7 @@ void runNumberCommand(const Request& request, const std::filesystem::path& folde
         runEdges(request, folder, out);
         return;
     case Command::Plan:
-        out << runPlan(request, folder);
+        out(runPlan(request, folder));
         return;
     case Command::Plot:
     case Command::Scan:
@@ -361,11 +384,22 @@ void runNumberCommand(const Request& request, const std::filesystem::path& folde
     }
 }
 
+void runNumberCommand(const Request& request, const std::filesystem::path& folder,
+                      std::ostream& out, std::vector<std::string>* warnings) {
+    runNumberCommand(
+        request, folder,
+        [&out](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        },
+        warnings);
+}
+
 std::string runNumberCommand(const Request& request, const std::filesystem::path& folder,
                              std::vector<std::string>* warnings) {
-    std::ostringstream out;
-    runNumberCommand(request, folder, out, warnings);
-    return std::move(out).str();
+    std::string text;
+    runNumberCommand(
+        request, folder, [&text](std::string_view piece) { text += piece; }, warnings);
+    return text;
 }
 
 void checkPlotRequest(const Request& request, const std::filesystem::path& folder) {
@@ -374,10 +408,11 @@ void checkPlotRequest(const Request& request, const std::filesystem::path& folde
     for (const DataSet dataSet : dataSets) {
         Request one = request;
         one.dataSet = dataSet;
-        const auto curves = readCurves(one, folder);
+        ElementRecords records(one, folder);
         if (request.rangeMin && request.rangeMax) {
             for (int z : request.elements) {
-                checkRangeMeetsTable(*curves.at(z), *request.rangeMin, *request.rangeMax, dataSet);
+                checkRangeMeetsTable(records.curve(z), *request.rangeMin, *request.rangeMax,
+                                     dataSet);
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "cli/OutputTable.h"
 #include "plan/WavelengthPlan.h"
 
 #include <filesystem>
@@ -20,6 +21,10 @@ std::vector<std::string> neededDataFiles(const Request& request);
 /// data cannot answer, and `out` is then untouched. Advice that leaves the output as it is
 /// (values' nearest point lying across an edge from the energy asked) goes to `warnings`, one
 /// line each, when given.
+void runNumberCommand(const Request& request, const std::filesystem::path& folder,
+                      const TextSink& out, std::vector<std::string>* warnings = nullptr);
+
+/// runNumberCommand writing to a stream.
 void runNumberCommand(const Request& request, const std::filesystem::path& folder,
                       std::ostream& out, std::vector<std::string>* warnings = nullptr);
 

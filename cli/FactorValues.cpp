@@ -5,12 +5,13 @@
 #include "data/Elements.h"
 #include "data/FactorFile.h"
 #include "data/NumberText.h"
-#include "data/PlotRange.h"
 #include "data/SinglePrecision.h"
 #include "query/NearestPoint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -30,27 +31,54 @@ int usableCount(const CurveSlot& slot) {
 
 } // namespace
 
-void readElementCurve(std::span<const unsigned char> file, const std::string& fileName,
-                      DataSet dataSet, int z, CurveSlot& slot) {
-    PlotRange range;
-    slot.PointCount = 0;
-    if (!findFactorRecord(file, fileName, elementSymbol(z), slot, range) || slot.count() == 0) {
+CheckedFactorRecord findElementRecord(std::span<const unsigned char> file,
+                                      const std::string& fileName, DataSet dataSet, int z) {
+    const auto record = findCheckedRecord(file, fileName, elementSymbol(z));
+    if (!record || record->pointCount <= 0) {
         throw InputError(spellSymbol(elementSymbol(z)) + " is not in the " + tableNameOf(dataSet) +
                          " table, which holds " + heldElementsText(file, fileName));
     }
+    return *record;
+}
+
+namespace {
+
+float littleEndianFloat(const unsigned char* bytes) {
+    return std::bit_cast<float>(std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
+                                (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24));
+}
+
+} // namespace
+
+void storeElementCurve(const CheckedFactorRecord& record, int z, CurveSlot& slot) {
+    // Only the points: the extremes a window's load also finds serve its drawing alone, and
+    // finding them was most of the time of reading every element of a set.
+    slot.F1Min = slot.F1Max = slot.F2Min = slot.F2Max = 0;
+    slot.F1MinIndex = slot.F1MaxIndex = slot.F2MinIndex = slot.F2MaxIndex = 0;
+    constexpr std::size_t PointBytes = 12;
+    const std::size_t kept = record.points.size() / PointBytes;
+    const unsigned char* point = record.points.data();
+    for (std::size_t k = 0; k < kept; ++k, point += PointBytes) {
+        slot.Energy[k] = littleEndianFloat(point);
+        slot.F1[k] = littleEndianFloat(point + 4);
+        slot.F2[k] = littleEndianFloat(point + 8);
+    }
+    slot.PointCount = record.pointCount;
     slot.Symbol = spellSymbol(elementSymbol(z));
+}
+
+void readElementCurve(std::span<const unsigned char> file, const std::string& fileName,
+                      DataSet dataSet, int z, CurveSlot& slot) {
+    storeElementCurve(findElementRecord(file, fileName, dataSet, z), z, slot);
 }
 
 std::string heldElementsText(std::span<const unsigned char> file, const std::string& fileName) {
     // Only asked on the way to an error message, so each element is simply looked up in turn
     // with the reader the values come from.
     std::vector<int> held;
-    CurveSlot scratch;
-    PlotRange range;
     for (int z = 1; z <= ElementCount; ++z) {
-        scratch.PointCount = 0;
-        if (findFactorRecord(file, fileName, elementSymbol(z), scratch, range) &&
-            scratch.count() > 0) {
+        const auto record = findCheckedRecord(file, fileName, elementSymbol(z));
+        if (record && record->pointCount > 0) {
             held.push_back(z);
         }
     }

@@ -3,6 +3,7 @@
 #include "data/CurveStore.h"
 #include "data/DataSet.h"
 #include "data/EdgeEnergies.h"
+#include "data/FactorFile.h"
 #include "data/Real.h"
 #include "query/NearestPoint.h"
 
@@ -29,10 +30,19 @@ struct FactorValues {
     friend bool operator==(const FactorValues&, const FactorValues&) = default;
 };
 
-/// Reads the curve of element z from the bytes of a factor file of `dataSet` through the data
-/// layer's reader. Throws InputError "Li is not in the Sasaki table, which holds Be to Bi and
-/// U" when the file has no record for it, and the reader's errors (naming fileName) for a bad
-/// file.
+/// Finds and checks the record of element z in the bytes of a factor file of `dataSet` through
+/// the data layer's reader, leaving its points in the file. Throws InputError "Li is not in
+/// the Sasaki table, which holds Be to Bi and U" when the file has no record for it, and the
+/// reader's errors (naming fileName) for a bad file.
+CheckedFactorRecord findElementRecord(std::span<const unsigned char> file,
+                                      const std::string& fileName, DataSet dataSet, int z);
+
+/// Puts the points of element z's checked record into slot, which may hold another element's
+/// (or be CurveSlot::Unfilled): the slot then reads as one freshly filled with them. The
+/// extremes of f' and f'' that the window's load finds for its drawing are left at zero.
+void storeElementCurve(const CheckedFactorRecord& record, int z, CurveSlot& slot);
+
+/// findElementRecord, then storeElementCurve.
 void readElementCurve(std::span<const unsigned char> file, const std::string& fileName,
                       DataSet dataSet, int z, CurveSlot& slot);
 

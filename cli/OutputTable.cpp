@@ -1,7 +1,8 @@
 #include "cli/OutputTable.h"
 
 #include <algorithm>
-#include <sstream>
+#include <ostream>
+#include <utility>
 
 namespace vortela::cli {
 
@@ -29,9 +30,9 @@ void appendPadded(std::string& out, std::string_view text, std::size_t width, bo
 
 } // namespace
 
-TableWriter::TableWriter(std::span<const Column> columns, OutputFormat format, std::ostream& out,
+TableWriter::TableWriter(std::span<const Column> columns, OutputFormat format, TextSink out,
                          std::vector<std::size_t> widths)
-    : columns_(columns), format_(format), out_(out), widths_(std::move(widths)) {
+    : columns_(columns), format_(format), out_(std::move(out)), widths_(std::move(widths)) {
     widths_.resize(columns_.size(), 0);
     switch (format_) {
     case OutputFormat::Text:
@@ -43,11 +44,12 @@ TableWriter::TableWriter(std::span<const Column> columns, OutputFormat format, s
             line += c > 0 ? "," : "";
             line += columns_[c].key;
         }
-        out_ << line << '\n';
+        line += '\n';
+        out_(line);
         break;
     }
     case OutputFormat::Json:
-        out_ << '[';
+        out_("[");
         break;
     }
 }
@@ -64,7 +66,7 @@ void TableWriter::writeTextLine(const std::function<std::string_view(std::size_t
         line.pop_back();
     }
     line += '\n';
-    out_ << line;
+    out_(line);
 }
 
 void TableWriter::writeRow(std::span<const std::string> cells) {
@@ -79,7 +81,7 @@ void TableWriter::writeRow(std::span<const std::string> cells) {
             line += cells[c];
             line += c + 1 == n ? '\n' : ',';
         }
-        out_ << line;
+        out_(line);
         break;
     }
     case OutputFormat::Json: {
@@ -95,7 +97,7 @@ void TableWriter::writeRow(std::span<const std::string> cells) {
             }
         }
         line += '}';
-        out_ << line;
+        out_(line);
         break;
     }
     }
@@ -104,7 +106,7 @@ void TableWriter::writeRow(std::span<const std::string> cells) {
 
 void TableWriter::finish() {
     if (format_ == OutputFormat::Json) {
-        out_ << (anyRow_ ? "\n]\n" : "]\n");
+        out_(anyRow_ ? "\n]\n" : "]\n");
     }
 }
 
@@ -121,7 +123,7 @@ void TextWidths::widen(std::span<const std::string> cells) {
 }
 
 void writeTable(
-    std::span<const Column> columns, OutputFormat format, std::ostream& out,
+    std::span<const Column> columns, OutputFormat format, const TextSink& out,
     const std::function<void(const std::function<void(std::span<const std::string>)>&)>& produce) {
     TextWidths widths(columns);
     produce([&](std::span<const std::string> cells) {
@@ -132,6 +134,17 @@ void writeTable(
     TableWriter writer(columns, format, out, widths.widths());
     produce([&](std::span<const std::string> cells) { writer.writeRow(cells); });
     writer.finish();
+}
+
+void writeTable(
+    std::span<const Column> columns, OutputFormat format, std::ostream& out,
+    const std::function<void(const std::function<void(std::span<const std::string>)>&)>& produce) {
+    writeTable(
+        columns, format,
+        [&out](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        },
+        produce);
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -186,13 +199,15 @@ void appendJsonString(std::string& out, std::string_view text) {
 std::string renderTable(std::span<const Column> columns, const std::vector<std::string>& cells,
                         OutputFormat format) {
     const std::size_t n = columns.size();
-    std::ostringstream out;
-    writeTable(columns, format, out, [&](const auto& emit) {
-        for (std::size_t row = 0; row * n < cells.size(); ++row) {
-            emit(std::span<const std::string>(cells).subspan(row * n, n));
-        }
-    });
-    return std::move(out).str();
+    std::string text;
+    writeTable(
+        columns, format, [&text](std::string_view piece) { text += piece; },
+        [&](const auto& emit) {
+            for (std::size_t row = 0; row * n < cells.size(); ++row) {
+                emit(std::span<const std::string>(cells).subspan(row * n, n));
+            }
+        });
+    return text;
 }
 
 } // namespace vortela::cli

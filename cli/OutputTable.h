@@ -18,7 +18,10 @@ struct Column {
     bool numeric = true;
 };
 
-/// Writes rows of cells to a stream as they are made, in one of the formats:
+/// Where written text goes, piece by piece: a stream, a string, standard output.
+using TextSink = std::function<void(std::string_view)>;
+
+/// Writes rows of cells to a sink as they are made, in one of the formats:
 /// text: a heading line and aligned columns (numbers to the right, words to the left), in
 /// widths known beforehand (textWidths); csv: a line of keys, then one line per row; json: an
 /// array of one object per row, numbers as numbers. Every line ends in a line feed.
@@ -26,7 +29,7 @@ class TableWriter {
 public:
     /// Writes the heading (text, csv) or the array's start (json). `widths` (text only) holds
     /// each column's width in characters, at least its heading's.
-    TableWriter(std::span<const Column> columns, OutputFormat format, std::ostream& out,
+    TableWriter(std::span<const Column> columns, OutputFormat format, TextSink out,
                 std::vector<std::size_t> widths = {});
 
     /// Writes one row of columns.size() cells.
@@ -40,7 +43,7 @@ private:
 
     std::span<const Column> columns_;
     OutputFormat format_;
-    std::ostream& out_;
+    TextSink out_;
     std::vector<std::size_t> widths_;
     bool anyRow_ = false;
 };
@@ -60,6 +63,11 @@ private:
 /// `format`. produce runs twice: first to make every check and read (it may throw; nothing is
 /// written then) and to measure the text columns, then to write. Memory does not grow with
 /// the number of rows.
+void writeTable(
+    std::span<const Column> columns, OutputFormat format, const TextSink& out,
+    const std::function<void(const std::function<void(std::span<const std::string>)>&)>& produce);
+
+/// writeTable writing to a stream.
 void writeTable(
     std::span<const Column> columns, OutputFormat format, std::ostream& out,
     const std::function<void(const std::function<void(std::span<const std::string>)>&)>& produce);

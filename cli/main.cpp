@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,11 +75,18 @@ int main(int argc, char** argv) {
             return print(output);
         }
         if (request.command != Command::Plot) {
-            // Rows go out as they are made; a failed write shows in the stream's state.
-            std::ios::sync_with_stdio(false);
+            // Rows go out as they are made, through stdio's buffer: setting up the C++ streams
+            // would cost more than a short answer.
+            bool written = true;
             std::vector<std::string> warnings;
-            runNumberCommand(request, folder, std::cout, &warnings);
-            if (!std::cout.flush()) {
+            runNumberCommand(
+                request, folder,
+                [&written](std::string_view piece) {
+                    written = written &&
+                              std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+                },
+                &warnings);
+            if (!written || std::fflush(stdout) != 0) {
                 return fail("the results could not be written to standard output", ExitBadInput);
             }
             showWarnings(warnings);

@@ -14,12 +14,20 @@ inline constexpr int MaxPoints = 2000;
 /// The curves of one selected element. Points are numbered from 1 as the user sees them;
 /// point k lives at index k - 1 of the arrays.
 struct CurveSlot {
+    /// Asks for a slot whose points are left unwritten, for a reader that fills the points it
+    /// reads and never looks past them: the 48 kB of a slot then cost only the pages its points
+    /// take.
+    struct Unfilled {};
+
+    CurveSlot() : Energy{}, F1{}, F2{} {}
+    explicit CurveSlot(Unfilled) {}
+
     std::string Symbol;          // upper case while a load runs, spelled (Fe) once it completes
     std::string DataSetLabel;    // " (Henke)" while the element is compared across data sets
     std::int32_t PointCount = 0; // below 1 means none
-    std::array<Real, MaxPoints> Energy{};
-    std::array<Real, MaxPoints> F1{};
-    std::array<Real, MaxPoints> F2{};
+    std::array<Real, MaxPoints> Energy;
+    std::array<Real, MaxPoints> F1;
+    std::array<Real, MaxPoints> F2;
     Real F1Min = 0;
     Real F1Max = 0;
     Real F2Min = 0;

@@ -31,6 +31,23 @@ std::string elementSymbol(int z) {
     return SymbolTable[static_cast<std::size_t>(z)];
 }
 
+int elementOfSymbol(std::string_view symbol) {
+    if (symbol.empty() || symbol.size() > 2) {
+        return 0;
+    }
+    for (int z = 1; z <= ElementCount; ++z) {
+        const char* entry = SymbolTable[static_cast<std::size_t>(z)];
+        std::size_t k = 0;
+        while (k < symbol.size() && entry[k] != '\0' && upperCaseLetter(symbol[k]) == entry[k]) {
+            ++k;
+        }
+        if (k == symbol.size() && entry[k] == '\0') {
+            return z;
+        }
+    }
+    return 0;
+}
+
 std::string spellSymbol(const std::string& symbol) {
     std::string spelled = symbol;
     if (spelled.size() == 2) {

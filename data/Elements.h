@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vortela {
 
@@ -10,6 +11,10 @@ inline constexpr int ElementCount = 92;
 
 /// Upper-case symbol of atomic number z (1..92); empty outside that range.
 std::string elementSymbol(int z);
+
+/// The atomic number of a symbol in any case ("fe", "FE", "Fe"); 0 when it names no element.
+/// Reads the text in place, without making a string.
+int elementOfSymbol(std::string_view symbol);
 
 /// Display spelling of a symbol: a two-letter symbol keeps its first character and lowers
 /// its second (FE is shown as Fe); a one-letter symbol is unchanged. ASCII only.

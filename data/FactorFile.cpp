@@ -280,33 +280,45 @@ std::optional<std::int64_t> findRecordOffset(std::span<const unsigned char> file
     return scanForRecord(file, fileName, searchSymbol);
 }
 
-bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
-                      const std::string& searchSymbol, CurveSlot& slot, PlotRange& range) {
+std::optional<CheckedFactorRecord> findCheckedRecord(std::span<const unsigned char> file,
+                                                     const std::string& fileName,
+                                                     const std::string& searchSymbol) {
     const std::optional<std::int64_t> offset = findRecordOffset(file, fileName, searchSymbol);
     if (!offset) {
-        return false;
+        return std::nullopt;
     }
-    const std::int64_t position = *offset + RecordHeaderSize;
     const std::int64_t count = littleEndianInt32(file.data() + *offset + 2);
-
-    // Check the kept points before touching the store, so a refused record leaves the
-    // slot and the range as they were.
     const auto kept =
         static_cast<std::size_t>(std::min<std::int64_t>(count > 0 ? count : 0, MaxPoints));
-    const unsigned char* points = file.data() + position;
-    checkFactorPoints({points, kept * PointRecordSize}, kept, fileName, searchSymbol);
+    const auto points =
+        file.subspan(static_cast<std::size_t>(*offset + RecordHeaderSize), kept * PointRecordSize);
+    checkFactorPoints(points, kept, fileName, searchSymbol);
+    return CheckedFactorRecord{static_cast<std::int32_t>(std::min<std::int64_t>(count, MaxPoints)),
+                               points};
+}
 
-    slot.PointCount = static_cast<std::int32_t>(count);
-    if (count > MaxPoints) {
-        slot.PointCount = MaxPoints;
-    }
+void storeFactorRecord(const CheckedFactorRecord& record, CurveSlot& slot, PlotRange& range) {
+    slot.PointCount = record.pointCount;
+    const std::size_t kept = record.points.size() / PointRecordSize;
     for (std::size_t k = 0; k < kept; ++k) {
-        const unsigned char* point = points + k * PointRecordSize;
+        const unsigned char* point = record.points.data() + k * PointRecordSize;
         const Real e = littleEndianFloat(point);
         const Real a = littleEndianFloat(point + 4);
         const Real b = littleEndianFloat(point + 8);
         storePoint(slot, range, k, e, a, b);
     }
+}
+
+bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
+                      const std::string& searchSymbol, CurveSlot& slot, PlotRange& range) {
+    // The kept points are checked before the store is touched, so a refused record leaves the
+    // slot and the range as they were.
+    const std::optional<CheckedFactorRecord> record =
+        findCheckedRecord(file, fileName, searchSymbol);
+    if (!record) {
+        return false;
+    }
+    storeFactorRecord(*record, slot, range);
     return true;
 }
 

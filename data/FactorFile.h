@@ -67,6 +67,25 @@ std::optional<std::int64_t> findRecordOffset(std::span<const unsigned char> file
 /// their point numbers and the range, as a load does for every point it keeps.
 void storePoint(CurveSlot& slot, PlotRange& range, std::size_t k, Real energy, Real f1, Real f2);
 
+/// A record findCheckedRecord found and checked: the point count a slot gets for it (the
+/// header's, at most MaxPoints), and the bytes of the points kept, 12 each, in the file.
+struct CheckedFactorRecord {
+    std::int32_t pointCount = 0;
+    std::span<const unsigned char> points;
+};
+
+/// The record of searchSymbol as findRecordOffset finds it, its kept points checked by
+/// checkFactorPoints, with the same errors as readFactorRecord; nothing when the file holds
+/// no such record. Nothing is stored: the points stay in the file's bytes.
+std::optional<CheckedFactorRecord> findCheckedRecord(std::span<const unsigned char> file,
+                                                     const std::string& fileName,
+                                                     const std::string& searchSymbol);
+
+/// Puts a checked record's points into slot as readFactorRecord does (storePoint for each,
+/// the slot's point count set). Writes only the slot's first points, so a slot made
+/// CurveSlot::Unfilled is enough.
+void storeFactorRecord(const CheckedFactorRecord& record, CurveSlot& slot, PlotRange& range);
+
 /// readFactorRecord over the bytes of a whole factor file already in memory.
 bool findFactorRecord(std::span<const unsigned char> file, const std::string& fileName,
                       const std::string& searchSymbol, CurveSlot& slot, PlotRange& range);

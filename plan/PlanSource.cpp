@@ -3,11 +3,12 @@
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
 #include "data/FactorFile.h"
-#include "data/FileError.h"
+#include "data/MappedFile.h"
 #include "data/PlotRange.h"
 #include "plan/WavelengthPlan.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace vortela {
 
@@ -27,17 +28,20 @@ ElementTables readElementTables(const std::string& directory, DataSet dataSet, i
     ElementTables tables;
     tables.curve->Symbol = symbol;
     const std::string factorFile = factorFileName(dataSet);
+    // Both files are mapped and read in place: the element index leads to the one record, so
+    // only its pages and the index's are touched, however large the file.
     {
-        std::istringstream in = openForReading(inDirectory(directory, factorFile), factorFile);
+        const MappedFile file(inDirectory(directory, factorFile), factorFile);
         PlotRange unused;
-        if (!readFactorRecord(in, factorFile, symbol, *tables.curve, unused)) {
+        if (!findFactorRecord(file.bytes(), factorFile, symbol, *tables.curve, unused)) {
             throw PlanError(spellSymbol(symbol) + " is not in " + factorFile +
                             dataSetTitle(dataSet) + ".");
         }
     }
-    std::istringstream edges =
-        openForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
-    tables.edges = readEdgeEnergies(edges, EdgeTableFileName, symbol);
+    const MappedFile edges(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
+    tables.edges = readEdgeEnergies(
+        std::string_view(reinterpret_cast<const char*>(edges.bytes().data()), edges.bytes().size()),
+        EdgeTableFileName, symbol);
     tables.curve->Symbol = spellSymbol(symbol);
     return tables;
 }

@@ -28,7 +28,9 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -111,7 +113,15 @@ std::optional<long long> wholeNumber(py::handle value) {
 
 int elementOf(py::handle element) {
     if (py::isinstance<py::str>(element)) {
-        return elementOfText(element.cast<std::string>());
+        // Read in place: the text stays the str's own.
+        Py_ssize_t size = 0;
+        const char* text = PyUnicode_AsUTF8AndSize(element.ptr(), &size);
+        if (text == nullptr) {
+            // Not UTF-8 (a lone surrogate): refused as the string conversion refuses it.
+            PyErr_Clear();
+            return elementOfText(element.cast<std::string>());
+        }
+        return elementOfText({text, static_cast<std::size_t>(size)});
     }
     if (!py::isinstance<py::bool_>(element) && PyIndex_Check(element.ptr())) {
         return elementOfNumber(wholeNumber(element).value_or(LLONG_MAX), py::str(element));
@@ -142,6 +152,71 @@ std::shared_ptr<const ElementCurve> curveFor(py::handle element, const std::stri
     return moduleCurves().curve(folder, dataSet, z, withEdges);
 }
 
+// The memory of factors' results, kept for the next call when the arrays are dropped. Fresh
+// memory from the system costs a page fault for every 4 kB on its first write, which was most
+// of a call's time from 10^4 energies up; a script calling in a loop gets back pages already
+// touched. Only used with the interpreter's lock held (arrays are made and freed under it).
+class ResultMemory {
+public:
+    // A block's head; its values follow it.
+    struct alignas(double) Block {
+        std::size_t capacity; // doubles
+
+        double* values() { return reinterpret_cast<double*>(this + 1); }
+    };
+
+    /// A block for at least `doubles` values.
+    static Block* take(std::size_t doubles) {
+        auto& kept = blocks();
+        // The smallest kept block that fits, unless it is more than twice the size asked.
+        auto best = kept.end();
+        for (auto k = kept.begin(); k != kept.end(); ++k) {
+            if ((*k)->capacity >= doubles && (*k)->capacity / 2 <= doubles &&
+                (best == kept.end() || (*k)->capacity < (*best)->capacity)) {
+                best = k;
+            }
+        }
+        if (best != kept.end()) {
+            Block* block = *best;
+            kept.erase(best);
+            return block;
+        }
+        void* memory =
+            std::malloc(sizeof(Block) + std::max<std::size_t>(doubles, 1) * sizeof(double));
+        if (memory == nullptr) {
+            throw std::bad_alloc();
+        }
+        auto* block = static_cast<Block*>(memory);
+        block->capacity = doubles;
+        return block;
+    }
+
+    /// Gives a block back when its arrays are gone: kept for reuse, within a bound.
+    static void give(Block* block) {
+        auto& kept = blocks();
+        if (block->capacity > LargestKept) {
+            std::free(block);
+            return;
+        }
+        kept.push_back(block);
+        if (kept.size() > KeptBlocks) {
+            std::free(kept.front());
+            kept.erase(kept.begin());
+        }
+    }
+
+private:
+    // A script's loop holds the previous call's result while it makes the next, so two blocks
+    // of each size are in turn; 64 MB is 4 million energies' results.
+    static constexpr std::size_t KeptBlocks = 4;
+    static constexpr std::size_t LargestKept = (std::size_t{64} << 20) / sizeof(double);
+
+    static std::vector<Block*>& blocks() {
+        static std::vector<Block*> kept;
+        return kept;
+    }
+};
+
 // out_of_range: "raise" (an energy outside the table is an error) or "nan".
 OutsideTable outsideTableOf(py::handle outOfRange) {
     if (py::isinstance<py::str>(outOfRange)) {
@@ -163,19 +238,26 @@ py::object factors(py::handle element, py::handle energies, const std::string& d
     const auto curve = curveFor(element, dataSet, dataDir, interpolate);
     const py::array_t<double, py::array::c_style | py::array::forcecast> asked(
         py::reinterpret_borrow<py::object>(energies));
-    const std::vector<py::ssize_t> shape(asked.shape(), asked.shape() + asked.ndim());
-    py::array_t<double> fp(shape);
-    py::array_t<double> fpp(shape);
     const auto size = static_cast<std::size_t>(asked.size());
+    if (asked.ndim() == 0) {
+        double fp = 0;
+        double fpp = 0;
+        factorsAt(*curve, {asked.data(), 1}, interpolate, {&fp, 1}, {&fpp, 1}, outside);
+        return py::make_tuple(fp, fpp);
+    }
+    // f' and f'' share one block, f' in its first half; the block goes back when both are gone.
+    ResultMemory::Block* block = ResultMemory::take(2 * size);
+    const py::capsule owner(
+        block, [](void* memory) { ResultMemory::give(static_cast<ResultMemory::Block*>(memory)); });
+    double* values = block->values();
     {
         py::gil_scoped_release unlocked;
-        factorsAt(*curve, {asked.data(), size}, interpolate, {fp.mutable_data(), size},
-                  {fpp.mutable_data(), size}, outside);
+        factorsAt(*curve, {asked.data(), size}, interpolate, {values, size}, {values + size, size},
+                  outside);
     }
-    if (asked.ndim() == 0) {
-        return py::make_tuple(*fp.data(), *fpp.data());
-    }
-    return py::make_tuple(fp, fpp);
+    const std::vector<py::ssize_t> shape(asked.shape(), asked.shape() + asked.ndim());
+    return py::make_tuple(py::array_t<double>(shape, values, owner),
+                          py::array_t<double>(shape, values + size, owner));
 }
 
 py::array table(py::handle element, const std::string& dataSet, py::handle dataDir) {

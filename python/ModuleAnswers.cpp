@@ -41,16 +41,19 @@ std::string quoted(const std::string& text) {
 std::filesystem::path chooseModuleDataFolder(const std::optional<std::string>& dataDir,
                                              const std::filesystem::path& installedFolder,
                                              DataSet dataSet, Reading reading) {
-    cli::DataFolderPlaces places;
+    // A folder given by the call or the environment is taken as it is, as the command line
+    // takes it, without looking at any file; only the search below looks for the files.
     if (dataDir) {
         if (dataDir->empty()) {
             throw ArgumentError("data_dir needs the name of the folder holding the data files");
         }
-        places.option = *dataDir;
+        return *dataDir;
     }
-    if (const char* variable = std::getenv("VORTELA_DATA_DIR"); variable && *variable) {
-        places.variable = variable;
+    const char* variable = std::getenv("VORTELA_DATA_DIR");
+    if (variable && *variable) {
+        return variable;
     }
+    cli::DataFolderPlaces places;
     places.installed = installedFolder;
     cli::Request request;
     request.command = reading == Reading::Edges ? cli::Command::Edges : cli::Command::Values;
@@ -72,7 +75,7 @@ DataSet dataSetOfName(const std::string& name) {
     return *dataSet;
 }
 
-int elementOfText(const std::string& text) {
+int elementOfText(std::string_view text) {
     const auto z = cli::elementNamed(text);
     if (!z) {
         throw ArgumentError(cli::quotedArgument(text) + " is not an element");

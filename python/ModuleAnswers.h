@@ -17,6 +17,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The answers of the Python module, in plain C++: the same readers, rules and messages as the
@@ -59,7 +60,7 @@ DataSet dataSetOfName(const std::string& name);
 
 /// The atomic number of an element given as a symbol in any case or as a number in a text.
 /// Throws ArgumentError ("Xx is not an element").
-int elementOfText(const std::string& text);
+int elementOfText(std::string_view text);
 
 /// The atomic number z when it is an element (1 to 92); throws ArgumentError otherwise,
 /// naming the number as `text` gives it.

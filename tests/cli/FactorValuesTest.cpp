@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace vortela::cli {
 namespace {
@@ -245,6 +247,34 @@ TEST(FactorValuesTest, InterpolationNeverJoinsTheTwoSidesOfATablesJump) {
         EXPECT_EQ(lowSide.f2, low.f2);
         EXPECT_EQ(highSide.f1, high.f1);
         EXPECT_EQ(highSide.f2, high.f2);
+    }
+}
+
+// The command line fills one unfilled slot with each element in turn: after a longer record of
+// another element, with its own extremes, it must read exactly as a fresh slot read alone.
+TEST(FactorValuesTest, AReusedSlotReadsAsAFreshOne) {
+    const std::string path =
+        (std::filesystem::path(VORTELA_DATA_DIR) / factorFileName(DataSet::CromerLiberman))
+            .string();
+    const MappedFile file(path);
+    auto reused = std::make_unique<CurveSlot>(CurveSlot::Unfilled{});
+    for (int z : {92, Fe, Se, Fe}) {
+        SCOPED_TRACE(z);
+        storeElementCurve(findElementRecord(file.bytes(), path, DataSet::CromerLiberman, z), z,
+                          *reused);
+        const auto fresh = readCurve(DataSet::CromerLiberman, z);
+        ASSERT_EQ(reused->count(), fresh->count());
+        const auto points = static_cast<std::size_t>(fresh->count());
+        EXPECT_TRUE(std::equal(fresh->Energy.begin(), fresh->Energy.begin() + points,
+                               reused->Energy.begin()));
+        EXPECT_TRUE(std::equal(fresh->F1.begin(), fresh->F1.begin() + points, reused->F1.begin()));
+        EXPECT_TRUE(std::equal(fresh->F2.begin(), fresh->F2.begin() + points, reused->F2.begin()));
+        EXPECT_EQ(reused->Symbol, fresh->Symbol);
+        EXPECT_EQ(
+            std::tie(reused->F1Min, reused->F1Max, reused->F2Min, reused->F2Max, reused->F1MinIndex,
+                     reused->F1MaxIndex, reused->F2MinIndex, reused->F2MaxIndex),
+            std::tie(fresh->F1Min, fresh->F1Max, fresh->F2Min, fresh->F2Max, fresh->F1MinIndex,
+                     fresh->F1MaxIndex, fresh->F2MinIndex, fresh->F2MaxIndex));
     }
 }
 

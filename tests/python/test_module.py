@@ -355,6 +355,22 @@ def test_elements_by_symbol_in_any_case_or_number():
         assert np.array_equal(vortela.factors(element, [12658, 13000]), expected), element
 
 
+def test_results_stay_their_own_while_later_calls_reuse_memory():
+    energies = np.linspace(7000, 9000, 1000)
+    fp, fpp = vortela.factors("Fe", energies)
+    expected_fp, expected_fpp = fp.copy(), fpp.copy()
+    kept_fpp = vortela.factors("Cu", energies)[1]  # its f' dropped at once
+    expected_kept = kept_fpp.copy()
+    for element, size in (("Se", 1000), ("U", 1000), ("Se", 600), ("Fe", 2000), ("Se", 0)):
+        answer = vortela.factors(element, np.linspace(18000, 20000, size))
+        assert [a.shape for a in answer] == [(size,), (size,)]
+        del answer  # its memory goes back for the next call
+    fp[:] = -1  # f' and f'' of one call share nothing a write could reach
+    assert (fpp == expected_fpp).all() and (fp == -1).all() and not (expected_fp == -1).any()
+    assert (kept_fpp == expected_kept).all()
+    assert fpp.flags.writeable and fpp.flags.c_contiguous
+
+
 def test_data_sets_are_the_command_lines():
     help_text = run_cli("--help").stdout
     listed = next(line for line in help_text.splitlines() if "|" in line and "sasaki" in line)

@@ -20,22 +20,30 @@ namespace {
 constexpr double LayoutDotsPerInch = 96.0;
 } // namespace
 
-Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+Printer::Printer() = default;
 
 Printer::~Printer() = default;
 
+QPrinter& Printer::qprinter() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *printer_;
+}
+
 bool Printer::setup() {
-    return executePrinterSetup(*printer_);
+    return executePrinterSetup(qprinter());
 }
 
 void Printer::setOutputFile(const std::string& path) {
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(QString::fromStdString(path));
+    qprinter().setOutputFormat(QPrinter::PdfFormat);
+    qprinter().setOutputFileName(QString::fromStdString(path));
 }
 
-void Printer::requirePrinter() const {
+void Printer::requirePrinter() {
+    const QPrinter& printer = qprinter();
     const bool toFile =
-        printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty();
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     if (!toFile && QPrinterInfo::availablePrinters().isEmpty()) {
         throw std::runtime_error(NoPrinterMessage);
     }
@@ -44,18 +52,19 @@ void Printer::requirePrinter() const {
 void Printer::printPage(const std::function<void(Canvas& page)>& draw) {
     requirePrinter();
     PrinterDocument document;
-    draw(document.beginDoc(*printer_));
+    draw(document.beginDoc(qprinter()));
     document.endDoc();
 }
 
 void Printer::printForm(const Form& form) {
     requirePrinter();
-    printer_->setFullPage(true);
-    printer_->setPageOrientation(QPageLayout::Landscape);
-    printer_->setDocName(QString());
+    QPrinter& printer = qprinter();
+    printer.setFullPage(true);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QString());
     QPainter painter;
-    if (!painter.begin(printer_.get())) {
-        throw std::runtime_error("printer " + printer_->printerName().toStdString() +
+    if (!painter.begin(&printer)) {
+        throw std::runtime_error("printer " + printer.printerName().toStdString() +
                                  ": cannot start a document");
     }
     // The window is rendered once into a bitmap at its size on the screen, from its own
@@ -68,7 +77,7 @@ void Printer::printForm(const Form& form) {
     picture.fill(client->palette().color(QPalette::Window));
     client->render(&picture, QPoint(0, 0), QRegion(),
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    const double scale = printer_->resolution() / LayoutDotsPerInch;
+    const double scale = printer.resolution() / LayoutDotsPerInch;
     painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
     if (!painter.end()) {
         throw std::runtime_error("printer: the document could not be finished");

@@ -13,7 +13,8 @@ namespace toolkit {
 class Form;
 
 /// The program's current printer: the system's default until the user confirms another in
-/// the setup dialog, which then serves every later print.
+/// the setup dialog, which then serves every later print. Qt's printer is made when it is
+/// first used, so a program that never prints never loads the print system.
 class Printer {
 public:
     Printer();
@@ -37,10 +38,10 @@ public:
     /// Sends the prints to a PDF file instead of a printer (tests and print-to-file).
     void setOutputFile(const std::string& path);
 
-    QPrinter& qprinter() { return *printer_; }
+    QPrinter& qprinter();
 
 private:
-    void requirePrinter() const;
+    void requirePrinter();
     std::unique_ptr<QPrinter> printer_;
 };
 

@@ -1,4 +1,4 @@
-#include "cli/MappedFile.h"
+#include "data/MappedFile.h"
 
 #include "data/FileError.h"
 
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vortela::cli {
+namespace vortela {
 
 namespace {
 
@@ -20,25 +20,25 @@ namespace {
 
 } // namespace
 
-MappedFile::MappedFile(const std::string& path) {
+MappedFile::MappedFile(const std::string& path, const std::string& displayName) {
     // Without blocking: opening a named pipe for reading would otherwise wait for a writer.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
-        fail(errno, path);
+        fail(errno, displayName);
     }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) {
         const int error = errno;
         ::close(descriptor);
-        fail(error, path);
+        fail(error, displayName);
     }
     if (S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        fail(EISDIR, path);
+        fail(EISDIR, displayName);
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        throw FileFormatError(path + ": not a regular file");
+        throw FileFormatError(displayName + ": not a regular file");
     }
     size_ = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
     if (size_ > 0) {
@@ -47,7 +47,7 @@ MappedFile::MappedFile(const std::string& path) {
             const int error = errno;
             address_ = nullptr;
             ::close(descriptor);
-            fail(error, path);
+            fail(error, displayName);
         }
     }
     ::close(descriptor);
@@ -59,4 +59,4 @@ MappedFile::~MappedFile() {
     }
 }
 
-} // namespace vortela::cli
+} // namespace vortela
