@@ -149,37 +149,12 @@ FactorValues nearestValues(const CurveSlot& slot, Real energy) {
 std::array<Real, EdgeCount> tableJumpEdges(const CurveSlot& slot,
                                            const std::array<Real, EdgeCount>& edges) {
     std::array<Real, EdgeCount> moved = edges;
-    const int count = usableCount(slot);
+    const auto count = static_cast<std::size_t>(usableCount(slot));
+    const std::span<const Real> energy(slot.Energy.data(), count);
+    const std::span<const Real> f2(slot.F2.data(), count);
     for (Real& edge : moved) {
-        if (!(edge > 0)) {
-            continue;
-        }
-        const Real reach = std::max(JumpSearchReach, JumpSearchReachFraction * edge);
-        int jump = -1; // the lower point of the jump
-        Real largestRise = 1;
-        for (int k = std::max(0, firstPointAtOrAbove(slot, edge - reach) - 1); k + 1 < count; ++k) {
-            const FactorValues low = pointValues(slot, k);
-            const FactorValues high = pointValues(slot, k + 1);
-            if (low.energy > edge + reach) {
-                break;
-            }
-            if (high.energy < edge - reach || !(high.f2 > low.f2)) {
-                continue;
-            }
-            // A rise from nothing is the largest there can be.
-            const Real rise = low.f2 > 0 ? high.f2 / low.f2 : std::numeric_limits<Real>::max();
-            if (rise > largestRise) {
-                largestRise = rise;
-                jump = k;
-            }
-        }
-        if (jump < 0) {
-            continue;
-        }
-        const Real below = pointValues(slot, jump).energy;
-        const Real above = pointValues(slot, jump + 1).energy;
-        if (below < above && !(edge > below && edge <= above)) {
-            edge = below + (above - below) / 2;
+        if (const auto jump = findTableJump(energy, f2, edge)) {
+            edge = jump->Energy;
         }
     }
     return moved;

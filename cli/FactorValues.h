@@ -5,6 +5,7 @@
 #include "data/EdgeEnergies.h"
 #include "data/FactorFile.h"
 #include "data/Real.h"
+#include "data/TableJump.h"
 #include "query/NearestPoint.h"
 
 #include <algorithm>
@@ -76,19 +77,9 @@ inline FactorValues nearestValuesFrom(const CurveSlot& slot, Real energy, int fi
     return {slot.Energy[at], slot.F1[at], slot.F2[at]};
 }
 
-/// How far from an edge energy a table's own jump at that edge is looked for: this many eV, or
-/// this fraction of the edge's energy where that is more. The tables put their jumps up to
-/// 3.5 eV from the edge table's energies (Xe L3 in the computed set).
-inline constexpr Real JumpSearchReach = 10;            // eV
-inline constexpr Real JumpSearchReachFraction = 0.002; // of the edge's energy
-
-/// The edges as the slot's own jumps place them, for interpolatedValues. At each edge the two
-/// neighbouring points within the search reach of it across which f'' rises by the largest
-/// factor are the table's jump (Chantler's two points bracketing the edge, the last point
-/// below and the first above in the others). An edge energy between the two, or on the upper
-/// one, stays where it is; one beside them moves to their middle, so that no interpolation
-/// joins the two sides of the jump. An edge without a rise near it, a table that gives both
-/// sides at one energy, and an unknown edge (0) stay as they are.
+/// The edges as the slot's own jumps place them (findTableJump), for interpolatedValues. An edge
+/// without a rise near it, a table that gives both sides at one energy, and an unknown edge (0)
+/// stay as they are.
 std::array<Real, EdgeCount> tableJumpEdges(const CurveSlot& slot,
                                            const std::array<Real, EdgeCount>& edges);
 

@@ -1,6 +1,7 @@
 #include "plot/FigureDescription.h"
 
 #include "data/Real.h"
+#include "data/TableJump.h"
 #include "plot/FigureText.h"
 #include "plot/RoundTicks.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace vortela {
 
@@ -127,6 +129,31 @@ struct Content {
     std::vector<FigureEdgeMark> Edges;
 };
 
+// The table's jumps at the series' edges, each once, where its two points lie apart (a table
+// giving both sides at one energy steps there already).
+std::vector<TableJump> jumpsOf(const FigureSeries& one, std::size_t count) {
+    const std::span<const double> energy(one.Energy.data(), count);
+    const std::span<const double> f2(one.F2.data(), count);
+    std::vector<TableJump> jumps;
+    for (const FigureEdgeMark& edge : one.Edges) {
+        const auto jump = findTableJump(energy, f2, edge.Energy);
+        if (!jump || !(energy[jump->Below] < energy[jump->Above])) {
+            continue;
+        }
+        // Edges close together (L₂ and L₃ of a light element) may find one jump: f″ rises
+        // from the lowest of them on.
+        const auto known = std::find_if(jumps.begin(), jumps.end(), [&](const TableJump& other) {
+            return other.Below == jump->Below;
+        });
+        if (known == jumps.end()) {
+            jumps.push_back(*jump);
+        } else {
+            known->Energy = std::min(known->Energy, jump->Energy);
+        }
+    }
+    return jumps;
+}
+
 Content contentOf(const std::vector<FigureSeries>& series, const FigureOptions& options) {
     Content content;
     Extent energies;
@@ -150,21 +177,44 @@ Content contentOf(const std::vector<FigureSeries>& series, const FigureOptions& 
         const FigureSeries& one = series[k];
         const std::string name = one.Element + " (" + one.DataSet + ") f";
         FigureCurve f1{k,  one.Element, one.DataSet, false, name + Prime, figureSeriesColour(k),
-                       {}, {}};
+                       {}, {},          {}};
         FigureCurve f2{
-            k, one.Element, one.DataSet, true, name + DoublePrime, figureSeriesColour(k), {}, {}};
+            k,  one.Element, one.DataSet, true, name + DoublePrime, figureSeriesColour(k),
+            {}, {},          {}};
         const std::size_t count = std::min({one.Energy.size(), one.F1.size(), one.F2.size()});
-        for (std::size_t i = 0; i < count; ++i) {
-            const double energy = one.Energy[i];
-            if (!(energy >= content.EnergyMin && energy <= content.EnergyMax)) {
-                continue;
+        const std::vector<TableJump> jumps = jumpsOf(one, count);
+        const auto inRange = [&](double energy) {
+            return energy >= content.EnergyMin && energy <= content.EnergyMax;
+        };
+        const auto addVertex = [&](double energy, std::size_t point, bool step) {
+            if (step) {
+                f1.StepVertices.push_back(f1.Energy.size());
+                f2.StepVertices.push_back(f2.Energy.size());
             }
             f1.Energy.push_back(energy);
-            f1.Value.push_back(one.F1[i]);
+            f1.Value.push_back(one.F1[point]);
             f2.Energy.push_back(energy);
-            f2.Value.push_back(one.F2[i]);
+            f2.Value.push_back(one.F2[point]);
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            const double energy = one.Energy[i];
+            if (!inRange(energy)) {
+                continue;
+            }
+            addVertex(energy, i, false);
             content.Factors.take(one.F1[i]);
             content.Factors.take(one.F2[i]);
+            const auto jump = std::find_if(jumps.begin(), jumps.end(),
+                                           [i](const TableJump& j) { return j.Below == i; });
+            if (jump != jumps.end() && i + 1 < count && inRange(one.Energy[i + 1])) {
+                // Each side's values up to the jump's energy, then the rise between them there.
+                if (jump->Energy != energy) {
+                    addVertex(jump->Energy, i, true);
+                }
+                if (jump->Energy != one.Energy[i + 1]) {
+                    addVertex(jump->Energy, i + 1, true);
+                }
+            }
         }
         content.Curves.push_back(std::move(f1));
         content.Curves.push_back(std::move(f2));

@@ -16,6 +16,8 @@ struct FigureEdgeMark {
 };
 
 /// The tabulated points of one element from one data set (or a scan), as a figure draws them.
+/// At each of its edges the table's own jump there (findTableJump) is drawn as a vertical step;
+/// a scan, given no edges, is drawn through its points alone.
 struct FigureSeries {
     std::string Element;        // "Se"
     std::string DataSet;        // "Sasaki", "scan: se.xdi"
@@ -58,7 +60,10 @@ struct FigureAxis {
 };
 
 /// One curve: f′ (solid) or f″ (dashed) of one series, through its tabulated points within the
-/// energy range, at their own energies and values.
+/// energy range, at their own energies and values. Where the table jumps at an edge, two
+/// vertices at the jump's energy, the lower side's value then the upper side's, make the jump
+/// a vertical step; the one that would fall on a tabulated point (an edge on the point above
+/// the jump) is left out.
 struct FigureCurve {
     std::size_t Series = 0;
     std::string Element; // of the series
@@ -66,8 +71,9 @@ struct FigureCurve {
     bool IsF2 = false;
     std::string Label; // as the legend names it: "Se (Sasaki) f′"
     toolkit::Colour Colour;
-    std::vector<double> Energy; // eV
-    std::vector<double> Value;  // electrons
+    std::vector<double> Energy;            // eV
+    std::vector<double> Value;             // electrons
+    std::vector<std::size_t> StepVertices; // the indices of the steps' vertices, ascending
 };
 
 /// An edge inside the energy range: a thin vertical line with its label at the top.

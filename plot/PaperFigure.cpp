@@ -3,6 +3,8 @@
 #include "data/Real.h"
 #include "plot/FigureText.h"
 
+#include <algorithm>
+
 namespace vortela {
 
 namespace {
@@ -58,6 +60,10 @@ void drawCurves(toolkit::FigureCanvas& canvas, const FigureDescription& figure) 
     canvas.beginGroup("markers");
     for (const FigureCurve& curve : figure.Curves) {
         for (std::size_t k = 0; k < curve.Energy.size(); ++k) {
+            // A step's vertices are no tabulated points.
+            if (std::binary_search(curve.StepVertices.begin(), curve.StepVertices.end(), k)) {
+                continue;
+            }
             canvas.disc({figure.x(curve.Energy[k]), figure.y(curve.Value[k])}, style::MarkerRadius,
                         curve.Colour);
         }

@@ -843,6 +843,11 @@ py::dict figureData(py::handle elements, py::handle dataSet, py::handle energyRa
         one["dashed"] = curve.IsF2;
         one["energy_eV"] = arrayOf(curve.Energy);
         one["value"] = arrayOf(curve.Value);
+        py::list steps;
+        for (std::size_t index : curve.StepVertices) {
+            steps.append(index);
+        }
+        one["step_vertices"] = steps;
         curves.append(one);
     }
     answer["curves"] = curves;
@@ -1130,10 +1135,17 @@ size_pt (width, height in points), font_size, frame (left, top, right, bottom in
 the top-left corner), energy_range_eV and factor_range (the frame's bounds), energy_unit_eV
 (1 or 1000 for keV), energy_axis, factor_axis and wavelength_axis (None unless asked; each a
 dict of title, range, ticks, labels and minor_ticks in the axis's unit), curves (a list of
-dicts: element, data_set, factor "f'" or "f''", label, colour "#rrggbb", dashed, and the
-tabulated points in range as energy_eV and value arrays), edges (label such as "Se K",
+dicts: element, data_set, factor "f'" or "f''", label, colour "#rrggbb", dashed, the
+vertices drawn as energy_eV and value arrays, and step_vertices), edges (label such as "Se K",
 energy_eV, label_box), legend (box, inside_frame, entries), markers and warnings (what a
 scan's reader passed over). The arguments are plot's.
+
+A curve's vertices are the tabulated points in range and, where a table jumps at an edge, a
+vertical step: two vertices at the edge energy (the middle of the table's two points across the
+jump where the edge table puts the edge beside them), the first with the value of the point
+below the jump, the second with that of the point above. Where the edge falls on the point
+above, that point is the step's top and only the first is added. step_vertices lists the
+indices of these added vertices; markers are drawn at the others.
 
 >>> figure = vortela.figure_data("Se", data_set=["sasaki", "henke"])
 >>> [curve["label"] for curve in figure["curves"]]

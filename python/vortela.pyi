@@ -97,4 +97,6 @@ def figure_data(elements: Element | list[Element], *, data_set: str | list[str] 
                 size: str | None = None, font_size: float | None = None,
                 wavelength_axis: bool = False, markers: bool = False, data_dir: DataDir = None
                 ) -> dict[str, Any]:
-    """What plot(..., style="paper") draws: frame, axes, curves, edges and legend."""
+    """What plot(..., style="paper") draws: frame, axes, curves, edges and legend. A table's
+    jump at an edge is a vertical step: two vertices at the edge energy, listed in a curve's
+    step_vertices."""

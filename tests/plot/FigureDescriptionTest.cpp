@@ -161,8 +161,9 @@ TEST(FigureDescription, CurvesKeepTheTabulatedPointsInRangeAndFitTheFrame) {
     EXPECT_EQ(figure.Curves[3].Label, "Se (Henke) f\xE2\x80\xB3");
     EXPECT_TRUE(figure.Curves[1].IsF2);
     EXPECT_FALSE(figure.Curves[0].Colour == figure.Curves[2].Colour);
-    // Points from 700 to 1300 eV, the ends included, at their own values.
-    EXPECT_EQ(figure.Curves[0].Energy.size(), 31u);
+    // Points from 700 to 1300 eV, the ends included, at their own values, and the step's foot
+    // at the edge on the point above the jump.
+    EXPECT_EQ(figure.Curves[0].Energy.size(), 32u);
     EXPECT_EQ(figure.Curves[0].Energy.front(), 700);
     EXPECT_EQ(figure.Curves[0].Energy.back(), 1300);
     EXPECT_EQ(figure.Curves[1].Value.front(), 0.5);
@@ -186,6 +187,105 @@ TEST(FigureDescription, CurvesKeepTheTabulatedPointsInRangeAndFitTheFrame) {
     EXPECT_TRUE(figure.Legend.InsideFrame);
     EXPECT_EQ(figure.Legend.Entries.size(), 4u);
     EXPECT_FALSE(legendMeetsACurve(figure));
+}
+
+// A table whose f″ jumps from 0.5 to 4 at the point `firstAbove`; f′ numbers the points.
+FigureSeries stepTable(const std::vector<double>& energy, std::size_t firstAbove, double edge) {
+    FigureSeries series{"Se", "Chantler", energy, {}, {}, {}};
+    if (edge > 0) {
+        series.Edges = {{"Se K", edge}};
+    }
+    for (std::size_t k = 0; k < energy.size(); ++k) {
+        series.F1.push_back(-static_cast<double>(k));
+        series.F2.push_back(k < firstAbove ? 0.5 : 4);
+    }
+    return series;
+}
+
+TEST(FigureDescription, TablesJumpAtEdgesInVerticalSteps) {
+    struct Vertex {
+        double Energy;
+        std::size_t Point; // whose values it carries; a step's vertex where the energies differ
+    };
+    struct Case {
+        const char* Name;
+        std::vector<double> Energy;
+        std::size_t FirstAbove;
+        double Edge; // 0: none, as for a scan
+        double RangeMax;
+        std::vector<Vertex> Expected;
+    };
+    const std::vector<double> seK{12640, 12650, 12655.05, 12660.55, 12670, 12680};
+    const std::vector<Case> cases{
+        {"a bracket around the edge steps at the edge",
+         seK,
+         3,
+         12658,
+         12680,
+         {{12640, 0},
+          {12650, 1},
+          {12655.05, 2},
+          {12658, 2},
+          {12658, 3},
+          {12660.55, 3},
+          {12670, 4},
+          {12680, 5}}},
+        {"a jump beside the edge steps at its middle",
+         {12630, 12640, 12645, 12650},
+         2,
+         12658,
+         12650,
+         {{12630, 0}, {12640, 1}, {12642.5, 1}, {12642.5, 2}, {12645, 2}, {12650, 3}}},
+        {"an edge on the point above the jump is the step's top",
+         {980, 1000, 1020},
+         1,
+         1000,
+         1020,
+         {{980, 0}, {1000, 0}, {1000, 1}, {1020, 2}}},
+        {"both sides at one energy step already",
+         {990, 1000, 1000, 1010},
+         2,
+         1000,
+         1010,
+         {{990, 0}, {1000, 1}, {1000, 2}, {1010, 3}}},
+        {"no rise within reach of the edge",
+         {12590, 12600, 12610, 12700},
+         2,
+         12658,
+         12700,
+         {{12590, 0}, {12600, 1}, {12610, 2}, {12700, 3}}},
+        {"a range that cuts the bracket",
+         seK,
+         3,
+         12658,
+         12657,
+         {{12640, 0}, {12650, 1}, {12655.05, 2}}},
+        {"no edge", seK, 3, 0, 12662, {{12640, 0}, {12650, 1}, {12655.05, 2}, {12660.55, 3}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const FigureSeries series = stepTable(test.Energy, test.FirstAbove, test.Edge);
+        FigureOptions options;
+        options.EnergyMin = test.Energy.front();
+        options.EnergyMax = test.RangeMax;
+        const FigureDescription figure = describeFigure({series}, options);
+        ASSERT_EQ(figure.Curves.size(), 2u);
+        std::vector<std::size_t> steps;
+        for (std::size_t k = 0; k < test.Expected.size(); ++k) {
+            if (test.Expected[k].Energy != series.Energy[test.Expected[k].Point]) {
+                steps.push_back(k);
+            }
+        }
+        for (const FigureCurve& curve : figure.Curves) {
+            const std::vector<double>& values = curve.IsF2 ? series.F2 : series.F1;
+            ASSERT_EQ(curve.Energy.size(), test.Expected.size());
+            for (std::size_t k = 0; k < test.Expected.size(); ++k) {
+                EXPECT_EQ(curve.Energy[k], test.Expected[k].Energy) << k;
+                EXPECT_EQ(curve.Value[k], values[test.Expected[k].Point]) << k;
+            }
+            EXPECT_EQ(curve.StepVertices, steps);
+        }
+    }
 }
 
 TEST(FigureDescription, EnergiesFromTenThousandEvAreInKevAndEdgesOutsideAreLeftOut) {

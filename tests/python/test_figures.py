@@ -1,5 +1,6 @@
 """Paper figures (plot --style paper) from vortela-cli and the module: the files parse, their
-curves are the tabulated points mapped exactly, their texts name the axes and curves, the
+curves are the tabulated points mapped exactly (with a table's jump at an edge drawn as a vertical
+step), their texts name the axes and curves, the
 legend covers no curve, and the PNG has the size asked."""
 
 import os
@@ -42,8 +43,35 @@ def figure_of(elements, data_sets, energy_range, extra):
                                wavelength_axis="--wavelength-axis" in extra, data_dir=DATA_DIR)
 
 
+def with_steps(points, curve):
+    """The table's points with the curve's step vertices put in, each checked: a pair at one
+    energy between the points either side, the first with the value below, the second with the
+    value above; or, where the edge falls on the point above, the first alone at its energy."""
+    drawn = list(zip(curve["energy_eV"], curve["value"]))
+    steps = curve["step_vertices"]
+    assert len(drawn) == len(points) + len(steps)
+    vertices, taken, index = [], 0, 0
+    while index < len(drawn):
+        if index not in steps:
+            vertices.append(points[taken])
+            taken, index = taken + 1, index + 1
+            continue
+        (below_energy, below), (above_energy, above) = points[taken - 1], points[taken]
+        energy, value = drawn[index]
+        assert below_energy < energy <= above_energy and value == below
+        vertices.append(drawn[index])
+        if index + 1 in steps:
+            assert drawn[index + 1] == (energy, above) and energy < above_energy
+            vertices.append(drawn[index + 1])
+            index += 1
+        else:
+            assert energy == above_energy
+        index += 1
+    return vertices
+
+
 def expected_curves(figure, elements, data_sets):
-    """Each curve's points as the table gives them, mapped onto the frame, in drawing order."""
+    """Each curve's vertices as the table gives them, mapped onto the frame, in drawing order."""
     left, top, right, bottom = figure["frame"]
     low, high = figure["energy_range_eV"]
     bottom_value, top_value = figure["factor_range"]
@@ -52,10 +80,12 @@ def expected_curves(figure, elements, data_sets):
         for element in elements:
             rows = vortela.table(element, data_set, data_dir=DATA_DIR)
             rows = rows[(rows["energy_eV"] >= low) & (rows["energy_eV"] <= high)]
-            x = left + (rows["energy_eV"] - low) / (high - low) * (right - left)
             for factor in ("fp", "fpp"):
-                y = bottom - (rows[factor] - bottom_value) / (top_value - bottom_value) * (bottom - top)
-                curves.append(list(zip(x, y)))
+                vertices = with_steps(list(zip(rows["energy_eV"], rows[factor])),
+                                      figure["curves"][len(curves)])
+                curves.append([(left + (energy - low) / (high - low) * (right - left),
+                                bottom - (value - bottom_value) / (top_value - bottom_value) * (bottom - top))
+                               for energy, value in vertices])
     return curves
 
 
@@ -200,16 +230,41 @@ def test_png_has_the_size_asked_at_its_resolution(tmp_path, size, dpi, inches):
     assert abs(height - inches[1] * dots) <= dots / 144 + 1
 
 
-def test_markers_sit_on_every_drawn_point(tmp_path):
+def test_markers_sit_on_every_tabulated_point(tmp_path):
     out = tmp_path / "figure.svg"
     result = run_cli("plot", "Cu", "--style", "paper", "--markers", "--energy-range", "8800:9200",
                      "--out", out, data=DATA_DIR)
     assert result.returncode == 0, result.stderr
     root = ElementTree.parse(out).getroot()
-    points = {point for curve in svg_paths(root, "curves") for point in curve}
+    figure = vortela.figure_data("Cu", energy_range=(8800, 9200), markers=True, data_dir=DATA_DIR)
+    points = {point for curve, described in zip(svg_paths(root, "curves"), figure["curves"])
+              for k, point in enumerate(curve) if k not in described["step_vertices"]}
     (markers,) = [g for g in root.iter(SVG + "g") if g.get("id") == "markers"]
     centres = {(float(c.get("cx")), float(c.get("cy"))) for c in markers.iter(SVG + "circle")}
     assert centres == points
+
+
+def test_chantlers_bracket_at_se_k_is_a_vertical_step(tmp_path):
+    energy_range = (12600, 12720)
+    out = plot(tmp_path, "figure.svg", ["Se"], ["chantler"], energy_range, [])
+    figure = vortela.figure_data("Se", data_set="chantler", energy_range=energy_range,
+                                 data_dir=DATA_DIR)
+    rows = vortela.table("Se", "chantler", data_dir=DATA_DIR)
+    below = rows[abs(rows["energy_eV"] - 12655.05) < 0.01][0]
+    above = rows[abs(rows["energy_eV"] - 12660.55) < 0.01][0]
+    edge = vortela.edges("Se", data_dir=DATA_DIR)["K"]
+    assert below["energy_eV"] < edge < above["energy_eV"]
+    for curve, path, factor in zip(figure["curves"], svg_paths(ElementTree.parse(out).getroot(), "curves"),
+                                   ("fp", "fpp")):
+        first, second = curve["step_vertices"]
+        assert second == first + 1
+        assert list(curve["energy_eV"][first - 1:second + 2]) == pytest.approx(
+            [below["energy_eV"], edge, edge, above["energy_eV"]])
+        assert list(curve["value"][first - 1:second + 2]) == pytest.approx(
+            [below[factor], below[factor], above[factor], above[factor]])
+        # Drawn straight up or down: one x, the two sides' heights.
+        (x1, y1), (x2, y2) = path[first], path[second]
+        assert x1 == x2 and y1 != y2
 
 
 def test_a_scan_beside_its_element_is_named_and_keeps_the_elements_edge():
