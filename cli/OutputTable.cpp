@@ -1,5 +1,7 @@
 #include "cli/OutputTable.h"
 
+#include "data/Utf8.h"
+
 #include <algorithm>
 #include <ostream>
 #include <utility>
@@ -171,21 +173,8 @@ void appendJsonString(std::string& out, std::string_view text) {
         }
         // A whole UTF-8 character is kept; a byte that starts none is read as Latin-1, so the
         // text stays valid UTF-8 whatever a file or a path held.
-        const std::size_t length = byte >= 0xC2 && byte <= 0xDF   ? 2
-                                   : byte >= 0xE0 && byte <= 0xEF ? 3
-                                   : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                                                  : 0;
-        bool whole = length > 0 && k + length <= text.size();
-        if (whole) {
-            const auto second = static_cast<unsigned char>(text[k + 1]);
-            const unsigned char low = byte == 0xE0 ? 0xA0 : byte == 0xF0 ? 0x90 : 0x80;
-            const unsigned char high = byte == 0xED ? 0x9F : byte == 0xF4 ? 0x8F : 0xBF;
-            whole = second >= low && second <= high;
-            for (std::size_t j = 2; whole && j < length; ++j) {
-                whole = (static_cast<unsigned char>(text[k + j]) & 0xC0) == 0x80;
-            }
-        }
-        if (whole) {
+        const std::size_t length = utf8CharacterLength(text, k);
+        if (length > 0) {
             out.append(text.substr(k, length));
             k += length;
         } else {

@@ -2,6 +2,7 @@
 
 #include "data/Elements.h"
 #include "data/FileError.h"
+#include "data/Utf8.h"
 #include "scan/ScanError.h"
 
 #include <algorithm>
@@ -344,30 +345,10 @@ void splitValuesInto(std::string_view text, int line, const Messages& messages,
 
 // Whether the whole line is valid UTF-8 (overlong forms and surrogates count as not).
 bool isUtf8(std::string_view text) {
-    std::size_t k = 0;
-    while (k < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[k]);
-        if (byte < 0x80) {
-            ++k;
-            continue;
-        }
-        const std::size_t length = byte >= 0xC2 && byte <= 0xDF   ? 2
-                                   : byte >= 0xE0 && byte <= 0xEF ? 3
-                                   : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                                                  : 0;
-        if (length == 0 || k + length > text.size()) {
+    for (std::size_t k = 0; k < text.size();) {
+        const std::size_t length = utf8CharacterLength(text, k);
+        if (length == 0) {
             return false;
-        }
-        const auto second = static_cast<unsigned char>(text[k + 1]);
-        const unsigned char low = byte == 0xE0 ? 0xA0 : byte == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = byte == 0xED ? 0x9F : byte == 0xF4 ? 0x8F : 0xBF;
-        if (second < low || second > high) {
-            return false;
-        }
-        for (std::size_t j = 2; j < length; ++j) {
-            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) {
-                return false;
-            }
         }
         k += length;
     }

@@ -1,6 +1,7 @@
 #include "toolkit/canvas/SvgCanvas.h"
 
 #include "toolkit/canvas/Fonts.h"
+#include "toolkit/canvas/SvgText.h"
 
 #include <QFontMetrics>
 #include <QString>
@@ -36,50 +37,13 @@ std::string number(double value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string colourText(Colour colour) {
-    constexpr char digits[] = "0123456789abcdef";
-    std::string text = "#";
-    for (std::uint8_t c : {colour.r, colour.g, colour.b}) {
-        text += digits[c >> 4];
-        text += digits[c & 15];
-    }
-    return text;
-}
-
-// Text as XML character data or an attribute value; characters XML cannot hold are dropped.
-std::string escaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 int penWidthOf(const Pen& pen) {
     return std::max(pen.width, 1);
 }
 
 // Attributes of the group that strokes and ellipses of a pen share.
 std::string strokeGroup(Colour colour, int width) {
-    std::string group = "fill=\"none\" stroke=\"" + colourText(colour) + "\"";
+    std::string group = "fill=\"none\" stroke=\"" + svgColour(colour) + "\"";
     if (width != 1) {
         group += " stroke-width=\"" + number(width) + "\"";
     }
@@ -134,7 +98,7 @@ void SvgCanvas::addSegment(Point from, Point to) {
                            0,
                            0,
                            0,
-                           line + " stroke=\"" + colourText(brush.colour) + "\"" + width + "/>"});
+                           line + " stroke=\"" + svgColour(brush.colour) + "\"" + width + "/>"});
     }
     shapes_.push_back({{},
                        false,
@@ -142,7 +106,7 @@ void SvgCanvas::addSegment(Point from, Point to) {
                        0,
                        0,
                        0,
-                       line + " stroke=\"" + colourText(pen.colour) + "\"" + width +
+                       line + " stroke=\"" + svgColour(pen.colour) + "\"" + width +
                            " stroke-dasharray=\"" + number(3 * stepLength) + "\"/>"});
 }
 
@@ -171,7 +135,7 @@ void SvgCanvas::rectangle(int x1, int y1, int x2, int y2) {
                  0,
                  rectElement(bound(left + penWidth), bound(top + penWidth),
                              double(width - 2 * penWidth), double(height - 2 * penWidth),
-                             "fill=\"" + colourText(brush.colour) + "\"")});
+                             "fill=\"" + svgColour(brush.colour) + "\"")});
         }
         // The dot pattern runs along each edge from corner pixel to corner pixel.
         const Point corners[] = {{int(left), int(top)},
@@ -192,13 +156,13 @@ void SvgCanvas::rectangle(int x1, int y1, int x2, int y2) {
                            0,
                            0,
                            rectElement(bound(left), bound(top), double(width), double(height),
-                                       "fill=\"" + colourText(pen.colour) + "\"")});
+                                       "fill=\"" + svgColour(pen.colour) + "\"")});
         return;
     }
     // The stroke is centred on the path, so the path runs half a pen inside the box.
     const double half = penWidth / 2.0;
-    std::string attributes = "fill=\"" + (brush.solid ? colourText(brush.colour) : "none") +
-                             "\" stroke=\"" + colourText(pen.colour) + "\"";
+    std::string attributes = "fill=\"" + (brush.solid ? svgColour(brush.colour) : "none") +
+                             "\" stroke=\"" + svgColour(pen.colour) + "\"";
     if (penWidth != 1) {
         attributes += " stroke-width=\"" + number(penWidth) + "\"";
     }
@@ -217,11 +181,11 @@ std::string SvgCanvas::ellipseShape(int width, int height, int penWidth) {
     if (penWidth * 2 > width || penWidth * 2 > height) {
         // No inside is left: the bitmap paints the whole ellipse with the pen.
         shape += " rx=\"" + number(width / 2.0) + "\" ry=\"" + number(height / 2.0) +
-                 "\" stroke=\"none\" fill=\"" + colourText(pen.colour) + "\"";
+                 "\" stroke=\"none\" fill=\"" + svgColour(pen.colour) + "\"";
     } else {
         shape += " rx=\"" + number((width - penWidth) / 2.0) + "\" ry=\"" +
                  number((height - penWidth) / 2.0) + "\" fill=\"" +
-                 (brush.solid ? colourText(brush.colour) : std::string("none")) + "\"";
+                 (brush.solid ? svgColour(brush.colour) : std::string("none")) + "\"";
     }
     const auto [place, added] = ellipseIds_.try_emplace(shape, "e" + number(ellipseIds_.size()));
     if (added) {
@@ -258,7 +222,7 @@ void SvgCanvas::fillRect(const Rect& rect) {
                        0,
                        0,
                        rectElement(bound(rect.left), bound(rect.top), double(width), double(height),
-                                   "fill=\"" + colourText(brush.colour) + "\"")});
+                                   "fill=\"" + svgColour(brush.colour) + "\"")});
 }
 
 void SvgCanvas::addText(int x, int y, const std::string& text, const std::string& clipId) {
@@ -267,15 +231,15 @@ void SvgCanvas::addText(int x, int y, const std::string& text, const std::string
     }
     const QFont qfont = makeQFont(font, ScreenDotsPerInch);
     const int ascent = QFontMetrics(qfont).ascent();
-    const std::string group = "font-family=\"" + escaped(qfont.family().toStdString()) +
+    const std::string group = "font-family=\"" + xmlEscaped(qfont.family().toStdString()) +
                               "\" font-size=\"" + number(qfont.pixelSize()) + "\" fill=\"" +
-                              colourText(font.colour) + "\"";
+                              svgColour(font.colour) + "\"";
     std::string element =
         "<text x=\"" + number(bound(x)) + "\" y=\"" + number(bound(double(y) + ascent)) + "\"";
     if (!clipId.empty()) {
         element += " clip-path=\"url(#" + clipId + ")\"";
     }
-    shapes_.push_back({group, false, 0, 0, 0, 0, element + ">" + escaped(text) + "</text>"});
+    shapes_.push_back({group, false, 0, 0, 0, 0, element + ">" + xmlEscaped(text) + "</text>"});
 }
 
 void SvgCanvas::textOut(int x, int y, const std::string& text) {
@@ -333,7 +297,7 @@ std::string SvgCanvas::document(const std::string& title) const {
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" " +
                       size + " viewBox=\"0 0 " + number(width_) + " " + number(height_) +
-                      "\" xml:space=\"preserve\">\n<title>" + escaped(title) + "</title>\n";
+                      "\" xml:space=\"preserve\">\n<title>" + xmlEscaped(title) + "</title>\n";
     if (!definitions_.empty()) {
         out += "<defs>";
         for (const std::string& definition : definitions_) {

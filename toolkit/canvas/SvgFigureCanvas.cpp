@@ -1,5 +1,7 @@
 #include "toolkit/canvas/SvgFigureCanvas.h"
 
+#include "toolkit/canvas/SvgText.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -19,38 +21,8 @@ std::string number(double value) {
     return written == "-0" ? "0" : written;
 }
 
-std::string colourOf(Colour colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
-    return text;
-}
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            // Control bytes have no place in XML.
-            out += static_cast<unsigned char>(c) < 32 ? '?' : c;
-        }
-    }
-    return out;
-}
-
 std::string strokeAttributes(const Stroke& stroke) {
-    std::string attributes = " fill=\"none\" stroke=\"" + colourOf(stroke.colour) +
+    std::string attributes = " fill=\"none\" stroke=\"" + svgColour(stroke.colour) +
                              "\" stroke-width=\"" + number(stroke.width) + "\"";
     if (!stroke.dashes.empty()) {
         std::string dashes;
@@ -67,7 +39,7 @@ std::string strokeAttributes(const Stroke& stroke) {
 SvgFigureCanvas::SvgFigureCanvas(double width, double height) : width_(width), height_(height) {}
 
 void SvgFigureCanvas::beginGroup(const std::string& name) {
-    body_ += "<g id=\"" + escaped(name) + "\">\n";
+    body_ += "<g id=\"" + xmlEscaped(name) + "\">\n";
 }
 
 void SvgFigureCanvas::endGroup() {
@@ -89,9 +61,9 @@ void SvgFigureCanvas::rectangle(FigurePoint topLeft, FigurePoint bottomRight, Co
                                 const Stroke& outline) {
     body_ += "<rect x=\"" + number(topLeft.x) + "\" y=\"" + number(topLeft.y) + "\" width=\"" +
              number(bottomRight.x - topLeft.x) + "\" height=\"" +
-             number(bottomRight.y - topLeft.y) + "\" fill=\"" + colourOf(fill) + "\"";
+             number(bottomRight.y - topLeft.y) + "\" fill=\"" + svgColour(fill) + "\"";
     if (outline.width > 0) {
-        body_ += " stroke=\"" + colourOf(outline.colour) + "\" stroke-width=\"" +
+        body_ += " stroke=\"" + svgColour(outline.colour) + "\" stroke-width=\"" +
                  number(outline.width) + "\"";
     }
     body_ += "/>\n";
@@ -99,14 +71,14 @@ void SvgFigureCanvas::rectangle(FigurePoint topLeft, FigurePoint bottomRight, Co
 
 void SvgFigureCanvas::disc(FigurePoint centre, double radius, Colour fill) {
     body_ += "<circle cx=\"" + number(centre.x) + "\" cy=\"" + number(centre.y) + "\" r=\"" +
-             number(radius) + "\" fill=\"" + colourOf(fill) + "\"/>\n";
+             number(radius) + "\" fill=\"" + svgColour(fill) + "\"/>\n";
 }
 
 void SvgFigureCanvas::text(FigurePoint at, const std::string& text, const FigureFont& font,
                            TextAnchor anchor, double degrees) {
     body_ += "<text x=\"" + number(at.x) + "\" y=\"" + number(at.y) + "\" font-family=\"" +
-             escaped(font.fallbacks.empty() ? font.family : font.fallbacks) + "\" font-size=\"" +
-             number(font.size) + "\" fill=\"" + colourOf(font.colour) + "\"";
+             xmlEscaped(font.fallbacks.empty() ? font.family : font.fallbacks) + "\" font-size=\"" +
+             number(font.size) + "\" fill=\"" + svgColour(font.colour) + "\"";
     if (anchor != TextAnchor::Start) {
         body_ += anchor == TextAnchor::Middle ? " text-anchor=\"middle\"" : " text-anchor=\"end\"";
     }
@@ -114,7 +86,7 @@ void SvgFigureCanvas::text(FigurePoint at, const std::string& text, const Figure
         body_ += " transform=\"rotate(" + number(-degrees) + " " + number(at.x) + " " +
                  number(at.y) + ")\"";
     }
-    body_ += ">" + escaped(text) + "</text>\n";
+    body_ += ">" + xmlEscaped(text) + "</text>\n";
 }
 
 std::string SvgFigureCanvas::document(const std::string& title) const {
@@ -123,7 +95,7 @@ std::string SvgFigureCanvas::document(const std::string& title) const {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
            width + "pt\" height=\"" + height + "pt\" viewBox=\"0 0 " + width + " " + height +
-           "\">\n<title>" + escaped(title) + "</title>\n" + body_ + "</svg>\n";
+           "\">\n<title>" + xmlEscaped(title) + "</title>\n" + body_ + "</svg>\n";
 }
 
 } // namespace toolkit
