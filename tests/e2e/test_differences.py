@@ -21,9 +21,9 @@ class DifferencesTest(unittest.TestCase):
 
             main.save_image()
             dialog = main.program.wait_window("Save As")
-            # A bare name without a dot: the dialog starts in the working directory, and the
-            # program adds ".bmp".
-            harness.type_text("diagram")
+            # A name without a dot, in the scenario's folder (the dialog opens in the home
+            # folder, which is not the test's to write): the program adds ".bmp".
+            harness.type_text(str(scenario.dir / "diagram"))
             harness.key("Return")
             main.program.wait_closed(dialog)
             saved = scenario.dir / "diagram.bmp"

@@ -69,7 +69,10 @@ class PrintTest(unittest.TestCase):
             # The client area at the page's top-left corner at its size on the screen: 300
             # dots per inch on paper for 96 pixels per inch on the screen.
             width, height = (round(n * 300 / 96) for n in harness.CLIENT_SIZE)
-            self.assertEqual(screen.pixel(100, 100), harness.WINDOW_GREY, "the window's grey")
+            # The window's top-left corner is mostly its grey, whatever texts cross it.
+            corner = [screen.pixel(x, y) for x in range(20, 120, 2) for y in range(20, 120, 2)]
+            self.assertEqual(max(set(corner), key=corner.count), harness.WINDOW_GREY,
+                             "the window's grey")
             white = harness.WHITE
             across = [x for x in range(0, screen.width, 2) if screen.pixel(x, 100) != white]
             down = [y for y in range(0, screen.height, 2) if screen.pixel(100, y) != white]

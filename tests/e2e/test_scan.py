@@ -14,8 +14,8 @@ XDI_DATA = Path(os.environ.get("VORTELA_XDI_DIR",
                                harness.REPO.parent / "shared" / "data" / "xdi")) / "data"
 COPPER_SCAN = XDI_DATA / "cu_metal_rt.xdi"
 # The "Scan columns" dialog's places, in its client area (app/ScanColumnsDialog.cpp).
-SIGNAL_LIST = (166, 122, 256, 96)
-OK_BUTTON = (266 + 37, 243 + 12)
+SIGNAL_LIST = (226, 122, 306, 96)
+OK_BUTTON = (376 + 37, 243 + 12)
 
 
 def choose_from_menus(main, *keys):
