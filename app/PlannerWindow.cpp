@@ -141,17 +141,15 @@ std::optional<std::optional<EdgeRange>> rangeOfText(const std::string& text, boo
     if (colon == std::string::npos) {
         return std::nullopt;
     }
-    double from = 0;
-    double to = 0;
+    EdgeRange range;
     const char* end = text.data() + text.size();
     const bool read =
-        std::from_chars(text.data(), text.data() + colon, from).ptr == text.data() + colon &&
-        std::from_chars(text.data() + colon + 1, end, to).ptr == end && std::isfinite(from) &&
-        std::isfinite(to) && from < to && (below ? to <= 0 : from >= 0);
-    if (!read) {
+        std::from_chars(text.data(), text.data() + colon, range.from).ptr == text.data() + colon &&
+        std::from_chars(text.data() + colon + 1, end, range.to).ptr == end;
+    if (!read || !isFitRangeOnItsSide(range, below)) {
         return std::nullopt;
     }
-    return std::optional<EdgeRange>(EdgeRange{from, to});
+    return std::optional<EdgeRange>(range);
 }
 
 std::string badRangeMessage(bool below) {

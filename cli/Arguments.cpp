@@ -306,7 +306,7 @@ std::optional<ArgumentError> readEdgeRange(std::string_view option, std::string_
         return badInput("--" + std::string(option) + ": cannot read " + quoted(text) +
                         " as FROM:TO in eV from the edge, e.g. " + example);
     }
-    if (!(*from < *to) || (below ? *to > 0 : *from < 0)) {
+    if (!isFitRangeOnItsSide(EdgeRange{*from, *to}, below)) {
         return badInput("--" + std::string(option) + ": " + quoted(text) + " must go up, " +
                         (below ? "below" : "above") + " the edge, e.g. " + example);
     }

@@ -323,7 +323,7 @@ std::optional<EdgeRange> edgeRangeOf(const char* name, py::handle value) {
     const py::sequence pair = py::reinterpret_borrow<py::sequence>(value);
     const Real from = offsetOf(name, pair[0]);
     const Real to = offsetOf(name, pair[1]);
-    if (!std::isfinite(from) || !std::isfinite(to) || !(from < to) || (below ? to > 0 : from < 0)) {
+    if (!isFitRangeOnItsSide(EdgeRange{from, to}, below)) {
         throw ArgumentError(std::string(name) + ": (" + formatShortest(from) + ", " +
                             formatShortest(to) + ") must go up, " + (below ? "below" : "above") +
                             " the edge, e.g. " + example);

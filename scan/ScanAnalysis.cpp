@@ -847,4 +847,9 @@ ScanResult analyseScanTable(const ScanTable& table, const ScanOptions& options,
     return result;
 }
 
+bool isFitRangeOnItsSide(const EdgeRange& range, bool belowEdge) {
+    return std::isfinite(range.from) && std::isfinite(range.to) && range.from < range.to &&
+           (belowEdge ? range.to <= 0 : range.from >= 0);
+}
+
 } // namespace vortela

@@ -35,6 +35,10 @@ struct EdgeRange {
     Real to = 0;
 };
 
+/// Whether range is one the fit can take: finite, rising, and on its side of the edge (ending
+/// at or below it for the pre-edge range, starting at or above it for the post-edge one).
+bool isFitRangeOnItsSide(const EdgeRange& range, bool belowEdge);
+
 /// The ranges the user sets for the fit; an empty one takes the default above.
 struct FitRanges {
     std::optional<EdgeRange> below;
