@@ -2,7 +2,6 @@
 
 #include "cli/DataFolder.h"
 #include "cli/FactorValues.h"
-#include "cli/MappedFile.h"
 #include "cli/NumberFormat.h"
 #include "cli/OutputTable.h"
 #include "cli/PhasingFormats.h"
@@ -10,6 +9,7 @@
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
+#include "data/MappedFile.h"
 #include "data/SinglePrecision.h"
 #include "plan/PlanTable.h"
 #include "plan/WavelengthPlan.h"

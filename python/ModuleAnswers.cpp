@@ -5,11 +5,11 @@
 #include "cli/DataFolder.h"
 #include "cli/DataSetNames.h"
 #include "cli/FactorValues.h"
-#include "cli/MappedFile.h"
 #include "cli/NumberFormat.h"
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
+#include "data/MappedFile.h"
 #include "plan/PlanInput.h"
 #include "plan/PlanSource.h"
 #include "query/NearestPoint.h"
@@ -173,7 +173,7 @@ ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataS
     curve.dataSet = dataSet;
     const std::string path = cli::dataFilePath(folder, factorFileName(dataSet));
     {
-        const cli::MappedFile file(path);
+        const MappedFile file(path);
         try {
             cli::readElementCurve(file.bytes(), path, dataSet, z, *curve.slot);
         } catch (const cli::InputError& e) {

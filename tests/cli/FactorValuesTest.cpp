@@ -1,11 +1,11 @@
 #include "cli/FactorValues.h"
 
 #include "cli/DataSetNames.h"
-#include "cli/MappedFile.h"
 #include "data/EdgeTable.h"
 #include "data/Elements.h"
 #include "data/FileError.h"
 #include "data/Loader.h"
+#include "data/MappedFile.h"
 #include "data/NumberText.h"
 #include "query/EnergyQuery.h"
 
