@@ -322,9 +322,39 @@ bool findFactorRecord(std::span<const unsigned char> file, const std::string& fi
     return true;
 }
 
+namespace {
+
+// Whether every one of the first `count` points passes the checks of checkFactorPoints, in
+// one pass with no branch a point: a NaN fails every comparison and an infinity a bound, so
+// the comparisons alone also refuse what is not finite. Reading every element of a set checks
+// some 130 000 points; only a record that fails is gone over again to say where and why.
+bool factorPointsPass(const unsigned char* points, std::size_t count) {
+    bool pass = true;
+    float before = 0; // below every allowed energy, so the first point is above it
+    float twoBefore = -1;
+    for (std::size_t k = 0; k < count; ++k, points += PointRecordSize) {
+        const float energy = littleEndianFloat(points);
+        const float f1 = littleEndianFloat(points + 4);
+        const float f2 = littleEndianFloat(points + 8);
+        pass &= (energy >= static_cast<float>(LowestFactorEnergy)) &
+                (energy <= static_cast<float>(HighestFactorEnergy)) &
+                (std::abs(f1) < static_cast<float>(FactorMagnitudeLimit)) & (f2 >= 0) &
+                (f2 < static_cast<float>(FactorMagnitudeLimit)) & (energy >= before) &
+                !((energy == before) & (before == twoBefore));
+        twoBefore = before;
+        before = energy;
+    }
+    return pass;
+}
+
+} // namespace
+
 void checkFactorPoints(std::span<const unsigned char> points, std::size_t count,
                        const std::string& fileName, const std::string& symbol) {
     count = std::min(count, points.size() / PointRecordSize);
+    if (factorPointsPass(points.data(), count)) {
+        return;
+    }
     const auto valueAt = [&](std::size_t k, std::size_t field) {
         return littleEndianFloat(points.data() + k * PointRecordSize + 4 * field);
     };
