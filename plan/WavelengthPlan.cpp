@@ -299,10 +299,22 @@ WavelengthPlan planWavelengths(const CurveSlot& curve, const std::array<Real, Ed
     return plan;
 }
 
+namespace {
+
+// A wavelength's Bijvoet ratio, with its uncertainty where a scan gave one ("4.12 ± 0.15 %").
+std::string bijvoetText(const PlannedWavelength& wavelength) {
+    if (wavelength.bijvoetSigma && *wavelength.bijvoetSigma > 0) {
+        return formatFixed(wavelength.bijvoetRatio * 100, 0, 2) + " \xC2\xB1 " +
+               percentText(*wavelength.bijvoetSigma);
+    }
+    return percentText(wavelength.bijvoetRatio);
+}
+
+} // namespace
+
 std::string sadNoteOf(const WavelengthPlan& plan) {
-    return "SAD: collect at the peak, Bijvoet ratio " +
-           percentText(plan.at(WavelengthRole::Peak).bijvoetRatio) +
-           " (high remote: " + percentText(plan.at(WavelengthRole::HighRemote).bijvoetRatio) +
+    return "SAD: collect at the peak, Bijvoet ratio " + bijvoetText(plan.at(WavelengthRole::Peak)) +
+           " (high remote: " + bijvoetText(plan.at(WavelengthRole::HighRemote)) +
            ", with less absorption and radiation damage).";
 }
 

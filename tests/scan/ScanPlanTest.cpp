@@ -1,4 +1,5 @@
 #include "scan/ScanPlan.h"
+#include "data/NumberText.h"
 #include "plan/AnomalousSignal.h"
 #include "plan/PlanSource.h"
 #include "plan/PlanTable.h"
@@ -70,7 +71,14 @@ TEST(ScanPlanTest, PeakAndInflectionComeFromTheScan) {
     }
     EXPECT_TRUE(plan.separationNote.empty());
     EXPECT_FALSE(plan.peakAndInflectionInseparable);
-    EXPECT_NE(plan.sadNote.find("Bijvoet ratio"), std::string::npos);
+    // The peak's ratio carries the scan's uncertainty; the high remote, from the table, none.
+    ASSERT_GT(peak.bijvoetSigma.value_or(0), 0);
+    EXPECT_NE(plan.sadNote.find("Bijvoet ratio " + formatFixed(peak.bijvoetRatio * 100, 0, 2) +
+                                " \xC2\xB1 " + formatFixed(*peak.bijvoetSigma * 100, 0, 2) +
+                                " % (high remote: " + formatFixed(high.bijvoetRatio * 100, 0, 2) +
+                                " %,"),
+              std::string::npos)
+        << plan.sadNote;
     EXPECT_EQ(sourceNoteOf(plan), plan.scanNote);
     EXPECT_TRUE(plan.scanNote.starts_with("From the scan selenate.xdi (ln(i0/itrans)): f'' "
                                           "scaled to the table (Cromer-Liberman), scale 0.5000"))
