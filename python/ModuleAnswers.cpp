@@ -378,8 +378,9 @@ ScanResult analyseTable(const ScanTable& table, const ScanOptions& options,
 
 } // namespace
 
-ScanResult analyseModuleScan(const std::string& path, const ScanOptions& options,
+ScanResult analyseModuleScan(const std::string& path, ScanOptions options,
                              const std::filesystem::path& folder, const ScanReadingPoll& poll) {
+    options.poll = poll;
     return analyseTable(readScanFile(path, ScanLayout::Detect, poll), options, folder);
 }
 
@@ -393,6 +394,7 @@ WavelengthPlan planFromModuleScan(const std::string& path, ScanOptions options, 
                                                      table.elementSymbol + ", not " + symbol);
     }
     options.element = symbol;
+    options.poll = poll;
     const ScanResult result = analyseTable(table, options, folder);
     const ElementTables tables = readElementTables(folder.string(), options.dataSet, z);
     request.edge = result.summary.edge;

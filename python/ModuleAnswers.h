@@ -165,8 +165,9 @@ int planEdgeOfName(const std::string& name);
 /// does. Throws the scan library's ScanError as it comes, except when the element or the edge
 /// (given or the file's) is one the data set does not hold: NotHeldError then, with the same
 /// text.
-/// poll is called now and then while the file is read, and may throw to stop it.
-ScanResult analyseModuleScan(const std::string& path, const ScanOptions& options,
+/// poll is called now and then while the file is read and the scan analysed, and may throw to
+/// stop it.
+ScanResult analyseModuleScan(const std::string& path, ScanOptions options,
                              const std::filesystem::path& folder, const ScanReadingPoll& poll = {});
 
 /// The plan for element z from the scan file at path, as vortela-cli plan --scan makes it: the

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -107,6 +108,9 @@ constexpr std::size_t Terms = 32;
 constexpr Real Separation = 0.4;
 constexpr std::size_t PiecesPerLeaf = 16;
 constexpr std::size_t TargetsPerLeaf = 16;
+// The caller's poll is called once for so many groups of targets settled: some 16 000
+// energies, a few milliseconds of work.
+constexpr std::size_t LeavesPerPoll = 1024;
 
 struct Binomials {
     std::array<std::array<Real, 2 * Terms>, 2 * Terms> value{};
@@ -168,8 +172,8 @@ std::vector<Node> buildTree(std::size_t count, std::size_t leafSize, Low low, Hi
 
 class FastTransform {
 public:
-    explicit FastTransform(const MergedPoints& points)
-        : x_(points.energy), left_(points.leftValue), right_(points.rightValue) {
+    FastTransform(const MergedPoints& points, const std::function<void()>& poll)
+        : x_(points.energy), left_(points.leftValue), right_(points.rightValue), poll_(poll) {
         const std::size_t pieces = x_.size() - 1;
         slope_.resize(pieces);
         for (std::size_t i = 0; i < pieces; ++i) {
@@ -289,6 +293,9 @@ private:
             settle(settle, sourceIndex);
         }
         if (target.isLeaf()) {
+            if (poll_ && ++leavesDone_ % LeavesPerPoll == 0) {
+                poll_();
+            }
             for (std::size_t j = target.first; j < target.end; ++j) {
                 const Real tau = (z_[j] - target.centre) / target.radius;
                 Real sum = 0;
@@ -394,6 +401,8 @@ private:
     std::vector<Node> sources_;
     std::vector<Node> targetNodes_;
     std::vector<Real> multipole_;
+    const std::function<void()>& poll_;
+    std::size_t leavesDone_ = 0;
 };
 
 } // namespace
@@ -421,7 +430,7 @@ std::vector<Real> kramersKronigShiftPairwise(std::span<const Real> energy,
 }
 
 std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<const Real> deltaF2,
-                                     std::span<const Real> at) {
+                                     std::span<const Real> at, const std::function<void()>& poll) {
     const MergedPoints points(energy, deltaF2);
     std::vector<Real> shift(at.size(), 0);
     if (points.energy.size() < 2 || at.empty()) {
@@ -443,7 +452,7 @@ std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<con
         std::stable_sort(order.begin(), order.end(), lower);
     }
     const std::size_t m = order.size();
-    FastTransform transform(points);
+    FastTransform transform(points, poll);
     std::vector<Real> targets(m);
     for (std::size_t k = 0; k < m; ++k) {
         targets[k] = at[order[k]];
@@ -463,8 +472,9 @@ std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<con
 }
 
 std::vector<Real> kramersKronigShiftAtPoints(std::span<const Real> energy,
-                                             std::span<const Real> deltaF2) {
-    return kramersKronigShift(energy, deltaF2, energy);
+                                             std::span<const Real> deltaF2,
+                                             const std::function<void()>& poll) {
+    return kramersKronigShift(energy, deltaF2, energy, poll);
 }
 
 } // namespace vortela

@@ -2,6 +2,7 @@
 
 #include "data/Real.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -17,9 +18,11 @@ namespace vortela {
 /// energy its finite part is returned. The pieces near each energy are summed in closed form and
 /// the far ones through series expansions, in O((n + m) log(n + m)) time and O(n + m) memory;
 /// the result stays within 10⁻¹³ e of the exact transform, closer than the pairwise sum below.
-/// An energy in at that is not a finite number gets NaN.
+/// An energy in at that is not a finite number gets NaN. poll, when given, is called every few
+/// milliseconds of work; an exception it throws ends the transform and passes to the caller.
 std::vector<Real> kramersKronigShift(std::span<const Real> energy, std::span<const Real> deltaF2,
-                                     std::span<const Real> at);
+                                     std::span<const Real> at,
+                                     const std::function<void()>& poll = {});
 
 /// The same transform summed over every pair of a point and an energy, in O(n·m) time: the
 /// reference the fast form is checked against. Its terms, gathered point by point, grow with
@@ -31,6 +34,7 @@ std::vector<Real> kramersKronigShiftPairwise(std::span<const Real> energy,
 
 /// kramersKronigShift evaluated at the points themselves (at == energy).
 std::vector<Real> kramersKronigShiftAtPoints(std::span<const Real> energy,
-                                             std::span<const Real> deltaF2);
+                                             std::span<const Real> deltaF2,
+                                             const std::function<void()>& poll = {});
 
 } // namespace vortela

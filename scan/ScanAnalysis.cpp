@@ -578,7 +578,8 @@ std::optional<Real> steepestRise(std::span<const Real> energy, std::span<const R
 }
 
 ScanResult analyseScan(const MeasuredScan& measured, const CurveSlot& table, int edge,
-                       Real edgeEnergy, DataSet dataSet, const FitRanges& ranges) {
+                       Real edgeEnergy, DataSet dataSet, const FitRanges& ranges,
+                       const ScanReadingPoll& poll) {
     const std::string edgeText = std::string(EdgeNames[static_cast<std::size_t>(edge)]);
     const std::string symbol = table.Symbol;
     const std::string& fileName = measured.fileName;
@@ -665,7 +666,7 @@ ScanResult analyseScan(const MeasuredScan& measured, const CurveSlot& table, int
         f2Scan[k] = fit.scale * scan.mu[k] + fit.offset + fit.slope * (energy[k] - edgeEnergy);
         deltaF2[k] = f2Scan[k] - tableValues.f2[k];
     }
-    const std::vector<Real> shift = kramersKronigShiftAtPoints(energy, deltaF2);
+    const std::vector<Real> shift = kramersKronigShiftAtPoints(energy, deltaF2, poll);
 
     // f' moves with the scale, offset and slope as the transforms of μ, of one and of
     // E − E_edge do. The residuals' scatter adds to each point on its own; carried through the
@@ -676,9 +677,9 @@ ScanResult analyseScan(const MeasuredScan& measured, const CurveSlot& table, int
     for (std::size_t k = 0; k < n; ++k) {
         fromEdge[k] = energy[k] - edgeEnergy;
     }
-    const std::vector<Real> byScale = kramersKronigShiftAtPoints(energy, scan.mu);
-    const std::vector<Real> byOffset = kramersKronigShiftAtPoints(energy, ones);
-    const std::vector<Real> bySlope = kramersKronigShiftAtPoints(energy, fromEdge);
+    const std::vector<Real> byScale = kramersKronigShiftAtPoints(energy, scan.mu, poll);
+    const std::vector<Real> byOffset = kramersKronigShiftAtPoints(energy, ones, poll);
+    const std::vector<Real> bySlope = kramersKronigShiftAtPoints(energy, fromEdge, poll);
     const Real used = static_cast<Real>(fit.belowPoints + fit.abovePoints);
     const Real parameters = fit.slopeFitted ? 3 : 2;
     const Real scatter =
@@ -840,8 +841,8 @@ ScanResult analyseScanTable(const ScanTable& table, const ScanOptions& options,
         fail(name,
              "no energy is known for the " + std::string(EdgeNames[*edge]) + " edge of " + symbol);
     }
-    ScanResult result =
-        analyseScan(scan, *tables.curve, *edge, edgeEnergy, options.dataSet, options.ranges);
+    ScanResult result = analyseScan(scan, *tables.curve, *edge, edgeEnergy, options.dataSet,
+                                    options.ranges, options.poll);
     result.warnings.insert(result.warnings.begin(), table.warnings.begin(), table.warnings.end());
     result.fileSymbol = table.elementSymbol;
     return result;

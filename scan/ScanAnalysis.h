@@ -156,9 +156,11 @@ struct ScanResult {
 /// The uncertainties come from the fit's covariance and the scatter of its residuals. Throws
 /// ScanError (Unusable) naming the file when the edge lies outside the table's range, the scan
 /// does not reach from ScanReachAroundEdge below to as far above the edge, its steepest rise
-/// lies more than EdgeMismatchLimit from the edge, and as fitScale does.
+/// lies more than EdgeMismatchLimit from the edge, and as fitScale does. poll, when given, is
+/// called every few milliseconds of the transforms; what it throws ends the analysis.
 ScanResult analyseScan(const MeasuredScan& scan, const CurveSlot& table, int edge, Real edgeEnergy,
-                       DataSet dataSet, const FitRanges& ranges = {});
+                       DataSet dataSet, const FitRanges& ranges = {},
+                       const ScanReadingPoll& poll = {});
 
 /// The scan's f' and f'' as a curve the diagram draws beside a table's: Symbol spelled,
 /// DataSetLabel " (scan: se.xdi)", at most MaxPoints points, a longer scan thinned evenly.
@@ -174,6 +176,9 @@ struct ScanOptions {
     // puts it, that the scan's energies reach across (else the edge must be given).
     bool edgeFromEnergies = false;
     FitRanges ranges;
+    // Called now and then while a long scan is analysed, so a caller can end it by throwing
+    // (the Python module raises Ctrl-C's KeyboardInterrupt so).
+    ScanReadingPoll poll;
 };
 
 /// A scan table read from a file turned into factors, as analyseScanFile does; the table's

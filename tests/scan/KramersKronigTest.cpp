@@ -381,5 +381,32 @@ TEST(KramersKronigTest, AnEnergyThatIsNotANumberLeavesTheOthersAlone) {
     }
 }
 
+TEST(KramersKronigTest, ALongTransformPollsItsCallerAndStopsWhenThePollThrows) {
+    // 10⁵ points, about 0.1 s of work: the caller hears from it every few milliseconds and can
+    // end it there, as Ctrl-C ends a Python call.
+    std::vector<Real> energy;
+    std::vector<Real> value;
+    for (int k = 0; k < 100000; ++k) {
+        energy.push_back(12000 + k * 0.01);
+        value.push_back(std::sin(k * 0.001));
+    }
+    int polls = 0;
+    const std::vector<Real> polled =
+        kramersKronigShiftAtPoints(energy, value, [&polls] { ++polls; });
+    EXPECT_GE(polls, 10);
+    EXPECT_EQ(polled, kramersKronigShiftAtPoints(energy, value));
+
+    struct Stop {};
+    int pollsBeforeStop = 0;
+    EXPECT_THROW(kramersKronigShiftAtPoints(energy, value,
+                                            [&pollsBeforeStop] {
+                                                if (++pollsBeforeStop == 2) {
+                                                    throw Stop{};
+                                                }
+                                            }),
+                 Stop);
+    EXPECT_EQ(pollsBeforeStop, 2);
+}
+
 } // namespace
 } // namespace vortela

@@ -30,6 +30,32 @@ std::vector<Real> scanEnergies(Real edge, Real below, Real above) {
     return energies;
 }
 
+TEST(ScanAnalysisTest, ALongAnalysisAnswersItsCallersPoll) {
+    // A quick-EXAFS scan of 40 000 points, 0.025 eV apart: its transforms poll the caller, and
+    // what the poll throws (the Python module's Ctrl-C) ends the analysis there.
+    const ElementTables tables = readElementTables(DataFolder, DataSet::CromerLiberman, Selenium);
+    const Real edge = tables.edges[0];
+    MeasuredScan scan;
+    scan.fileName = "quick.xdi";
+    for (int k = 0; k < 40000; ++k) {
+        scan.energy.push_back(edge - 400 + k * 0.025);
+    }
+    const TableAtScan table = tableAtEnergies(*tables.curve, edge, scan.energy);
+    for (std::size_t k = 0; k < scan.energy.size(); ++k) {
+        scan.mu.push_back(table.f2[k] * 2 + 0.1);
+    }
+    int polls = 0;
+    const ScanResult result = analyseScan(scan, *tables.curve, 0, edge, DataSet::CromerLiberman, {},
+                                          [&polls] { ++polls; });
+    EXPECT_GE(polls, 4); // each of the four transforms at least once
+    EXPECT_NEAR(result.summary.fit.scale, 0.5, 1e-3);
+
+    struct Interrupted {};
+    EXPECT_THROW(analyseScan(scan, *tables.curve, 0, edge, DataSet::CromerLiberman, {},
+                             [] { throw Interrupted{}; }),
+                 Interrupted);
+}
+
 TEST(ScanAnalysisTest, SyntheticScanGivesTheTableBack) {
     const ElementTables tables = readElementTables(DataFolder, DataSet::CromerLiberman, Selenium);
     const Real edge = tables.edges[0];
