@@ -144,7 +144,11 @@ void ElementCurve::indexPoints() {
     }
     // The rule's choice never goes down as the energy rises over ascending points, so when the
     // two ends of a slice (widened by the margin, within the table) get the same point, every
-    // energy between them does.
+    // energy between them does. When they get two neighbouring points p and p + 1 of different
+    // energies, every energy between gets one of the two, and the rule's own comparison of the
+    // distances to them tells which (factorsAt): an energy at or below E[p] has p as its
+    // nearest of the two, one at or above E[p + 1] has p + 1, and one between has them as the
+    // points either side. Such a slice is marked -2 - p.
     const Real lowest = slot->Energy[0];
     const Real highest = slot->Energy[static_cast<std::size_t>(points - 1)];
     const auto nearestAt = [&](Real energy) {
@@ -158,8 +162,16 @@ void ElementCurve::indexPoints() {
         const Real high =
             std::min(highest, lowest + (static_cast<Real>(s) + 1 + SliceMargin) / slicesPerEV);
         const int atLow = nearestAt(low);
-        sliceNearest[s] =
-            static_cast<std::int16_t>(atLow >= 0 && atLow == nearestAt(high) ? atLow : -1);
+        const int atHigh = nearestAt(high);
+        int mark = -1;
+        if (atLow >= 0 && atHigh == atLow) {
+            mark = atLow;
+        } else if (atLow >= 0 && atHigh == atLow + 1 &&
+                   slot->Energy[static_cast<std::size_t>(atLow)] <
+                       slot->Energy[static_cast<std::size_t>(atHigh)]) {
+            mark = -2 - atLow;
+        }
+        sliceNearest[s] = static_cast<std::int16_t>(mark);
     }
     pointFactors.resize(static_cast<std::size_t>(points));
     for (std::size_t k = 0; k < pointFactors.size(); ++k) {
@@ -262,17 +274,48 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// The nearest points of the energies whose slice names them, in a loop that calls nothing, so
+// the processor keeps many energies in flight; NaN for every other energy (outside the table,
+// or in a slice that leaves the choice to a search), which factorsAt answers after.
+void quickNearest(const ElementCurve& curve, std::span<const double> energies,
+                  double* __restrict fp, double* __restrict fpp) {
+    const Real* pointEnergy = curve.slot->Energy.data();
+    const Real first = pointEnergy[0];
+    const Real last = pointEnergy[static_cast<std::size_t>(curve.count() - 1)];
+    const Real slicesPerEV = curve.slicesPerEV;
+    const auto lastSlice = static_cast<Real>(curve.sliceNearest.size() - 1);
+    const std::int16_t* sliceNearest = curve.sliceNearest.data();
+    const std::array<Real, 2>* pointFactors = curve.pointFactors.data();
+    constexpr Real None = std::numeric_limits<Real>::quiet_NaN();
+    for (std::size_t k = 0; k < energies.size(); ++k) {
+        const Real energy = energies[k];
+        const bool inside = energy >= first && energy <= last;
+        const Real position = std::min((inside ? energy - first : 0) * slicesPerEV, lastSlice);
+        int point = sliceNearest[static_cast<std::size_t>(position)];
+        // One of two neighbours, p and p + 1: the rule's comparison, as nearestPointNumberFrom
+        // makes it, with a tie to the higher point. Worked out as selections, not a branch: a
+        // branch that goes the rare way discards the many energies the processor has begun.
+        const bool pair = point < -1;
+        const int lower = pair ? -2 - point : 0;
+        const int higher = energy - pointEnergy[lower] >= pointEnergy[lower + 1] - energy;
+        point = pair ? lower + higher : point;
+        const bool known = inside && point >= 0;
+        const std::array<Real, 2>& values = pointFactors[known ? point : 0];
+        fp[k] = known ? values[0] : None;
+        fpp[k] = known ? values[1] : None;
+    }
+}
+
+} // namespace
+
 void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool interpolate,
                std::span<double> fp, std::span<double> fpp, OutsideTable outside) {
     const CurveSlot& slot = *curve.slot;
     const Real first = slot.Energy[0];
     const Real last = slot.Energy[static_cast<std::size_t>(curve.count() - 1)];
-    // Taken once: the stores into fp and fpp could otherwise be read as changing them.
-    const Real slicesPerEV = curve.slicesPerEV;
-    const std::size_t slices = interpolate ? 0 : curve.sliceNearest.size();
-    const std::int16_t* sliceNearest = curve.sliceNearest.data();
-    const std::array<Real, 2>* pointFactors = curve.pointFactors.data();
-    for (std::size_t k = 0; k < energies.size(); ++k) {
+    const auto answer = [&](std::size_t k) {
         const Real energy = energies[k];
         if (!(energy >= first && energy <= last)) {
             if (outside == OutsideTable::Raise) {
@@ -280,16 +323,7 @@ void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool
             }
             fp[k] = std::numeric_limits<double>::quiet_NaN();
             fpp[k] = std::numeric_limits<double>::quiet_NaN();
-            continue;
-        }
-        if (slices > 0) {
-            const int point =
-                sliceNearest[ElementCurve::sliceOf(energy, first, slicesPerEV, slices)];
-            if (point >= 0) {
-                fp[k] = pointFactors[point][0];
-                fpp[k] = pointFactors[point][1];
-                continue;
-            }
+            return;
         }
         const int above = curve.firstAtOrAbove(energy);
         const cli::FactorValues values =
@@ -297,6 +331,21 @@ void factorsAt(const ElementCurve& curve, std::span<const double> energies, bool
                         : cli::nearestValuesFrom(slot, energy, above);
         fp[k] = values.f1;
         fpp[k] = values.f2;
+    };
+    if (interpolate || curve.sliceNearest.empty()) {
+        for (std::size_t k = 0; k < energies.size(); ++k) {
+            answer(k);
+        }
+        return;
+    }
+    // A table's values are finite numbers, so a NaN left by the quick pass marks an energy it
+    // could not answer; those are answered one by one, in order, so the first energy outside
+    // the table is the one refused.
+    quickNearest(curve, energies, fp.data(), fpp.data());
+    for (std::size_t k = 0; k < energies.size(); ++k) {
+        if (std::isnan(fp[k])) {
+            answer(k);
+        }
     }
 }
 

@@ -76,8 +76,9 @@ struct ElementCurve {
     // For ascending points: the first point at or above the low end of each of equal slices of
     // the table's range, where the search for an energy in that slice starts.
     std::vector<int> sliceStart;
-    // For each slice, the point (from 0) the window's rule chooses for every energy in it, or
-    // -1 where the choice changes within the slice.
+    // For each slice, the point (from 0) the window's rule chooses for every energy in it; -2 - p
+    // where the choice is p or p + 1 (two points of different energies), told apart by the
+    // energy's distances to them; -1 where it is neither.
     // (MaxPoints fits 16 bits; the smaller table stays in the processor's nearest cache.)
     std::vector<std::int16_t> sliceNearest;
     // f' and f'' of each point side by side, so that a point's two values are read together.

@@ -37,9 +37,12 @@ ENERGY_CASES = {
 def energies_for(element, named, data_set):
     points = vortela.table(element, data_set)["energy_eV"]
     inside = points[(points > 4500) & (points < 29000)]
+    # Every midpoint, where the nearest point changes (a tie goes to the higher one), and the
+    # energies a hair either side of it.
     middles = (inside[:-1] + inside[1:]) / 2
     rng = np.random.default_rng(len(named))
-    return np.concatenate([named, middles[::7], rng.uniform(4500, 29000, 25)])
+    return np.concatenate([named, middles, np.nextafter(middles, 0), np.nextafter(middles, 1e9),
+                           rng.uniform(4500, 29000, 25)])
 
 
 @pytest.mark.parametrize("data_set", DATA_SETS)
