@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,8 @@
 #include <ostream>
 #include <string_view>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace vortela::cli {
 
@@ -46,6 +49,21 @@ constexpr std::array EdgeColumns = {
 
 using EdgeEnergyRow = std::array<Real, EdgeCount>;
 using RowSink = std::function<void(std::span<const std::string>)>;
+
+// The slot with its pages made ready in one call to the kernel, where the kernel can (Linux
+// 5.14 on): its points would otherwise fault in page by page as the first curve is written,
+// each fault a trip into the kernel that costs more than filling the page, and a long record
+// such as U's touches nine of them.
+std::unique_ptr<CurveSlot> prefaulted(std::unique_ptr<CurveSlot> slot) {
+    constexpr std::uintptr_t Page = 4096;
+    const auto start = (reinterpret_cast<std::uintptr_t>(slot.get()) + Page - 1) & ~(Page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(slot.get() + 1) & ~(Page - 1);
+    if (end > start) {
+        // Only a hint: without it the pages fault in as before.
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    }
+    return slot;
+}
 
 // The factor records of the elements asked, each found and checked once in one mapped factor
 // file however often the element is named. Their points stay in the file: a curve is filled
@@ -75,7 +93,8 @@ private:
     std::string path_;
     MappedFile file_;
     std::map<int, CheckedFactorRecord> records_;
-    std::unique_ptr<CurveSlot> slot_ = std::make_unique<CurveSlot>(CurveSlot::Unfilled{});
+    std::unique_ptr<CurveSlot> slot_ =
+        prefaulted(std::make_unique<CurveSlot>(CurveSlot::Unfilled{}));
     int filledWith_ = 0;
 };
 
