@@ -5,10 +5,8 @@
 #include "data/Elements.h"
 #include "data/FactorFile.h"
 #include "data/FileError.h"
-#include "data/MappedFile.h"
 
 #include <filesystem>
-#include <string_view>
 
 namespace vortela {
 
@@ -76,11 +74,8 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
             state.FullRange = state.Plot;
             found = true;
         } else {
-            // Mapped, not read: the element index leads to the record, so only the pages of the
-            // index and the record are touched, not the whole file copied into memory.
-            const MappedFile file(inDirectory(directory, factorFile), factorFile);
-            found =
-                findFactorRecord(file.bytes(), factorFile, state.SearchSymbol, slot, state.Plot);
+            std::istringstream in = openForReading(inDirectory(directory, factorFile), factorFile);
+            found = readFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
             state.FullRange = state.Plot;
         }
         if (!found) {
@@ -89,12 +84,10 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
             return LoadOutcome::Stopped;
         }
 
-        const MappedFile edges(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
+        std::istringstream edges =
+            openForReading(inDirectory(directory, EdgeTableFileName), EdgeTableFileName);
         state.Edges.slot(k) = {};
-        state.Edges.slot(k) =
-            readEdgeEnergies(std::string_view(reinterpret_cast<const char*>(edges.bytes().data()),
-                                              edges.bytes().size()),
-                             EdgeTableFileName, slot.Symbol);
+        state.Edges.slot(k) = readEdgeEnergies(edges, EdgeTableFileName, slot.Symbol);
         callbacks.edgesRead();
     }
 
