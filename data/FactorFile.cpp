@@ -46,6 +46,29 @@ std::string recordSymbol(const unsigned char* field) {
     return asciiUpper(symbol);
 }
 
+// Whether the symbol field reads as symbol, as recordSymbol would give it, without building a
+// string: the index lookup asks it of every entry before the one it wants.
+bool symbolIs(const unsigned char* field, std::string_view symbol) {
+    std::size_t begin = 0;
+    std::size_t end = 2;
+    while (end > begin && field[end - 1] <= 32) {
+        --end;
+    }
+    while (begin < end && field[begin] <= 32) {
+        ++begin;
+    }
+    if (end - begin != symbol.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < symbol.size(); ++k) {
+        const auto c = static_cast<char>(field[begin + k]);
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != symbol[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The symbol as a message can show it: bytes outside printable ASCII as \xHH, so a damaged
 // header never puts invalid UTF-8 or control bytes into a message.
 std::string printableSymbol(const std::string& symbol) {
@@ -234,11 +257,11 @@ std::optional<std::int64_t> indexedRecord(std::span<const unsigned char> file,
     }
     for (std::int64_t k = 0; k < entryCount; ++k) {
         const unsigned char* entry = file.data() + RecordHeaderSize + k * FactorIndexEntrySize;
-        if (k == 0 && recordSymbol(entry) == FactorDataSetSymbol) {
+        if (k == 0 && symbolIs(entry, FactorDataSetSymbol)) {
             checkDataSetName(file, fileName, entry, firstRecord, storedChecksum(0));
             continue;
         }
-        if (recordSymbol(entry) != searchSymbol) {
+        if (!symbolIs(entry, searchSymbol)) {
             continue;
         }
         const std::int64_t offset =
