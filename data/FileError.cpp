@@ -1,6 +1,7 @@
 #include "data/FileError.h"
 
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
@@ -74,6 +75,19 @@ std::istringstream openForReading(const std::string& path, const std::string& di
         [&](std::uint64_t size) { content.reserve(static_cast<std::size_t>(size)); },
         [&](std::string_view bytes) { content.append(bytes); });
     return std::istringstream(std::move(content), std::ios::in | std::ios::binary);
+}
+
+std::vector<unsigned char> readWholeFile(const std::string& path, const std::string& displayName) {
+    std::vector<unsigned char> bytes;
+    readInBlocks(
+        path, displayName,
+        [&](std::uint64_t size) { bytes.reserve(static_cast<std::size_t>(size)); },
+        [&](std::string_view block) {
+            const std::size_t at = bytes.size();
+            bytes.resize(at + block.size());
+            std::memcpy(bytes.data() + at, block.data(), block.size());
+        });
+    return bytes;
 }
 
 } // namespace vortela

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vortela {
 
@@ -21,6 +22,10 @@ public:
 /// a directory, and FileFormatError for anything else that is not a regular file, such as a
 /// named pipe ("sasaki.an: not a regular file"); such a file is never waited on.
 std::istringstream openForReading(const std::string& path, const std::string& displayName);
+
+/// The bytes of the whole regular file at path, read as openForReading reads them and straight
+/// into the buffer given back. Throws as openForReading.
+std::vector<unsigned char> readWholeFile(const std::string& path, const std::string& displayName);
 
 /// Reads the regular file at path as openForReading does, but hands its bytes to block a piece
 /// at a time instead of keeping them; opened learns the file's size first. Throws as

@@ -7,6 +7,7 @@
 #include "data/FileError.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace vortela {
 
@@ -74,8 +75,10 @@ LoadOutcome loadSelectedElements(ProgramState& state, const LoadCallbacks& callb
             state.FullRange = state.Plot;
             found = true;
         } else {
-            std::istringstream in = openForReading(inDirectory(directory, factorFile), factorFile);
-            found = readFactorRecord(in, factorFile, state.SearchSymbol, slot, state.Plot);
+            // The file's bytes read straight into one buffer and searched in place.
+            const std::vector<unsigned char> file =
+                readWholeFile(inDirectory(directory, factorFile), factorFile);
+            found = findFactorRecord(file, factorFile, state.SearchSymbol, slot, state.Plot);
             state.FullRange = state.Plot;
         }
         if (!found) {
