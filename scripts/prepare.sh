@@ -6,7 +6,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev lld
+  cmake ninja-build g++ clang libclang-rt-14-dev
+  # vortela-cli is linked by lld, which places the code a request touches side by side.
+  lld
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
   fonts-liberation fonts-dejavu-core
   libgtest-dev libbenchmark-dev
@@ -15,7 +17,7 @@ packages=(
   cups cups-bsd printer-driver-cups-pdf
   # bench/cli.sh times vortela-cli against these, bench/python.py the Python module;
   # bench/table-memory.sh reads the peak memory with time.
-  hyperfine gemmi python3-xraylib python3-gemmi time
+  gemmi python3-xraylib python3-gemmi time
   # The Python module, its tests and the picture of the README's example.
   pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
   # The install tree, its icons and the Debian package, and their checks.
