@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vortela {
@@ -33,22 +34,8 @@ float littleEndianFloat(const unsigned char* bytes) {
     return std::bit_cast<float>(static_cast<std::uint32_t>(littleEndianInt32(bytes)));
 }
 
-// The symbol field with bytes 0 to 32 removed at both ends, in upper case.
-std::string recordSymbol(const unsigned char* field) {
-    std::string symbol(reinterpret_cast<const char*>(field), 2);
-    const auto isPadding = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!symbol.empty() && isPadding(symbol.back())) {
-        symbol.pop_back();
-    }
-    while (!symbol.empty() && isPadding(symbol.front())) {
-        symbol.erase(symbol.begin());
-    }
-    return asciiUpper(symbol);
-}
-
-// Whether the symbol field reads as symbol, as recordSymbol would give it, without building a
-// string: the index lookup asks it of every entry before the one it wants.
-bool symbolIs(const unsigned char* field, std::string_view symbol) {
+// The symbol field with bytes 0 to 32 removed at both ends.
+std::string_view trimmedSymbolField(const unsigned char* field) {
     std::size_t begin = 0;
     std::size_t end = 2;
     while (end > begin && field[end - 1] <= 32) {
@@ -57,16 +44,22 @@ bool symbolIs(const unsigned char* field, std::string_view symbol) {
     while (begin < end && field[begin] <= 32) {
         ++begin;
     }
-    if (end - begin != symbol.size()) {
-        return false;
-    }
-    for (std::size_t k = 0; k < symbol.size(); ++k) {
-        const auto c = static_cast<char>(field[begin + k]);
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != symbol[k]) {
-            return false;
-        }
-    }
-    return true;
+    return {reinterpret_cast<const char*>(field) + begin, end - begin};
+}
+
+// The symbol field trimmed, in upper case.
+std::string recordSymbol(const unsigned char* field) {
+    return asciiUpper(std::string(trimmedSymbolField(field)));
+}
+
+// Whether the symbol field reads as symbol, as recordSymbol would give it, without building a
+// string: the index lookup asks it of every entry before the one it wants.
+bool symbolIs(const unsigned char* field, std::string_view symbol) {
+    const std::string_view trimmed = trimmedSymbolField(field);
+    return trimmed.size() == symbol.size() &&
+           std::equal(trimmed.begin(), trimmed.end(), symbol.begin(), [](char c, char wanted) {
+               return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == wanted;
+           });
 }
 
 // The symbol as a message can show it: bytes outside printable ASCII as \xHH, so a damaged
