@@ -544,11 +544,11 @@ py::object scan(py::handle path, py::handle element, py::handle edge, py::handle
     options.dataSet = scanDataSetOf(dataSet);
     // As vortela-cli scan: a file naming no edge takes the one its energies reach across.
     options.edgeFromEnergies = true;
+    options.poll = checkSignals;
     const std::optional<std::string> output = outputFormatOf(format, {"efs"});
     const auto folder = chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
                                                options.dataSet, Reading::FactorsAndEdges);
-    const ScanResult result =
-        withoutGil([&] { return analyseModuleScan(file, options, folder, checkSignals); });
+    const ScanResult result = withoutGil([&] { return analyseModuleScan(file, options, folder); });
     if (output) {
         return decoded(*output == "efs" ? cli::scanAsEfs(result)
                                         : cli::formatScan(result, tableFormatOf(*output)));
@@ -655,11 +655,11 @@ py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::han
             options.edge = EdgeNames[static_cast<std::size_t>(*edgeIndex)];
         }
         options.edgeFromEnergies = true;
+        options.poll = checkSignals;
         const auto folder =
             chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
                                    options.dataSet, Reading::FactorsAndEdges);
-        planned = withoutGil(
-            [&] { return planFromModuleScan(file, options, z, request, folder, checkSignals); });
+        planned = withoutGil([&] { return planFromModuleScan(file, options, z, request, folder); });
         usedSet = options.dataSet;
     }
     if (output) {

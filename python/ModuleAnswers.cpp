@@ -272,10 +272,6 @@ namespace {
     throw ArgumentError(asked + " eV is outside the table");
 }
 
-} // namespace
-
-namespace {
-
 // The nearest points of the energies whose slice names them, in a loop that calls nothing, so
 // the processor keeps many energies in flight; NaN for every other energy (outside the table,
 // or in a slice that leaves the choice to a search), which factorsAt answers after.
@@ -427,23 +423,20 @@ ScanResult analyseTable(const ScanTable& table, const ScanOptions& options,
 
 } // namespace
 
-ScanResult analyseModuleScan(const std::string& path, ScanOptions options,
-                             const std::filesystem::path& folder, const ScanReadingPoll& poll) {
-    options.poll = poll;
-    return analyseTable(readScanFile(path, ScanLayout::Detect, poll), options, folder);
+ScanResult analyseModuleScan(const std::string& path, const ScanOptions& options,
+                             const std::filesystem::path& folder) {
+    return analyseTable(readScanFile(path, ScanLayout::Detect, options.poll), options, folder);
 }
 
 WavelengthPlan planFromModuleScan(const std::string& path, ScanOptions options, int z,
-                                  PlanRequest request, const std::filesystem::path& folder,
-                                  const ScanReadingPoll& poll) {
-    const ScanTable table = readScanFile(path, ScanLayout::Detect, poll);
+                                  PlanRequest request, const std::filesystem::path& folder) {
+    const ScanTable table = readScanFile(path, ScanLayout::Detect, options.poll);
     const std::string symbol = spellSymbol(elementSymbol(z));
     if (!table.elementSymbol.empty() && table.elementSymbol != symbol) {
         throw ScanError(ScanErrorKind::Unusable, table.fileName + ": the scan is of " +
                                                      table.elementSymbol + ", not " + symbol);
     }
     options.element = symbol;
-    options.poll = poll;
     const ScanResult result = analyseTable(table, options, folder);
     const ElementTables tables = readElementTables(folder.string(), options.dataSet, z);
     request.edge = result.summary.edge;

@@ -166,16 +166,15 @@ int planEdgeOfName(const std::string& name);
 /// does. Throws the scan library's ScanError as it comes, except when the element or the edge
 /// (given or the file's) is one the data set does not hold: NotHeldError then, with the same
 /// text.
-/// poll is called now and then while the file is read and the scan analysed, and may throw to
-/// stop it.
-ScanResult analyseModuleScan(const std::string& path, ScanOptions options,
-                             const std::filesystem::path& folder, const ScanReadingPoll& poll = {});
+/// options.poll is called now and then while the file is read and the scan analysed, and may
+/// throw to stop it.
+ScanResult analyseModuleScan(const std::string& path, const ScanOptions& options,
+                             const std::filesystem::path& folder);
 
 /// The plan for element z from the scan file at path, as vortela-cli plan --scan makes it: the
 /// scan's element must be z, its edge is the plan's (options.edge when given), the table is
 /// options.dataSet's. Throws as analyseModuleScan does, and PlanError sorted as planAt sorts it.
 WavelengthPlan planFromModuleScan(const std::string& path, ScanOptions options, int z,
-                                  PlanRequest request, const std::filesystem::path& folder,
-                                  const ScanReadingPoll& poll = {});
+                                  PlanRequest request, const std::filesystem::path& folder);
 
 } // namespace vortela::python
