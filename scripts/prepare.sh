@@ -7,8 +7,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
-  # vortela-cli is linked by lld, which places the code a request touches side by side.
-  lld
+  # vortela-cli is linked by lld, which places the code a request touches side by side;
+  # scripts/order-cli-code.py lists that code with valgrind.
+  lld valgrind
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
   fonts-liberation fonts-dejavu-core
   libgtest-dev libbenchmark-dev
