@@ -19,8 +19,6 @@
 
 #include <charconv>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -202,17 +200,6 @@ ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataS
 
 namespace {
 
-using FileStamp = CurveCache::FileStamp;
-
-FileStamp stampOf(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return {};
-    }
-    return {status.st_dev, status.st_ino, static_cast<std::int64_t>(status.st_size),
-            std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
-}
-
 // Enough for the elements a script compares in every data set, in a bounded memory (a curve
 // and its slices take up to about 0.5 MB).
 constexpr std::size_t CachedCurves = 32;
@@ -222,10 +209,11 @@ constexpr std::size_t CachedCurves = 32;
 std::shared_ptr<const ElementCurve> CurveCache::curve(const std::filesystem::path& folder,
                                                       DataSet dataSet, int z, bool withEdges) {
     const std::string factorPath = cli::dataFilePath(folder, factorFileName(dataSet));
-    const FileStamp factorStamp = stampOf(factorPath);
-    const FileStamp edgeStamp =
-        withEdges ? stampOf(cli::dataFilePath(folder, EdgeTableFileName)) : FileStamp{};
     const std::lock_guard lock(mutex_);
+    const std::string paths[] = {factorPath, cli::dataFilePath(folder, EdgeTableFileName)};
+    const std::vector<FileStamp> stamps = stamps_.stamps({paths, withEdges ? 2U : 1U});
+    const FileStamp factorStamp = stamps[0];
+    const FileStamp edgeStamp = withEdges ? stamps[1] : FileStamp{};
     const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
         return entry.factorPath == factorPath && entry.z == z && entry.withEdges == withEdges;
     });

@@ -5,6 +5,7 @@
 #include "data/EdgeEnergies.h"
 #include "data/Real.h"
 #include "plan/WavelengthPlan.h"
+#include "python/FileStamps.h"
 #include "scan/ScanAnalysis.h"
 
 #include <array>
@@ -115,16 +116,6 @@ public:
     std::shared_ptr<const ElementCurve> curve(const std::filesystem::path& folder, DataSet dataSet,
                                               int z, bool withEdges);
 
-    /// What tells a file apart from the one read before: its identity, size and modification
-    /// time; all zero when it cannot be read, so that reading it again reports why.
-    struct FileStamp {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        std::int64_t size = 0;
-        std::int64_t modified = 0; // ns
-        friend bool operator==(const FileStamp&, const FileStamp&) = default;
-    };
-
 private:
     struct Entry {
         std::string factorPath;
@@ -135,6 +126,7 @@ private:
         std::shared_ptr<const ElementCurve> curve;
     };
     std::mutex mutex_;
+    FileStamps stamps_;
     std::vector<Entry> entries_;
 };
 

@@ -440,6 +440,95 @@ def test_a_changed_data_file_is_read_again(data_folder):
         vortela.factors("Fe", 6000, data_dir=data_folder)
 
 
+def iron_file(scale):
+    """A factor file of one record, Fe, whose f'' at 6000 eV is 2 * scale."""
+    return factor_file([("FE", [(5000, -scale, scale), (6000, -2 * scale, 2 * scale),
+                                (7000, -3 * scale, 3 * scale)])])
+
+
+def iron_folder(folder, scale):
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "sasaki.an").write_bytes(iron_file(scale))
+    return folder
+
+
+def rewrite_through_hard_link(root):
+    data = iron_folder(root / "data", 1)
+    os.link(data / "sasaki.an", root / "elsewhere.an")
+    return data, lambda: ((root / "elsewhere.an").write_bytes(iron_file(10)),
+                          os.utime(root / "elsewhere.an", ns=(1, 1)))
+
+
+def swap_data_folder(root):
+    data = iron_folder(root / "data", 1)
+    return data, lambda: (data.rename(root / "old"), iron_folder(data, 10))
+
+
+def swap_folder_above(root):
+    data = iron_folder(root / "top" / "data", 1)
+    return data, lambda: ((root / "top").rename(root / "old"), iron_folder(data, 10))
+
+
+def repoint_link_on_the_way(root):
+    iron_folder(root / "v1" / "data", 1)
+    iron_folder(root / "v2" / "data", 10)
+    (root / "current").symlink_to("v1")
+
+    def repoint():
+        (root / "next").symlink_to("v2")
+        (root / "next").replace(root / "current")
+    return root / "current" / "data", repoint
+
+
+def swap_folder_a_link_leads_into(root):
+    iron_folder(root / "store" / "v1" / "data", 1)
+    (root / "current").symlink_to(Path("store") / "v1")
+
+    def swap():
+        (root / "store").rename(root / "old")
+        iron_folder(root / "store" / "v1" / "data", 10)
+    return root / "current" / "data", swap
+
+
+# Each way of changing what a path leads to after a call has read it: the module keeps a file's
+# stamp between calls while the kernel reports no change, so each must be reported.
+@pytest.mark.parametrize("change", [rewrite_through_hard_link, swap_data_folder,
+                                    swap_folder_above, repoint_link_on_the_way,
+                                    swap_folder_a_link_leads_into])
+def test_a_change_anywhere_on_the_data_files_path_is_seen(tmp_path, change):
+    folder, make_change = change(tmp_path)
+    assert vortela.factors("Fe", 6000, data_dir=folder) == (-2.0, 2.0)
+    make_change()
+    assert vortela.factors("Fe", 6000, data_dir=folder) == (-20.0, 20.0)
+
+
+def test_a_relative_data_folder_is_read_from_the_working_folder_of_each_call(tmp_path,
+                                                                            monkeypatch):
+    iron_folder(tmp_path / "one" / "data", 1)
+    iron_folder(tmp_path / "two" / "data", 10)
+    monkeypatch.chdir(tmp_path / "one")
+    assert vortela.factors("Fe", 6000, data_dir="data") == (-2.0, 2.0)
+    monkeypatch.chdir(tmp_path / "two")
+    assert vortela.factors("Fe", 6000, data_dir="data") == (-20.0, 20.0)
+
+
+def test_a_forked_child_leaves_its_parent_the_news_of_a_change(tmp_path):
+    folder = iron_folder(tmp_path / "data", 1)
+    assert vortela.factors("Fe", 6000, data_dir=folder) == (-2.0, 2.0)
+    child = os.fork()
+    if child == 0:
+        code = 1
+        try:
+            (folder / "sasaki.an").write_bytes(iron_file(10))
+            os.utime(folder / "sasaki.an", ns=(1, 1))
+            code = 0 if vortela.factors("Fe", 6000, data_dir=folder) == (-20.0, 20.0) else 2
+        finally:
+            os._exit(code)
+    _, status = os.waitpid(child, 0)
+    assert os.waitstatus_to_exitcode(status) == 0
+    assert vortela.factors("Fe", 6000, data_dir=folder) == (-20.0, 20.0)
+
+
 # The measured scans the command line's scan tests read (VORTELA_XDI_DIR, beside the checkout).
 XDI = Path(os.environ.get("VORTELA_XDI_DIR",
                           Path(__file__).resolve().parents[3] / "shared" / "data" / "xdi")) / "data"
