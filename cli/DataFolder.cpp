@@ -2,6 +2,7 @@
 
 #include "data/DataLocation.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -9,18 +10,9 @@ namespace vortela::cli {
 
 namespace {
 
-bool holds(const std::filesystem::path& folder, const std::string& name) {
+bool existsNow(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::exists(dataFilePath(folder, name), ignored);
-}
-
-bool holdsAll(const std::filesystem::path& folder, std::span<const std::string> names) {
-    for (const std::string& name : names) {
-        if (!holds(folder, name)) {
-            return false;
-        }
-    }
-    return true;
+    return std::filesystem::exists(path, ignored);
 }
 
 } // namespace
@@ -31,20 +23,29 @@ buildTreeDataFolder(const std::filesystem::path& programFolder) {
 }
 
 std::filesystem::path chooseDataFolder(const DataFolderPlaces& places,
-                                       std::span<const std::string> neededFiles) {
+                                       std::span<const std::string> neededFiles,
+                                       const FileExists& exists) {
+    const auto holds = [&](const std::filesystem::path& folder, const std::string& name) {
+        const std::string path = dataFilePath(folder, name);
+        return exists ? exists(path) : existsNow(path);
+    };
+    const auto holdsAll = [&](const std::filesystem::path& folder) {
+        return std::all_of(neededFiles.begin(), neededFiles.end(),
+                           [&](const std::string& name) { return holds(folder, name); });
+    };
     if (places.option) {
         return *places.option;
     }
     if (places.variable) {
         return *places.variable;
     }
-    if (holdsAll({}, neededFiles)) {
+    if (holdsAll({})) {
         return {};
     }
-    if (places.built && holdsAll(*places.built, neededFiles)) {
+    if (places.built && holdsAll(*places.built)) {
         return *places.built;
     }
-    if (holdsAll(places.installed, neededFiles)) {
+    if (holdsAll(places.installed)) {
         return places.installed;
     }
     for (const std::string& name : neededFiles) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,9 @@ struct DataFolderPlaces {
     std::filesystem::path installed;               // the installed data folder
 };
 
+/// Whether a file is there, whatever its kind.
+using FileExists = std::function<bool(const std::string& path)>;
+
 /// The data folder of a program still in its build tree (programFolder holds the build's
 /// CMakeCache.txt): programFolder/data, where the build makes the data files; none for an
 /// installed program.
@@ -26,9 +30,11 @@ buildTreeDataFolder(const std::filesystem::path& programFolder);
 /// every needed file, else the build tree's data folder when it does, else the installed
 /// folder. A file counts as held whatever its kind, so that reading it names what is wrong
 /// with it ("sasaki.an: not a regular file"). Throws std::runtime_error naming the file and
-/// the folders looked in when none of them has a needed file.
+/// the folders looked in when none of them has a needed file. `exists` tells whether a file
+/// is there (the file system's own answer when none is given).
 std::filesystem::path chooseDataFolder(const DataFolderPlaces& places,
-                                       std::span<const std::string> neededFiles);
+                                       std::span<const std::string> neededFiles,
+                                       const FileExists& exists = {});
 
 /// A data file's path in a chosen folder; its bare name for the working directory.
 std::string dataFilePath(const std::filesystem::path& folder, const std::string& name);

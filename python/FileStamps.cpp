@@ -84,16 +84,17 @@ FileStamps::~FileStamps() {
     close();
 }
 
-std::vector<FileStamp> FileStamps::stamps(std::span<const std::string> paths) {
-    if (queue_ >= 0 && forksSoFar() != forks_) {
-        // A forked child, such as a worker of a pool: it stamps afresh rather than take one
-        // more of the few notification queues a user may have.
-        close();
-        unavailable_ = true;
-    }
-    if (queue_ >= 0) {
+void FileStamps::takeNews() {
+    leaveIfForked();
+    // With nothing known, what the kernel reports does not matter (and an overflowing queue
+    // is reported as such).
+    if (queue_ >= 0 && !known_.empty()) {
         readNews();
     }
+}
+
+std::vector<FileStamp> FileStamps::stamps(std::span<const std::string> paths) {
+    leaveIfForked();
     std::vector<FileStamp> stamps;
     stamps.reserve(paths.size());
     for (const std::string& path : paths) {
@@ -209,6 +210,15 @@ void FileStamps::readNews() {
                                    });
             });
         }
+    }
+}
+
+void FileStamps::leaveIfForked() {
+    if (queue_ >= 0 && forksSoFar() != forks_) {
+        // A forked child, such as a worker of a pool: it stamps afresh rather than take one
+        // more of the few notification queues a user may have.
+        close();
+        unavailable_ = true;
     }
 }
 

@@ -40,7 +40,11 @@ public:
     FileStamps& operator=(const FileStamps&) = delete;
     ~FileStamps();
 
-    /// The stamps of the files as they are now, one for each path.
+    /// Takes in the changes the kernel has reported since the last time: stamps() then answers
+    /// for the files as they were at this call.
+    void takeNews();
+
+    /// The stamps of the files, one for each path, as they were at the last takeNews().
     std::vector<FileStamp> stamps(std::span<const std::string> paths);
 
 private:
@@ -58,6 +62,7 @@ private:
     FileStamp known(const std::string& path);
     std::vector<Watch> watch(const std::string& path);
     void readNews();
+    void leaveIfForked();
     void close();
 
     int queue_ = -1;           // the inotify instance, made on the first watch

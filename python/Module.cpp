@@ -141,14 +141,22 @@ std::optional<std::string> dataDirOf(py::handle dataDir) {
     return path.cast<std::string>();
 }
 
+// The folder a call's data are in, where files are known as the curves' files are. Every call
+// that reads data files begins here, so this is where what changed in them is taken in.
+std::filesystem::path moduleDataFolder(py::handle dataDir, DataSet dataSet, Reading reading) {
+    moduleCurves().takeNews();
+    return chooseModuleDataFolder(
+        dataDirOf(dataDir), installedDataFolderOfModule(), dataSet, reading,
+        [](const std::string& path) { return moduleCurves().exists(path); });
+}
+
 // The element's curve from the data set named, read from the folder the call's data are in.
 std::shared_ptr<const ElementCurve> curveFor(py::handle element, const std::string& dataSetName,
                                              py::handle dataDir, bool withEdges) {
     const int z = elementOf(element);
     const DataSet dataSet = dataSetOfName(dataSetName);
     const auto folder =
-        chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(), dataSet,
-                               withEdges ? Reading::FactorsAndEdges : Reading::Factors);
+        moduleDataFolder(dataDir, dataSet, withEdges ? Reading::FactorsAndEdges : Reading::Factors);
     return moduleCurves().curve(folder, dataSet, z, withEdges);
 }
 
@@ -275,8 +283,7 @@ py::array table(py::handle element, const std::string& dataSet, py::handle dataD
 
 py::dict edges(py::handle element, py::handle dataDir) {
     const int z = elementOf(element);
-    const auto folder = chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
-                                               DataSet::Sasaki, Reading::Edges);
+    const auto folder = moduleDataFolder(dataDir, DataSet::Sasaki, Reading::Edges);
     const auto energies = readElementEdges(folder, z);
     py::dict known;
     for (std::size_t k = 0; k < energies.size(); ++k) {
@@ -546,8 +553,7 @@ py::object scan(py::handle path, py::handle element, py::handle edge, py::handle
     options.edgeFromEnergies = true;
     options.poll = checkSignals;
     const std::optional<std::string> output = outputFormatOf(format, {"efs"});
-    const auto folder = chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
-                                               options.dataSet, Reading::FactorsAndEdges);
+    const auto folder = moduleDataFolder(dataDir, options.dataSet, Reading::FactorsAndEdges);
     const ScanResult result = withoutGil([&] { return analyseModuleScan(file, options, folder); });
     if (output) {
         return decoded(*output == "efs" ? cli::scanAsEfs(result)
@@ -656,9 +662,7 @@ py::object plan(py::handle element, py::handle edge, py::handle dataSet, py::han
         }
         options.edgeFromEnergies = true;
         options.poll = checkSignals;
-        const auto folder =
-            chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
-                                   options.dataSet, Reading::FactorsAndEdges);
+        const auto folder = moduleDataFolder(dataDir, options.dataSet, Reading::FactorsAndEdges);
         planned = withoutGil([&] { return planFromModuleScan(file, options, z, request, folder); });
         usedSet = options.dataSet;
     }
@@ -782,8 +786,7 @@ FigureCall figureCallOf(py::handle elements, const std::string& style, py::handl
 }
 
 std::filesystem::path figureDataFolder(const cli::Request& request, py::handle dataDir) {
-    return chooseModuleDataFolder(dataDirOf(dataDir), installedDataFolderOfModule(),
-                                  request.dataSet, Reading::FactorsAndEdges);
+    return moduleDataFolder(dataDir, request.dataSet, Reading::FactorsAndEdges);
 }
 
 py::tuple boxOf(const FigureBox& box) {

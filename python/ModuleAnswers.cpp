@@ -38,7 +38,8 @@ std::string quoted(const std::string& text) {
 
 std::filesystem::path chooseModuleDataFolder(const std::optional<std::string>& dataDir,
                                              const std::filesystem::path& installedFolder,
-                                             DataSet dataSet, Reading reading) {
+                                             DataSet dataSet, Reading reading,
+                                             const cli::FileExists& exists) {
     // A folder given by the call or the environment is taken as it is, as the command line
     // takes it, without looking at any file; only the search below looks for the files.
     if (dataDir) {
@@ -58,7 +59,7 @@ std::filesystem::path chooseModuleDataFolder(const std::optional<std::string>& d
     request.dataSet = dataSet;
     request.interpolate = reading == Reading::FactorsAndEdges;
     try {
-        return cli::chooseDataFolder(places, cli::neededDataFiles(request));
+        return cli::chooseDataFolder(places, cli::neededDataFiles(request), exists);
     } catch (const std::runtime_error& e) {
         throw MissingDataError(e.what());
     }
@@ -234,6 +235,16 @@ std::shared_ptr<const ElementCurve> CurveCache::curve(const std::filesystem::pat
         entries_.push_back({factorPath, z, withEdges, factorStamp, edgeStamp, curve});
     }
     return curve;
+}
+
+void CurveCache::takeNews() {
+    const std::lock_guard lock(mutex_);
+    stamps_.takeNews();
+}
+
+bool CurveCache::exists(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    return stamps_.stamps({&path, 1})[0] != FileStamp{};
 }
 
 std::array<Real, EdgeCount> readElementEdges(const std::filesystem::path& folder, int z) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/DataFolder.h"
 #include "data/CurveStore.h"
 #include "data/DataSet.h"
 #include "data/EdgeEnergies.h"
@@ -50,10 +51,12 @@ enum class Reading { Factors, FactorsAndEdges, Edges };
 /// The folder the data files are read from, chosen as the command line chooses it: `dataDir`
 /// when given, else VORTELA_DATA_DIR, else the working directory when it holds every file the
 /// call reads, else `installedFolder`. Throws MissingDataError naming the file when none holds
-/// it, ArgumentError for an empty `dataDir`.
+/// it, ArgumentError for an empty `dataDir`. `exists` tells whether a file is there (the file
+/// system's own answer when none is given).
 std::filesystem::path chooseModuleDataFolder(const std::optional<std::string>& dataDir,
                                              const std::filesystem::path& installedFolder,
-                                             DataSet dataSet, Reading reading);
+                                             DataSet dataSet, Reading reading,
+                                             const cli::FileExists& exists = {});
 
 /// The data set a name given to the module names, in any case ("sasaki", "Henke"). Throws
 /// ArgumentError listing the accepted names for any other.
@@ -112,9 +115,17 @@ ElementCurve loadElementCurve(const std::filesystem::path& folder, DataSet dataS
 /// from and given again while they are unchanged, so a script's calls read each file once.
 class CurveCache {
 public:
+    /// Takes in what changed in the files since the last call: a call to the module begins
+    /// with it, and curve() and exists() then answer for the files as they were then.
+    void takeNews();
+
     /// loadElementCurve's answer, read again only when a file it came from has changed.
     std::shared_ptr<const ElementCurve> curve(const std::filesystem::path& folder, DataSet dataSet,
                                               int z, bool withEdges);
+
+    /// Whether a file is there, known as the curves' files are: without asking the kernel
+    /// again while it has reported no change.
+    bool exists(const std::string& path);
 
 private:
     struct Entry {
