@@ -3,7 +3,7 @@
 energies in one call, side by side with xraylib (Fi/Fii) and gemmi (cromer_liberman) called
 once per energy on the same 10^4 energies.
 
-    PYTHONPATH=build/python VORTELA_DATA_DIR=build/data bench/python.py [RUNS]
+    PYTHONPATH=build/python VORTELA_DATA_DIR=$PWD/build/data bench/python.py [RUNS]
 
 The calls are interleaved: each of RUNS rounds (default 9) makes every vortela call once, then
 the xraylib loop, then the gemmi loop, so that each vortela call finds the processor's caches as
@@ -11,6 +11,9 @@ the peers left them, as in a script that mixes the libraries, and a change in th
 falls on all of them. Every figure is the median over the rounds of the wall time and of the
 process's CPU time; the ratios are those of the medians. The load average is printed before and
 after, since the machine may be shared.
+
+numpy's `energies * 2` on the same 10^4 energies is timed in the same place of each round, as
+a floor: no call that reads the energies and gives back an array can cost less.
 
 The first call of a process is timed on its own, in a fresh interpreter each time (three of
 them): it reads the data file and, for a large array, has the kernel supply the result's memory
@@ -108,6 +111,9 @@ def main():
                      f"{'interpolated' if interpolate else 'nearest'}")
             work[label] = (lambda e=energies[name], i=interpolate:
                            vortela.factors(ELEMENT, e, interpolate=i))
+    # The least a call can cost that reads the 10^4 energies and gives back an array: numpy's
+    # own product, in the same place of the round, as a floor for the figure above.
+    work["numpy energies * 2, 10^4 energies"] = lambda: np.multiply(energies["10^4"], 2.0)
     if xraylib:
         work["xraylib.Fi + Fii per energy, 10^4 energies"] = (
             lambda: xraylib_per_energy(energies["10^4"]))
@@ -138,10 +144,13 @@ def main():
             print(f"10^4 energies, vortela nearest against {peer.split()[0]}: "
                   f"wall 1/{theirs[0] / mine[0]:.0f}, CPU 1/{theirs[1] / mine[1]:.0f}")
     if "xraylib.Fi + Fii per energy, 10^4 energies" in medians:
-        ratio = mine[1] / medians["xraylib.Fi + Fii per energy, 10^4 energies"][1]
+        theirs = medians["xraylib.Fi + Fii per energy, 10^4 energies"][1]
+        ratio = mine[1] / theirs
         verdict = "within the goal" if ratio <= XRAYLIB_RATIO_GOAL else "OVER THE GOAL"
         print(f"  CPU-time ratio against xraylib {ratio:.4f} "
               f"(goal at most {XRAYLIB_RATIO_GOAL:.4f}): {verdict}")
+        floor = medians["numpy energies * 2, 10^4 energies"][1] / theirs
+        print(f"  numpy's energies * 2 against xraylib, as a floor: {floor:.4f}")
     per_energy = medians["vortela.factors, 10^5 energies, nearest"][1] / sizes["10^5"] * 1e9
     verdict = "within the goal" if per_energy <= NS_PER_ENERGY_GOAL else "OVER THE GOAL"
     print(f"10^5 energies, nearest: {per_energy:.2f} ns of CPU an energy "
