@@ -38,8 +38,7 @@ std::string formatFixed(double value, int width, int decimals) {
 
 std::string formatSingle(double value) {
     std::array<char, 32> text{};
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), asSingle(value));
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), asSingle(value));
     return std::string(text.data(), result.ptr);
 }
 

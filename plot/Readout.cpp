@@ -1,8 +1,8 @@
 #include "plot/Readout.h"
 
+#include "data/NumberText.h"
 #include "plot/DiagramState.h"
 #include "plot/Palette.h"
-#include "data/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

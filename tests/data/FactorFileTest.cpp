@@ -11,10 +11,10 @@ namespace vortela {
 namespace {
 
 using test::appendRecord;
-using test::indexedFile;
-using test::recordsStart;
 using test::FixtureIndexEntry;
 using test::FixturePoint;
+using test::indexedFile;
+using test::recordsStart;
 
 // A slot and range with the load's start values.
 struct Target {
@@ -255,8 +255,7 @@ TEST(FactorFile, ElementIndexOrChecksumsThatDoNotHoldAreRefused) {
         {"record cut short", intact.substr(0, start + feAt + 6 + 12 + 4),
          "sasaki.an: record for FE at byte 90 cut short: its 2 points need 24 bytes, the file "
          "holds 16 more"},
-        {"index without its checksums, as earlier builds wrote it",
-         intact.substr(0, 30) + records,
+        {"index without its checksums, as earlier builds wrote it", intact.substr(0, 30) + records,
          "sasaki.an: no checksums of 2 records after the element index, at byte 30: the file "
          "is damaged or was made by an older vortela-data"},
         {"a byte of the index changed", changed(intact, 20),

@@ -85,8 +85,8 @@ TEST_F(ResultsLocationTest, OtherFailuresAreReportedNotMoved) {
         writeResultsWhereWritable(root / "work", root / "user", "ano.out", "x");
         FAIL() << "an ano.out folder must be reported";
     } catch (const std::system_error& error) {
-        EXPECT_EQ(std::string(error.what()), (root / "work" / "ano.out").string() +
-                                                  ": Is a directory");
+        EXPECT_EQ(std::string(error.what()),
+                  (root / "work" / "ano.out").string() + ": Is a directory");
     }
     EXPECT_FALSE(fs::exists(root / "user"));
 }
