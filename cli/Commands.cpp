@@ -164,6 +164,9 @@ void runValues(const Request& request, const std::filesystem::path& folder, cons
     // they are read when a point is first not the energy asked, and a table that cannot be
     // read leaves the warning out rather than failing a command that does not need it.
     bool edgesTried = request.interpolate;
+    // Where the table's own jumps put the edges of the element being answered: worked out at
+    // its first warning, for all its energies.
+    std::optional<EdgeEnergyRow> warningJumps;
     const auto nearestAcrossEdge = [&](const CurveSlot& slot, int z, const Probe& probe,
                                        Real point) {
         if (!warnings || asSingle(point) == asSingle(probe.energy)) {
@@ -181,7 +184,10 @@ void runValues(const Request& request, const std::filesystem::path& folder, cons
         if (row == edges.end()) {
             return;
         }
-        const auto edge = edgeBetween(tableJumpEdges(slot, row->second), probe.energy, point);
+        if (!warningJumps) {
+            warningJumps = tableJumpEdges(slot, row->second);
+        }
+        const auto edge = edgeBetween(*warningJumps, probe.energy, point);
         if (edge) {
             warnings->push_back(slot.Symbol + " at " + askedText(probe) +
                                 ": the nearest tabulated point, " + formatNumber(point) +
@@ -196,6 +202,7 @@ void runValues(const Request& request, const std::filesystem::path& folder, cons
     rows.reserve(request.elements.size() * request.probes.size());
     for (int z : request.elements) {
         const CurveSlot& slot = records.curve(z);
+        warningJumps.reset();
         std::array<Real, EdgeCount> jumps{};
         if (request.interpolate) {
             jumps = tableJumpEdges(slot, edges.at(z));
