@@ -502,6 +502,20 @@ def test_a_change_anywhere_on_the_data_files_path_is_seen(tmp_path, change):
     assert vortela.factors("Fe", 6000, data_dir=folder) == (-20.0, 20.0)
 
 
+def test_a_change_lost_in_a_flood_of_news_is_still_seen(tmp_path):
+    folder = iron_folder(tmp_path / "data", 1)
+    assert vortela.factors("Fe", 6000, data_dir=folder) == (-2.0, 2.0)
+    # Each write is two pieces of news (modified, closed): more than the kernel keeps queued
+    # (16384 by default), so the data file's own news is lost and only the overflow is told.
+    limit = Path("/proc/sys/fs/inotify/max_queued_events")
+    queued = int(limit.read_text()) if limit.exists() else 16384
+    for _ in range(queued // 2 + 1000):
+        (folder / "other").write_bytes(b"x")
+    (folder / "sasaki.an").write_bytes(iron_file(10))
+    os.utime(folder / "sasaki.an", ns=(1, 1))
+    assert vortela.factors("Fe", 6000, data_dir=folder) == (-20.0, 20.0)
+
+
 def test_a_relative_data_folder_is_read_from_the_working_folder_of_each_call(tmp_path,
                                                                             monkeypatch):
     iron_folder(tmp_path / "one" / "data", 1)
