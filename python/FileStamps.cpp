@@ -18,6 +18,9 @@
 
 namespace vortela::python {
 
+namespace {
+
+// The stamp of the file at path, taken now.
 FileStamp stampNow(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
@@ -26,8 +29,6 @@ FileStamp stampNow(const std::string& path) {
     return {status.st_dev, status.st_ino, static_cast<std::int64_t>(status.st_size),
             std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
 }
-
-namespace {
 
 // What changes a watched file.
 constexpr std::uint32_t FileNews =
@@ -93,17 +94,8 @@ void FileStamps::takeNews() {
     }
 }
 
-std::vector<FileStamp> FileStamps::stamps(std::span<const std::string> paths) {
+FileStamp FileStamps::stamp(const std::string& path) {
     leaveIfForked();
-    std::vector<FileStamp> stamps;
-    stamps.reserve(paths.size());
-    for (const std::string& path : paths) {
-        stamps.push_back(known(path));
-    }
-    return stamps;
-}
-
-FileStamp FileStamps::known(const std::string& path) {
     if (const auto found = known_.find(path); found != known_.end()) {
         return found->second.stamp;
     }

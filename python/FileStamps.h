@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,9 +16,6 @@ struct FileStamp {
     std::int64_t modified = 0; // ns
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
-
-/// The stamp of the file at path, taken now.
-FileStamp stampNow(const std::string& path);
 
 /// The stamps of the data files a process reads, each taken once and given again while the
 /// kernel (inotify) reports no change to the file, to its name in its folder, or to the name of
@@ -44,8 +40,8 @@ public:
     /// for the files as they were at this call.
     void takeNews();
 
-    /// The stamps of the files, one for each path, as they were at the last takeNews().
-    std::vector<FileStamp> stamps(std::span<const std::string> paths);
+    /// The file's stamp as it was at the last takeNews().
+    FileStamp stamp(const std::string& path);
 
 private:
     // A watched folder or file, and the one name in it the path goes on through (empty for
@@ -59,7 +55,6 @@ private:
         std::vector<Watch> watches;
     };
 
-    FileStamp known(const std::string& path);
     std::vector<Watch> watch(const std::string& path);
     void readNews();
     void leaveIfForked();

@@ -211,10 +211,9 @@ std::shared_ptr<const ElementCurve> CurveCache::curve(const std::filesystem::pat
                                                       DataSet dataSet, int z, bool withEdges) {
     const std::string factorPath = cli::dataFilePath(folder, factorFileName(dataSet));
     const std::lock_guard lock(mutex_);
-    const std::string paths[] = {factorPath, cli::dataFilePath(folder, EdgeTableFileName)};
-    const std::vector<FileStamp> stamps = stamps_.stamps({paths, withEdges ? 2U : 1U});
-    const FileStamp factorStamp = stamps[0];
-    const FileStamp edgeStamp = withEdges ? stamps[1] : FileStamp{};
+    const FileStamp factorStamp = stamps_.stamp(factorPath);
+    const FileStamp edgeStamp =
+        withEdges ? stamps_.stamp(cli::dataFilePath(folder, EdgeTableFileName)) : FileStamp{};
     const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
         return entry.factorPath == factorPath && entry.z == z && entry.withEdges == withEdges;
     });
@@ -244,7 +243,7 @@ void CurveCache::takeNews() {
 
 bool CurveCache::exists(const std::string& path) {
     const std::lock_guard lock(mutex_);
-    return stamps_.stamps({&path, 1})[0] != FileStamp{};
+    return stamps_.stamp(path) != FileStamp{};
 }
 
 std::array<Real, EdgeCount> readElementEdges(const std::filesystem::path& folder, int z) {
